@@ -1,0 +1,25 @@
+# Third-party libraries, each as an imported target.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
+  libavformat libavcodec libavutil libavfilter libswscale libswresample)
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
+pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
+pkg_check_modules(LIBHEIF REQUIRED IMPORTED_TARGET libheif)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0 libplist++-2.0)
+pkg_check_modules(GPHOTO2 REQUIRED IMPORTED_TARGET libgphoto2)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+
+find_path(ID3_INCLUDE_DIR id3/tag.h REQUIRED)
+find_library(ID3_LIBRARY NAMES id3 id3-3.8 REQUIRED)
+add_library(Tagmoor::id3 UNKNOWN IMPORTED)
+set_target_properties(Tagmoor::id3 PROPERTIES
+  IMPORTED_LOCATION "${ID3_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ID3_INCLUDE_DIR}")
+
+if(TAGMOOR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TAGMOOR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
