@@ -1,0 +1,47 @@
+#pragma once
+// A media file opened for reading (AVURLAsset): its metadata items in container
+// order, its duration and its tracks. Opening reads the box tree or the tag
+// blocks, never the media payload. A file that cannot be read gives an asset
+// with isReadable() false, an error text and whatever was read before the fault.
+
+#include "platform/media/MediaTime.h"
+#include "platform/media/MediaTrack.h"
+#include "platform/media/MetadataItem.h"
+
+#include <QString>
+#include <memory>
+
+namespace tagmoor::media {
+
+class MediaAsset
+{
+public:
+    // Opens path; never null.
+    static std::shared_ptr<const MediaAsset> open(const QString &path);
+
+    QString path() const { return m_path; }
+    bool isReadable() const { return m_readable; }
+    QString error() const { return m_error; }
+    // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
+    QString containerFamily() const { return m_family; }
+
+    const MetadataItemList &metadata() const { return m_metadata; }
+    MediaTime duration() const { return m_duration; }
+    const QList<MediaTrack> &tracks() const { return m_tracks; }
+    QList<MediaTrack> tracksWithMediaType(MediaType type) const;
+
+    // For readers: assemble an asset (used by the format readers and by tests).
+    MediaAsset(QString path, QString family, MetadataItemList metadata, MediaTime duration,
+               QList<MediaTrack> tracks, QString error = {});
+
+private:
+    QString m_path;
+    QString m_family;
+    MetadataItemList m_metadata;
+    MediaTime m_duration;
+    QList<MediaTrack> m_tracks;
+    QString m_error;
+    bool m_readable = false;
+};
+
+} // namespace tagmoor::media
