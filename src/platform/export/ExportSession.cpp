@@ -8,18 +8,21 @@
 namespace tagmoor::media {
 
 ExportSession::ExportSession(std::shared_ptr<const MediaAsset> asset, QString presetName)
-    : m_sourcePath(asset ? asset->path() : QString()), m_asset(std::move(asset)), m_preset(std::move(presetName))
+    : m_asset(std::move(asset)), m_preset(std::move(presetName))
 {
+    m_request.sourcePath = m_asset ? m_asset->path() : QString();
 }
 
 ExportSession::ExportSession(std::shared_ptr<const MutableComposition> composition, QString presetName)
-    : m_composition(std::move(composition)), m_preset(std::move(presetName))
+    : m_preset(std::move(presetName))
 {
+    m_request.composition = std::move(composition);
 }
 
 ExportSession::ExportSession(const QString &sourcePath, QString presetName)
-    : m_sourcePath(sourcePath), m_preset(std::move(presetName))
+    : m_preset(std::move(presetName))
 {
+    m_request.sourcePath = sourcePath;
 }
 
 ExportSession::~ExportSession()
@@ -49,18 +52,11 @@ void ExportSession::run()
         outcome = {ExportStatus::Cancelled, QStringLiteral("The export was cancelled."), {}};
     } else {
         m_status = ExportStatus::Exporting;
-        ExportRequest request;
-        request.sourcePath = m_sourcePath;
-        request.composition = m_composition;
-        request.type = m_type;
-        request.outputPath = m_outputPath;
-        request.timeRange = m_timeRange;
-        request.audioMix = m_audioMix;
-        request.optimizeForNetworkUse = m_network;
+        ExportRequest request = m_request;
         const std::optional<ExportPreset> preset = ExportPreset::named(m_preset);
         if (!preset) {
             outcome.error = QStringLiteral("Unknown export preset \"%1\".").arg(m_preset);
-        } else if (!m_composition && m_sourcePath.isEmpty()) {
+        } else if (!request.composition && request.sourcePath.isEmpty()) {
             outcome.error = QStringLiteral("The export has no source.");
         } else {
             request.preset = *preset;
@@ -68,7 +64,7 @@ void ExportSession::run()
         }
     }
     if (outcome.status != ExportStatus::Completed)
-        qCWarning(lcExport) << "export to" << m_outputPath << "ended with status" << int(outcome.status) << outcome.error;
+        qCWarning(lcExport) << "export to" << m_request.outputPath << "ended with status" << int(outcome.status) << outcome.error;
     {
         std::lock_guard lock(m_mutex);
         m_error = outcome.error;

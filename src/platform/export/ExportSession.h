@@ -11,6 +11,7 @@
 //   session->exportAsynchronously([session] { if (session->status() == ExportStatus::Completed) ...; });
 
 #include "platform/export/Composition.h"
+#include "platform/export/ExportPlan.h"
 #include "platform/export/ExportTypes.h"
 #include "platform/media/MediaAsset.h"
 #include "platform/media/MetadataItem.h"
@@ -40,17 +41,17 @@ public:
     ExportSession &operator=(const ExportSession &) = delete;
 
     QString presetName() const { return m_preset; }
-    void setOutputPath(const QString &path) { m_outputPath = path; }
-    QString outputPath() const { return m_outputPath; }
-    void setOutputFileType(OutputFileType type) { m_type = type; }
-    OutputFileType outputFileType() const { return m_type; }
+    void setOutputPath(const QString &path) { m_request.outputPath = path; }
+    QString outputPath() const { return m_request.outputPath; }
+    void setOutputFileType(OutputFileType type) { m_request.type = type; }
+    OutputFileType outputFileType() const { return m_request.type; }
     // The output's whole metadata (an empty list writes none).
     void setMetadata(const MetadataItemList &items) { m_metadata = items; }
     const MetadataItemList &metadata() const { return m_metadata; }
-    void setTimeRange(const MediaTimeRange &range) { m_timeRange = range; }
-    void setAudioMix(const AudioMix &mix) { m_audioMix = mix; }
+    void setTimeRange(const MediaTimeRange &range) { m_request.timeRange = range; }
+    void setAudioMix(const AudioMix &mix) { m_request.audioMix = mix; }
     // Movie box before the media data, so players can start before the download ends.
-    void setShouldOptimizeForNetworkUse(bool on) { m_network = on; }
+    void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
 
     // Starts the export once; later calls do nothing. completion may be empty.
     void exportAsynchronously(std::function<void()> completion);
@@ -69,16 +70,10 @@ public:
 
 private:
     void run();
-    QString m_sourcePath;
     std::shared_ptr<const MediaAsset> m_asset;
-    std::shared_ptr<const MutableComposition> m_composition;
     QString m_preset;
-    QString m_outputPath;
-    OutputFileType m_type = OutputFileType::None;
+    ExportRequest m_request;   // its preset is filled in when the export starts
     MetadataItemList m_metadata;
-    std::optional<MediaTimeRange> m_timeRange;
-    std::optional<AudioMix> m_audioMix;
-    bool m_network = false;
 
     std::atomic<ExportStatus> m_status{ExportStatus::Unknown};
     std::atomic<float> m_progress{0};
