@@ -8,7 +8,9 @@
 #include "platform/media/MediaTrack.h"
 #include "platform/media/MetadataItem.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tagmoor::media {
@@ -22,6 +24,12 @@ public:
     QString path() const { return m_path; }
     bool isReadable() const { return m_readable; }
     QString error() const { return m_error; }
+    // Faults met in a file that was still read (damaged boxes or tags); empty for a sound file.
+    const QStringList &problems() const { return m_problems; }
+    void setProblems(QStringList problems) { m_problems = std::move(problems); }
+    // The container's own creation time (mvhd), invalid when it has none.
+    QDateTime creationDate() const { return m_creationDate; }
+    void setCreationDate(QDateTime date) { m_creationDate = std::move(date); }
     // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
     QString containerFamily() const { return m_family; }
 
@@ -41,6 +49,8 @@ private:
     MediaTime m_duration;
     QList<MediaTrack> m_tracks;
     QString m_error;
+    QStringList m_problems;
+    QDateTime m_creationDate;
     bool m_readable = false;
 };
 
