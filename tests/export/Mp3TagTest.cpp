@@ -60,8 +60,10 @@ TEST(Mp3Tag, WritesOneId3v23TagWithUtf16TextEveryReaderDecodes)
 
     const QJsonObject tags = testsupport::exiftool(output);
     EXPECT_FALSE(tags.contains("ExifTool:Warning")) << tags.value("ExifTool:Warning").toString().toStdString();
-    const auto strict = testsupport::run("exiftool", {"-a", output});
+    // libavformat rejects a UTF-16 string without byte-order mark.
+    const auto strict = testsupport::run("ffprobe", {"-v", "warning", output});
     EXPECT_FALSE(strict.err.contains("BOM")) << strict.err.toStdString();
+    EXPECT_FALSE(strict.err.contains("skip")) << strict.err.toStdString();
     EXPECT_EQ(tags.value("ID3v2_3:Title").toString(), text);
     EXPECT_EQ(tags.value("ID3v2_3:Comment").toString(), text);
     EXPECT_EQ(tags.value("ID3v2_3:RecordingDates").toString(), QStringLiteral("2001:02:03 04:05:06"));

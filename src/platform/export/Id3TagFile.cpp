@@ -97,6 +97,12 @@ void Id3TagFile::addPictureFrame(const QByteArray &imageData)
     ID3_Frame frame(ID3FID_PICTURE);
     if (ID3_Field *enc = frame.GetField(ID3FN_TEXTENC))
         enc->Set(uint32(ID3TE_UTF16));
+    // A picture without MIME type is skipped by some readers (libavformat): name the format.
+    const char *mime = imageData.startsWith("\xFF\xD8\xFF") ? "image/jpeg"
+        : imageData.startsWith("\x89PNG") ? "image/png"
+        : (imageData.startsWith("II*") || imageData.startsWith("MM\0*")) ? "image/tiff" : "";
+    if (ID3_Field *field = frame.GetField(ID3FN_MIMETYPE))
+        field->Set(mime);
     if (ID3_Field *type = frame.GetField(ID3FN_PICTURETYPE))
         type->Set(uint32(3));
     if (ID3_Field *data = frame.GetField(ID3FN_DATA))

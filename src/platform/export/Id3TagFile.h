@@ -49,8 +49,8 @@ public:
     void clear();
     // A text frame with encoding 1 and the text (COMM without language or description).
     void addTextFrame(Id3Frame frame, const QString &text);
-    // APIC with encoding 1, picture type 3 (front cover), the image bytes as data;
-    // MIME type and description left empty.
+    // APIC with encoding 1, picture type 3 (front cover), the image bytes as data, the MIME
+    // type of their format (JPEG, PNG, TIFF) and an empty description.
     void addPictureFrame(const QByteArray &imageData);
     void setPadding(bool on);
     void setUnsync(bool on);
