@@ -69,7 +69,7 @@ TEST(Mp3Tag, WritesOneId3v23TagWithUtf16TextEveryReaderDecodes)
     EXPECT_EQ(tags.value("ID3v2_3:RecordingDates").toString(), QStringLiteral("2001:02:03 04:05:06"));
     EXPECT_EQ(tags.value("ID3v2_3:PictureType").toString(), QStringLiteral("Front Cover"));
     EXPECT_FALSE(tags.contains("ID3v1:Title"));
-    EXPECT_EQ(streamChecksums(source), streamChecksums(output));
+    EXPECT_EQ(packetHashes(source), packetHashes(output));
     EXPECT_EQ(before, QString()); // the source stays
 }
 
