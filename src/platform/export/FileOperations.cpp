@@ -43,7 +43,7 @@ FileResult copyFile(const QString &source, const QString &target, bool replace)
         ::close(in);
         return {false, temp.error()};
     }
-    const int out = ::open(QFile::encodeName(temp.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int out = openEmptyForWriting(temp.path());
     bool ok = out >= 0;
     QString error;
     if (ok) {

@@ -99,7 +99,7 @@ bool mendId3Utf16(const QString &path, QString *error)
     TemporaryOutput temp(path);
     bool written = temp.isValid();
     if (written) {
-        const int out = ::open(QFile::encodeName(temp.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int out = openEmptyForWriting(temp.path());
         FileCopier copier(in, out);
         written = out >= 0 && copier.write(tag) && copier.copyRange(10 + size, quint64(st.st_size) - 10 - size);
         if (out >= 0)
