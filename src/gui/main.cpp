@@ -5,22 +5,22 @@
 #include "platform/LogSink.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
 
-namespace {
-
-// --screenshot FILE: saves the window's picture once it is shown, then quits.
-QString screenshotPath(const QStringList &arguments)
-{
-    const qsizetype i = arguments.indexOf(QStringLiteral("--screenshot"));
-    return i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
-}
-
-} // namespace
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // Answered before the window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("tagmoor %s\n", TAGMOOR_VERSION);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(tagmoor); // the resources live in the static GUI library
     QApplication::setApplicationName(QStringLiteral("tagmoor"));
@@ -28,6 +28,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tagmoor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tagmoor.svg")));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Media metadata editor"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    // Saves the window's picture once it is shown, then quits (documentation, smoke tests).
+    QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+    screenshotOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screenshotOption);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to open."), QStringLiteral("[FILE...]"));
+    parser.process(application);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
 
     tagmoor::StandardServices standard;
@@ -39,10 +49,12 @@ int main(int argc, char **argv)
     app.applicationDidFinishLaunching();
     window.refreshFromState();
     window.show();
-    window.raise();
-    window.activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window.raise();
+        window.activateWindow();
+    }
 
-    const QString screenshot = screenshotPath(application.arguments());
+    const QString screenshot = parser.value(screenshotOption);
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(500, &window, [&window, screenshot] {
             const bool saved = window.grab().save(screenshot);
