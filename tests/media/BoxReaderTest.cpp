@@ -100,6 +100,15 @@ TEST(BoxReader, DamagedFilesKeepWhatWasReadAndReportTheFault)
     }
 }
 
+TEST(BoxReader, FaultTextsNameTheBoxEvenWithPercentSigns)
+{
+    // A type that escapes to "%25..." must not swallow the offset placeholder.
+    const QByteArray file = box("free", "x") + u32(500) + QByteArray("%%%%") + QByteArray(8, '\0');
+    const BoxTree tree = treeOf(file);
+    ASSERT_EQ(tree.errors().size(), 1);
+    EXPECT_EQ(tree.errors().first(), "box '%25%25%25%25' at offset 9 runs past its parent");
+}
+
 TEST(BoxReader, DepthAndCountAreBounded)
 {
     QByteArray nested;

@@ -48,7 +48,7 @@ public:
             }
             if (box->truncated)
                 fail(QStringLiteral("box '%1' at offset %2 runs past its parent")
-                         .arg(box->typeName()).arg(box->offset));
+                         .arg(box->typeName(), QString::number(box->offset)));
             if (box->type == "hdlr" && parent && (parent->type == "mdia" || parent->type == "meta")
                 && box->payloadSize() >= 12) {
                 char h[4];
@@ -163,7 +163,7 @@ std::optional<Box> BoxReader::readHeader(const ByteSource &source, qint64 offset
     }
     if (declared < box.headerSize)
         return failWith(QStringLiteral("box '%1' at offset %2 has the impossible size %3")
-                            .arg(escapeFourCC(box.type)).arg(offset).arg(declared));
+                            .arg(escapeFourCC(box.type), QString::number(offset), QString::number(declared)));
     if (declared > limit - offset) {
         box.truncated = true;
         declared = limit - offset;
