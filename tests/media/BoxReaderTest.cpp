@@ -151,3 +151,14 @@ TEST(BoxReader, SniffsIsoFilesOnly)
     EXPECT_FALSE(BoxReader::sniff(MemoryByteSource("ID3\x03\0\0\0\0\0\0")));
     EXPECT_FALSE(BoxReader::sniff(MemoryByteSource("RIFF\0\0\0\0WAVE")));
 }
+
+TEST(BoxReader, AFaultInsideAContainerKeepsTheContainersSiblings)
+{
+    // udta holds a child with an impossible size; the track after udta is still read.
+    const QByteArray badUdta = box("udta", u32(4) + QByteArray("bad!") + QByteArray(8, '\0'));
+    const QByteArray trak = box("trak", fullBox("tkhd", QByteArray(80, '\0')));
+    const BoxTree tree = treeOf(box("moov", badUdta + trak) + box("free", QByteArray()));
+    EXPECT_FALSE(tree.isSound());
+    ASSERT_NE(tree.find("moov/trak/tkhd"), nullptr);
+    EXPECT_NE(tree.root("free"), nullptr);
+}
