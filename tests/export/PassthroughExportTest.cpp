@@ -133,7 +133,8 @@ TEST(PassthroughExport, EmptyListRemovesEveryItemAndNetworkUseMovesTheMovieBoxFi
     EXPECT_FALSE(tags.contains("ItemList:Encoder"));
     QFile f(folder + "/out.m4v");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray head = f.read(4096);
+    const QByteArray head = f.read(1 << 20);
+    ASSERT_GT(head.indexOf("mdat"), 0);
     EXPECT_LT(head.indexOf("moov"), head.indexOf("mdat"));
     EXPECT_EQ(streamChecksums(clips().video), streamChecksums(folder + "/out.m4v"));
 }
