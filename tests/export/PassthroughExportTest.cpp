@@ -5,7 +5,9 @@
 #include "platform/export/ExportSession.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <thread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -176,4 +178,25 @@ TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
     const QJsonObject probe = testsupport::ffprobe(folder + "/tone.caf");
     EXPECT_EQ(probe.value("format").toObject().value("format_name").toString(), "caf");
     EXPECT_EQ(probe.value("format").toObject().value("tags").toObject().value("title").toString(), QStringLiteral("Café"));
+}
+
+TEST(PassthroughExport, ASessionKeptAliveOnlyByItsCompletionEndsCleanly)
+{
+    const QString folder = freshFolder("owned");
+    std::weak_ptr<ExportSession> weak;
+    std::atomic_int status{-1};
+    {
+        auto session = std::make_shared<ExportSession>(clips().video, kPresetPassthrough);
+        session->setOutputPath(folder + "/out.mov");
+        session->setOutputFileType(OutputFileType::QuickTimeMovie);
+        weak = session;
+        session->exportAsynchronously([session, &status] { status = int(session->status()); });
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!weak.expired() && timer.elapsed() < 30000)
+        std::this_thread::yield();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(status.load(), int(ExportStatus::Completed));
+    EXPECT_EQ(filesIn(folder), QStringList{"out.mov"});
 }
