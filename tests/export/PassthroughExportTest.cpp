@@ -60,7 +60,7 @@ TEST_P(PassthroughByType, WritesEveryKeySpaceAndKeepsStreams)
 {
     const QString folder = freshFolder(QStringLiteral("pass%1").arg(int(GetParam())));
     const QString out = folder + QStringLiteral("/clip.out");
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     session.setOutputPath(out);
     session.setOutputFileType(GetParam());
     session.setMetadata(everyKeySpace());
@@ -68,7 +68,7 @@ TEST_P(PassthroughByType, WritesEveryKeySpaceAndKeepsStreams)
     ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
     EXPECT_EQ(session.progress(), 1.0f);
     EXPECT_EQ(filesIn(folder), QStringList{"clip.out"});
-    EXPECT_EQ(streamChecksums(clips().video), streamChecksums(out));
+    EXPECT_EQ(streamChecksums(clips().video()), streamChecksums(out));
 
     const QJsonObject tags = testsupport::exiftool(out);
     const QString dump = QString::fromUtf8(QJsonDocument(tags).toJson());
@@ -103,10 +103,10 @@ TEST(PassthroughExport, BrandsFollowTheOutputType)
         QString source;
         const char *brand;
     };
-    const QList<Case> cases{{OutputFileType::QuickTimeMovie, clips().video, "qt  "},
-                            {OutputFileType::MPEG4, clips().video, "mp42"},
-                            {OutputFileType::AppleM4V, clips().video, "M4V "},
-                            {OutputFileType::AppleM4A, clips().audioM4a, "M4A "}};
+    const QList<Case> cases{{OutputFileType::QuickTimeMovie, clips().video(), "qt  "},
+                            {OutputFileType::MPEG4, clips().video(), "mp42"},
+                            {OutputFileType::AppleM4V, clips().video(), "M4V "},
+                            {OutputFileType::AppleM4A, clips().audioM4a(), "M4A "}};
     for (const Case &c : cases) {
         const QString folder = freshFolder(QStringLiteral("brand%1").arg(int(c.type)));
         ExportSession session(c.source, kPresetPassthrough);
@@ -124,7 +124,7 @@ TEST(PassthroughExport, BrandsFollowTheOutputType)
 TEST(PassthroughExport, EmptyListRemovesEveryItemAndNetworkUseMovesTheMovieBoxFirst)
 {
     const QString folder = freshFolder("empty");
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     session.setOutputPath(folder + "/out.m4v");
     session.setOutputFileType(OutputFileType::AppleM4V);
     session.setShouldOptimizeForNetworkUse(true);
@@ -138,13 +138,13 @@ TEST(PassthroughExport, EmptyListRemovesEveryItemAndNetworkUseMovesTheMovieBoxFi
     const QByteArray head = f.read(1 << 20);
     ASSERT_GT(head.indexOf("mdat"), 0);
     EXPECT_LT(head.indexOf("moov"), head.indexOf("mdat"));
-    EXPECT_EQ(streamChecksums(clips().video), streamChecksums(folder + "/out.m4v"));
+    EXPECT_EQ(streamChecksums(clips().video()), streamChecksums(folder + "/out.m4v"));
 }
 
 TEST(PassthroughExport, RemuxesOtherContainersAndWritesTheList)
 {
     const QString folder = freshFolder("mkv");
-    ExportSession session(clips().mkv, kPresetPassthrough);
+    ExportSession session(clips().mkv(), kPresetPassthrough);
     session.setOutputPath(folder + "/clip.mp4");
     session.setOutputFileType(OutputFileType::MPEG4);
     session.setMetadata({item("itsk", "%A9nam", QStringLiteral("From MKV"))});
@@ -159,7 +159,7 @@ TEST(PassthroughExport, RemuxesOtherContainersAndWritesTheList)
 TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
 {
     const QString folder = freshFolder("audio");
-    ExportSession m4a(clips().audioM4a, kPresetPassthrough);
+    ExportSession m4a(clips().audioM4a(), kPresetPassthrough);
     m4a.setOutputPath(folder + "/voice.wav"); // the name does not decide the type
     m4a.setOutputFileType(OutputFileType::AppleM4A);
     m4a.setMetadata({item("itsk", "%A9nam", QStringLiteral("Song")), item("comn", "copyrights", QStringLiteral("C"))});
@@ -169,7 +169,7 @@ TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
     EXPECT_EQ(tags.value("ItemList:Title").toString(), "Song");
     EXPECT_EQ(tags.value("Keys:Copyright").toString(), "C");
 
-    ExportSession caf(clips().wav, kPresetPassthrough);
+    ExportSession caf(clips().wav(), kPresetPassthrough);
     caf.setOutputPath(folder + "/tone.caf");
     caf.setOutputFileType(OutputFileType::CoreAudioFormat);
     caf.setMetadata({item("itsk", "%A9nam", QStringLiteral("Café"))});
@@ -186,7 +186,7 @@ TEST(PassthroughExport, ASessionKeptAliveOnlyByItsCompletionEndsCleanly)
     std::weak_ptr<ExportSession> weak;
     std::atomic_int status{-1};
     {
-        auto session = std::make_shared<ExportSession>(clips().video, kPresetPassthrough);
+        auto session = std::make_shared<ExportSession>(clips().video(), kPresetPassthrough);
         session->setOutputPath(folder + "/out.mov");
         session->setOutputFileType(OutputFileType::QuickTimeMovie);
         weak = session;
