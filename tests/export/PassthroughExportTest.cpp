@@ -200,3 +200,25 @@ TEST(PassthroughExport, ASessionKeptAliveOnlyByItsCompletionEndsCleanly)
     EXPECT_EQ(status.load(), int(ExportStatus::Completed));
     EXPECT_EQ(filesIn(folder), QStringList{"out.mov"});
 }
+
+TEST(PassthroughExport, AFileTheRewriterRefusesIsRemuxedInstead)
+{
+    const QString folder = freshFolder("junk");
+    const QString source = folder + "/../junk.mp4";
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(clips().video(), source));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("trailing junk bytes!");
+    }
+    ExportSession session(source, kPresetPassthrough);
+    session.setOutputPath(folder + "/out.mp4");
+    session.setOutputFileType(OutputFileType::MPEG4);
+    session.setMetadata({item("itsk", "%A9nam", QStringLiteral("Still written"))});
+    runToEnd(session);
+    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+    EXPECT_EQ(testsupport::exiftool(folder + "/out.mp4").value("ItemList:Title").toString(), "Still written");
+    EXPECT_EQ(packetHashes(clips().video()), packetHashes(folder + "/out.mp4"));
+    EXPECT_EQ(filesIn(folder), QStringList{"out.mp4"});
+}
