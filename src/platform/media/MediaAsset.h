@@ -8,7 +8,9 @@
 #include "platform/media/MediaTrack.h"
 #include "platform/media/MetadataItem.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tagmoor::media {
@@ -22,7 +24,14 @@ public:
     QString path() const { return m_path; }
     bool isReadable() const { return m_readable; }
     QString error() const { return m_error; }
-    // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
+    // Faults met in a file that was still read (damaged boxes or tags); empty for a sound file.
+    const QStringList &problems() const { return m_problems; }
+    void setProblems(QStringList problems) { m_problems = std::move(problems); }
+    // The container's own creation time (mvhd), invalid when it has none.
+    QDateTime creationDate() const { return m_creationDate; }
+    void setCreationDate(QDateTime date) { m_creationDate = std::move(date); }
+    // The container family read: "isobmff", "id3" (MPEG audio), "aiff", "wav", "caf", "flac", "ogg",
+    // "asf", "ape", "wavpack", "mpc", "tta", "matroska", "avi", "mpegts", "other".
     QString containerFamily() const { return m_family; }
 
     const MetadataItemList &metadata() const { return m_metadata; }
@@ -41,6 +50,8 @@ private:
     MediaTime m_duration;
     QList<MediaTrack> m_tracks;
     QString m_error;
+    QStringList m_problems;
+    QDateTime m_creationDate;
     bool m_readable = false;
 };
 
