@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
+#include "cli/ItemsCommand.h"
 #include "cli/SettingsCommand.h"
 
 namespace tagmoor::cli {
@@ -10,6 +11,7 @@ void registerCommands(CommandRegistry &registry)
 {
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
+    registry.add<ItemsCommand>();
 }
 
 } // namespace tagmoor::cli
