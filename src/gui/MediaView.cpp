@@ -178,6 +178,12 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
             [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Video)); });
 }
 
+MediaView::~MediaView()
+{
+    // The model outlives this view: it must stop asking the cache.
+    m_app.media().model().setThumbnailProvider({});
+}
+
 void MediaView::selectionChanged()
 {
     m_remove->setEnabled(!m_table->selectedRows().isEmpty());

@@ -27,6 +27,7 @@ class MediaView : public QWidget
     Q_OBJECT
 public:
     explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
+    ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
 
 private:
