@@ -150,7 +150,24 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
 
     library::MediaLibrary &media = app.media();
     library::MediaTableModel &model = media.model();
-    model.setThumbnailProvider([this](const IKImageItemPtr &r) { return m_thumbnails->thumbnail(r); });
+    // Pictures of up to 32 pixels drawn in 16 points.
+    model.setThumbnailProvider([this](const IKImageItemPtr &r) {
+        const QImage image = m_thumbnails->thumbnail(r);
+        if (image.isNull())
+            return image;
+        // Centred on a square so that every name starts at the same place.
+        QImage square(kThumbnailPixels, kThumbnailPixels, QImage::Format_ARGB32_Premultiplied);
+        square.fill(Qt::transparent);
+        QPainter p(&square);
+        const QImage fitted = image.width() > kThumbnailPixels || image.height() > kThumbnailPixels
+                                  ? image.scaled(kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation)
+                                  : image;
+        p.drawImage((kThumbnailPixels - fitted.width()) / 2, (kThumbnailPixels - fitted.height()) / 2, fitted);
+        p.end();
+        square.setDevicePixelRatio(2.0);
+        return square;
+    });
     m_thumbnails->setFallback(kindIcon);
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
