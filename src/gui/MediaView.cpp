@@ -128,11 +128,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         m_table->horizontalHeader()->resizeSection(c, widths[c]);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
-    m_dropHint = new QLabel(tr("Drop videos or audio files here to see and edit their metadata"), tableBox);
-    m_dropHint->setAlignment(Qt::AlignCenter);
-    m_dropHint->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
-    m_dropHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tableStack->addWidget(m_dropHint);
+    m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));
     splitter->addWidget(tableBox);
 
     m_panes = new QStackedWidget(splitter);
@@ -171,11 +167,6 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_thumbnails->setFallback(kindIcon);
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
-
-    auto updateHint = [this, &model] { m_dropHint->setVisible(model.rowCount() == 0); };
-    connect(&model, &QAbstractItemModel::rowsInserted, this, updateHint);
-    connect(&model, &QAbstractItemModel::modelReset, this, updateHint);
-    updateHint();
 
     connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });

@@ -44,7 +44,6 @@ private:
     VideoPaneView *m_video;
     QWidget *m_emptyPane;
     QProgressBar *m_progress;
-    QLabel *m_dropHint;
     QToolButton *m_remove;
 };
 
