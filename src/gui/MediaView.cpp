@@ -15,6 +15,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -112,7 +113,10 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     bar->addWidget(import);
     bar->addWidget(m_remove);
     bar->addStretch(1);
+    m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
+    m_stop->setVisible(false);
     bar->addWidget(m_progress);
+    bar->addWidget(m_stop);
     column->addLayout(bar);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -170,6 +174,13 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
 
     connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_app.media().stopImports(); });
+    auto *removeKey = new QShortcut(QKeySequence::Delete, m_table);
+    removeKey->setContext(Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, [this] {
+        if (!m_table->selectedRows().isEmpty())
+            m_app.RemoveMediaFileAction(m_table->selectedRows());
+    });
     connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QStringList &p) { m_app.mediaTableDrop(p); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_app.didClickTableColumn(column);
@@ -218,6 +229,7 @@ void MediaView::artworkDropped(const QStringList &paths, int pane)
 void MediaView::progressChanged(int done, int found)
 {
     m_progress->setVisible(found > 0 && done < found);
+    m_stop->setVisible(m_progress->isVisible());
     m_progress->setRange(0, std::max(found, 1));
     m_progress->setValue(done);
     m_progress->setFormat(tr("Importing %1 of %2 files").arg(done).arg(found));

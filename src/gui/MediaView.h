@@ -45,6 +45,7 @@ private:
     QWidget *m_emptyPane;
     QProgressBar *m_progress;
     QToolButton *m_remove;
+    QToolButton *m_stop;
 };
 
 } // namespace tagmoor::gui
