@@ -1,14 +1,15 @@
-// Import with the media table attached (offscreen window): the cost of the
-// per-file refresh with a real view, 1,000 and 10,000 generated files.
+// Import with the media view shown (offscreen window): the cost of the
+// per-file refresh with the real table, thumbnails and panes, for generated
+// folders of 1,000 and 10,000 files.
 //
 //   bench_library_table FOLDER_1000 FOLDER_10000   (folders from bench_library_import --keep DIR)
-// BENCH_HIDDEN=1 leaves the table unshown (the hand-off and model cost alone).
-#include "gui/PRDragTableView.h"
-#include "gui/PSHeadTableCell.h"
-#include "library/MediaLibrary.h"
+#include "app/AppDelegate.h"
+#include "app/RecordingServices.h"
+#include "gui/MediaView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace tagmoor;
@@ -25,22 +26,21 @@ int main(int argc, char **argv)
     }
     QList<double> times;
     for (const QString &folder : folders) {
-        std::vector<IKImageItemPtr> items;
-        library::MediaLibrary library(items);
-        gui::PRDragTableView view;
-        view.setHorizontalHeader(new gui::PSHeadTableCell(&view));
-        view.setModel(&library.model());
-        view.resize(800, 400);
-        if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
-            view.show();
+        QTemporaryDir home;
+        RecordingServices recording(home.path());
+        AppDelegate controller(recording.services());
+        gui::MediaView view(controller);
+        view.resize(820, 640);
+        view.show();
         QElapsedTimer timer;
         timer.start();
-        library.importMediaItemsThreader({folder});
-        library.waitForImports();
+        controller.importMediaItemsThreader({folder});
+        controller.media().waitForImports();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         times << seconds;
-        std::printf("%6zu files with the table shown: %.2f s (%.0f files/s)\n", items.size(), seconds,
-                    double(items.size()) / seconds);
+        const size_t count = controller.localPhotoItemArray().size();
+        std::printf("%6zu files with the media view shown: %.2f s (%.0f files/s)\n", count, seconds,
+                    double(count) / seconds);
         std::fflush(stdout);
     }
     if (times.size() == 2)
