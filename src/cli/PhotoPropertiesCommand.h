@@ -1,0 +1,14 @@
+#pragma once
+// tagmoor-cli photo properties [--json] PATH...: the type, image count and
+// property dictionary of image 0 of each photo.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tagmoor::cli {
+
+// Prints each path's properties (readable text, or one JSON array with --json).
+// Returns 0 when every file was read, 1 without paths, 2 when a file is no readable image.
+int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err);
+
+} // namespace tagmoor::cli
