@@ -2,12 +2,14 @@
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
 #include "cli/SettingsCommand.h"
+#include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
 
 void registerCommands(CommandRegistry &registry)
 {
     registry.add<SettingsCommand>();
+    registry.add<VideoCommand>();
 }
 
 } // namespace tagmoor::cli

@@ -1,9 +1,8 @@
 // The GIF and frame tools on real clips: frames decoded with FFmpeg, GIFs
 // and JPEGs judged by exiftool and ffprobe.
 #include "VideoToolFakes.h"
+#include "VideoToolHarness.h"
 
-#include "platform/RecordingAlerts.h"
-#include "platform/RecordingFileViewer.h"
 #include "support/TestSupport.h"
 #include "videotools/AssetVideoMedia.h"
 #include "videotools/FfmpegFrameSource.h"
@@ -20,38 +19,11 @@ using namespace videotoolfakes;
 
 namespace {
 
-struct RealFrames {
-    QTemporaryDir dir;
-    QString storage = dir.filePath("store");
-    QList<IKImageItemPtr> selection;
-    RecordingAlerts alerts;
-    RecordingFileViewer viewer;
+struct RealFrames : Harness {
     FakeExporter exporter;
     AssetVideoMedia media;
     ImageGifEncoder gif;
-    VideoTools tools{environment()};
-
-    VideoToolsEnvironment environment()
-    {
-        VideoToolsEnvironment env;
-        env.selectedItems = [this] { return selection; };
-        env.storageFolder = [this] { return storage; };
-        env.alerts = &alerts;
-        env.services = {&exporter, &media, &gif, &viewer, 1};
-        return env;
-    }
-    void select(const QString &path)
-    {
-        IKImageItemPtr item = makeImageItem();
-        item->setFilePath(path);
-        item->setFileName(QFileInfo(path).fileName());
-        selection << item;
-    }
-    QStringList storedNames() const
-    {
-        QStringList names = QDir(storage).entryList(QDir::Files, QDir::Name);
-        return names;
-    }
+    RealFrames() : Harness({&exporter, &media, &gif, nullptr, 1}) {}
 };
 
 QString smallClip(const QString &path, double seconds, bool audio = false)

@@ -1,8 +1,6 @@
 #include "VideoToolFakes.h"
+#include "VideoToolHarness.h"
 
-#include "platform/RecordingAlerts.h"
-#include "platform/RecordingFileViewer.h"
-#include "videotools/VideoTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,45 +13,19 @@ using namespace videotoolfakes;
 
 namespace {
 
-IKImageItemPtr record(const QString &path)
-{
-    IKImageItemPtr item = makeImageItem();
-    item->setFilePath(path);
-    item->setFileName(QFileInfo(path).fileName());
-    return item;
-}
-
-struct Shell {
-    QTemporaryDir dir;
-    QString storage = dir.filePath("store");
-    QList<IKImageItemPtr> selection;
-    ImportRoot root;
-    RecordingAlerts alerts;
-    RecordingFileViewer viewer;
+struct Shell : Harness {
     FakeExporter exporter;
     FakeMedia media;
     FakeGif gif;
-    VideoTools tools;
 
     explicit Shell(bool manual = false, int limit = 2, double duration = 3.5)
-        : exporter(manual), media(duration), tools(environment(limit))
+        : Harness({&exporter, &media, &gif, nullptr, limit}), exporter(manual), media(duration)
     {
-        QDir().mkpath(storage);
-    }
-    VideoToolsEnvironment environment(int limit)
-    {
-        VideoToolsEnvironment env;
-        env.selectedItems = [this] { return selection; };
-        env.storageFolder = [this] { return storage; };
-        env.importRoot = [this] { return root; };
-        env.alerts = &alerts;
-        env.services = {&exporter, &media, &gif, &viewer, limit};
-        return env;
     }
     void select(const QStringList &names)
     {
         for (const QString &name : names)
-            selection << record(dir.filePath("src/" + name));
+            Harness::select(dir.filePath("src/" + name));
     }
     QStringList outputNames(const VideoToolRun &run) const
     {
