@@ -16,7 +16,12 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <QRandomGenerator>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tagmoor::videotools {
 
@@ -35,6 +40,30 @@ ExportPreset presetFor(CompressionQuality quality)
     case CompressionQuality::High: break;
     }
     return ExportPreset::HighestQuality;
+}
+
+// A free name beside path with the same extension: ".<name>.<random>.<ext>".
+QString stagingPathFor(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int attempt = 0;; ++attempt) {
+        const QString candidate = joinPath(info.path(), QStringLiteral(".%1.%2%3")
+                                                            .arg(info.completeBaseName())
+                                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                                            .arg(suffix));
+        if (!QFileInfo::exists(candidate) || attempt > 100)
+            return candidate;
+    }
+}
+
+// Renames from over to (replacing it in one step); false when it failed.
+bool replaceFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    qCWarning(lcVideoTools) << "cannot move the output into place:" << to << std::strerror(errno);
+    return false;
 }
 
 } // namespace
@@ -185,8 +214,14 @@ void VideoToolRun::reportProgress(bool force)
     emit progressChanged(progress());
 }
 
-bool VideoToolRun::startExport(const VideoExportRequest &request, int number, Reveal revealRule)
+bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Reveal revealRule)
 {
+    // An output that is the source itself is written beside it first and
+    // renamed over it once complete, so the source is read whole.
+    VideoExportRequest request = wanted;
+    const bool staged = isSameFile(wanted.outputPath, wanted.sourcePath);
+    if (staged)
+        request.outputPath = stagingPathFor(wanted.outputPath);
     while (!m_slots.tryAcquire(1, 100)) {
         reportProgress();
         if (m_cancelled)
@@ -199,7 +234,7 @@ bool VideoToolRun::startExport(const VideoExportRequest &request, int number, Re
     // The completion may run before start() returns: it marks the entry done
     // so that a finished job is never listed as active.
     auto entry = std::make_shared<ActiveExport>();
-    std::shared_ptr<ExportJob> job = m_services.exporter->start(request, [this, request, number, revealRule, entry](const ExportOutcome &outcome) {
+    std::shared_ptr<ExportJob> job = m_services.exporter->start(request, [this, request, wanted, staged, number, revealRule, entry](const ExportOutcome &outcome) {
         {
             QMutexLocker lock(&m_mutex);
             entry->done = true;
@@ -208,11 +243,16 @@ bool VideoToolRun::startExport(const VideoExportRequest &request, int number, Re
             entry->job.reset();
             m_doneItems += 1;
         }
-        switch (outcome.status) {
+        ExportStatus status = outcome.status;
+        if (staged && status == ExportStatus::Completed && !replaceFile(request.outputPath, wanted.outputPath))
+            status = ExportStatus::Failed;
+        if (staged && status != ExportStatus::Completed)
+            QFile::remove(request.outputPath);
+        switch (status) {
         case ExportStatus::Completed:
-            recordOutput(request.outputPath);
+            recordOutput(wanted.outputPath);
             if (revealRule == Reveal::Always || (revealRule == Reveal::IfFirst && number == 0))
-                reveal(request.outputPath);
+                reveal(wanted.outputPath);
             break;
         case ExportStatus::Cancelled:
             qCInfo(lcVideoTools) << "export cancelled:" << request.outputPath;
