@@ -14,7 +14,8 @@
 
 namespace tagmoor::videotools {
 
-class VideoToolRun : public QObject
+// Made by VideoTools and held in a shared_ptr (shared_from_this() works).
+class VideoToolRun : public QObject, public std::enable_shared_from_this<VideoToolRun>
 {
     Q_OBJECT
 public:
