@@ -127,7 +127,7 @@ TEST(VideoToolShell, SpeedAndSlowDownScaleTheDurationAndSkipAudioFiles)
     auto slow = shell.tools.SlowDownVideoMediaFileFormatAction("0.2X");
     ASSERT_TRUE(slow && waitForRun(*slow));
     ASSERT_EQ(shell.exporter.requests().size(), 2);
-    const VideoExportRequest &r = shell.exporter.requests()[1];
+    const VideoExportRequest r = shell.exporter.requests()[1];
     EXPECT_EQ(r.timeScale, 1.0 / 0.20000000298023224);
     EXPECT_EQ(r.preset, ExportPreset::Passthrough);
     EXPECT_EQ(r.fileType, OutputFileType::QuickTimeMovie);
