@@ -97,6 +97,8 @@ TEST_F(CliRunnerTest, UsageErrorsExitOneWithAMessage)
         {{"settings", "--set", "colour=red"}, "unknown preference \"colour\""},
         {{"settings", "--set", "fontsize=huge"}, "fontsize needs a whole number"},
         {{"settings", "--set=Postion=middle"}, "Postion needs one of"},
+        // All values are checked before any is stored.
+        {{"settings", "--set", "fontsize=18", "--set", "Dateformat=soon"}, "Dateformat needs one of"},
     };
     for (const Case &c : cases) {
         const Result r = run(c.arguments);
