@@ -1,6 +1,8 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
+#include "cli/InfoCommand.h"
+#include "cli/ItemsCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/VideoCommand.h"
 
@@ -9,6 +11,8 @@ namespace tagmoor::cli {
 void registerCommands(CommandRegistry &registry)
 {
     registry.add<SettingsCommand>();
+    registry.add<InfoCommand>();
+    registry.add<ItemsCommand>();
     registry.add<VideoCommand>();
 }
 

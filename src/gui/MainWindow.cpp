@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "gui/MediaView.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
@@ -61,9 +62,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
     mediaColumn->setContentsMargins(16, 12, 16, 8);
-    mediaColumn->addWidget(hint(tr("Drop videos or audio files here to see and edit their metadata"),
-                                mediaPane),
-                           1);
+    m_media = new MediaView(m_app, mediaPane);
+    mediaColumn->addWidget(m_media, 1);
     auto *footer = new QHBoxLayout();
     m_storageLabel = new QLabel(mediaPane);
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
