@@ -63,8 +63,10 @@ int exiv2TypeOf(const QByteArray &bytes)
 }
 
 // TIFF-based raws and DNG look like TIFFs to Exiv2: tell them apart by their tags.
-QString refineTiffType(const Exiv2::Image &image)
+QString refineTiffType(const Exiv2::Image &image, const QByteArray &bytes)
 {
+    if (bytes.mid(8, 4) == "IIII") // Phase One's raw header after the TIFF header
+        return ImageType::PhaseOneIiq;
     try {
         const Exiv2::ExifData &exif = image.exifData();
         if (exif.findKey(Exiv2::ExifKey("Exif.Image.DNGVersion")) != exif.end())
@@ -110,7 +112,7 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
             qCDebug(lcImage) << "no metadata access:" << error;
     }
     if (image && type == ImageType::Tiff)
-        type = refineTiffType(*image);
+        type = refineTiffType(*image, bytes);
 
     auto source = std::unique_ptr<ImageSource>(new ImageSource);
     source->m_bytes = bytes;
