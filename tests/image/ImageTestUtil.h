@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace imagetest {
 
@@ -26,5 +27,17 @@ inline std::unique_ptr<tagmoor::image::ImageSource> sourceOf(const QString &path
 
 // exiftool -n over several files at once: SourceFile -> its tags.
 QHash<QString, QJsonObject> exiftoolNumeric(const QStringList &paths, const QStringList &extra = {});
+
+} // namespace imagetest
+
+namespace imagetest {
+
+// A little-endian, uncompressed RGB TIFF with one page per image.
+QByteArray makeMultiPageTiff(const std::vector<QImage> &pages);
+// Every image of a file decoded (all TIFF pages; LibRaw for raw types); empty if unreadable.
+std::vector<QImage> decodeAll(const QByteArray &bytes);
+// Rewrites every image of the source with properties; the finalized bytes, empty on failure.
+QByteArray rewrite(const tagmoor::image::ImageSource &source, const tagmoor::image::PropertyDictionary &properties);
+bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace imagetest
