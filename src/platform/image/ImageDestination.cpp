@@ -245,11 +245,19 @@ bool ImageDestination::finalizeEncode()
         else
             ++it;
     }
-    if (!first.image.isNull() || !base.empty()) {
-        // A decoded picture is upright as stored: keep the orientation tag in step.
-        if (!find(wanted, kCGImagePropertyOrientation))
-            wanted[kCGImagePropertyOrientation] = 1;
-    }
+    // LibRaw and libheif hand out upright pixels, and a drawn image is upright: the
+    // orientation tag says 1 unless the caller gives one.
+    const bool upright = first.sourceBytes.isEmpty() || isRawType(first.sourceType) || isBmffType(first.sourceType);
+    const PropertyValue *givenOrientation = find(first.properties, kCGImagePropertyOrientation);
+    if (!givenOrientation)
+        givenOrientation = find(first.properties, kCGImagePropertyTIFFDictionary, kCGImagePropertyTIFFOrientation);
+    const PropertyValue *ownOrientation = find(wanted, kCGImagePropertyOrientation);
+    const PropertyValue orientation = givenOrientation ? *givenOrientation
+        : (upright || !ownOrientation)                 ? PropertyValue(1)
+                                                       : *ownOrientation;
+    wanted[kCGImagePropertyOrientation] = orientation;
+    if (PropertyDictionary *tiff = wanted.count(kCGImagePropertyTIFFDictionary) ? &wanted[kCGImagePropertyTIFFDictionary].dictionary() : nullptr)
+        (*tiff)[kCGImagePropertyTIFFOrientation] = orientation;
     auto image = openExiv2(encoded);
     if (!image)
         return fail(QStringLiteral("cannot read back the encoded image"));
