@@ -17,15 +17,17 @@ namespace {
 
 using namespace tagmoor::image;
 
+// The trimmed read-only raws of the sample set do not decode reliably: the DNG is
+// the one whose pixels LibRaw renders in every build.
 TEST(TiffFallback, DecodableRawEndsAsTiffWithTheGivenProperties)
 {
     REQUIRE_CORPUS();
     QTemporaryDir dir;
-    const auto source = imagetest::sourceOf(testsupport::corpus("raw/Panasonic.rw2"));
+    const auto source = imagetest::sourceOf(testsupport::corpus("raw/DNG.dng"));
     ASSERT_TRUE(source);
-    EXPECT_FALSE(ImageDestination::createWithData(source->type(), source->count()));
+    ASSERT_TRUE(group(source->copyPropertiesAtIndex(0), kCGImagePropertyDNGDictionary));
 
-    const QString output = dir.filePath(QStringLiteral("Panasonic.rw2"));
+    const QString output = dir.filePath(QStringLiteral("DNG.dng"));
     auto destination = ImageDestination::createWithUrl(output, ImageType::Tiff, 1);
     ASSERT_TRUE(destination);
     PropertyDictionary properties = source->copyPropertiesAtIndex(0);
@@ -39,14 +41,16 @@ TEST(TiffFallback, DecodableRawEndsAsTiffWithTheGivenProperties)
     const QByteArray head = imagetest::readAll(output).left(4);
     EXPECT_TRUE(head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4));
     EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2019:05:04 10:00:00"));
-    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Panasonic"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Canon"));
     EXPECT_EQ(tags.value(QStringLiteral("IFD0:Orientation")).toInt(), 1);
-    EXPECT_FALSE(tags.contains(QStringLiteral("IFD0:DNGVersion")));
-    EXPECT_FALSE(tags.contains(QStringLiteral("ExifIFD:MakerNoteUnknownBinary")));
+    for (const char *tag : {"IFD0:DNGVersion", "IFD0:UniqueCameraModel", "IFD0:ColorMatrix1", "IFD0:CFAPattern2", "SubIFD:CFAPattern2"})
+        EXPECT_FALSE(tags.contains(QLatin1String(tag))) << tag;
     const auto reread = imagetest::sourceOf(output);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->type(), ImageType::Tiff);
-    EXPECT_FALSE(group(reread->copyPropertiesAtIndex(0), kCGImagePropertyMakerFujiDictionary));
+    const PropertyDictionary written = reread->copyPropertiesAtIndex(0);
+    EXPECT_FALSE(group(written, kCGImagePropertyDNGDictionary));
+    EXPECT_FALSE(group(written, kCGImagePropertyGPSDictionary));
     EXPECT_EQ(imagetest::decodeAll(imagetest::readAll(output)).size(), 1u);
 }
 

@@ -73,7 +73,8 @@ TEST(TextDetails, KeywordTextIsSplitAtCommas)
         *source, {{kCGImagePropertyIPTCDictionary, PropertyDictionary{{kCGImagePropertyIPTCKeywords, "sea, sun ,, sand"}}}});
     const auto reread = ImageSource::createWithData(written);
     ASSERT_TRUE(reread);
-    const PropertyValue *keywords = find(reread->copyPropertiesAtIndex(0), kCGImagePropertyIPTCDictionary, kCGImagePropertyIPTCKeywords);
+    const PropertyDictionary properties = reread->copyPropertiesAtIndex(0);
+    const PropertyValue *keywords = find(properties, kCGImagePropertyIPTCDictionary, kCGImagePropertyIPTCKeywords);
     ASSERT_TRUE(keywords);
     EXPECT_EQ(*keywords, PropertyValue::fromStrings({"sea", "sun", "sand"}));
 }

@@ -40,8 +40,9 @@ std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error)
         return nullptr;
     }
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                               long(bytes.size()));
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                                    long(bytes.size())));
+        auto image = Exiv2::ImageFactory::open(io);
         if (!image.get())
             return nullptr;
         image->readMetadata();

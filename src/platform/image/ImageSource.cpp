@@ -104,18 +104,17 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
     if (type.isEmpty())
         return nullptr;
 
+    auto source = std::unique_ptr<ImageSource>(new ImageSource);
+    source->m_bytes = bytes; // the Exiv2 image below reads this buffer in place
     std::unique_ptr<Exiv2::Image> image;
     if (type != ImageType::SigmaX3f) {
         QString error;
-        image = openExiv2(bytes, &error);
+        image = openExiv2(source->m_bytes, &error);
         if (!image)
             qCDebug(lcImage) << "no metadata access:" << error;
     }
     if (image && type == ImageType::Tiff)
         type = refineTiffType(*image, bytes);
-
-    auto source = std::unique_ptr<ImageSource>(new ImageSource);
-    source->m_bytes = bytes;
     source->m_type = type;
     source->m_metadataReadable = image != nullptr;
 
@@ -135,7 +134,17 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
         source->m_count = qMax(1, heifImageCount(bytes));
     }
     source->m_properties = readProperties(image.get(), bytes, type, headerSize);
+    source->m_exiv2 = std::move(image);
     return source;
+}
+
+ImageSource::~ImageSource() = default;
+
+std::unique_ptr<Exiv2::Image> ImageSource::takeExiv2Image() const
+{
+    if (m_exiv2)
+        return std::move(m_exiv2);
+    return m_metadataReadable ? openExiv2(m_bytes) : nullptr;
 }
 
 PropertyDictionary ImageSource::copyPropertiesAtIndex(int index) const
