@@ -46,17 +46,30 @@ QStringList prepare(const QString &corpus, const QString &dir, int files)
     return paths;
 }
 
-qint64 rewriteAll(const QStringList &inputs, const QString &outDir)
+struct Phases {
+    qint64 read = 0, source = 0, rewrite = 0, write = 0;
+};
+
+qint64 rewriteAll(const QStringList &inputs, const QString &outDir, Phases *phases = nullptr)
 {
-    QElapsedTimer timer;
+    QElapsedTimer timer, phase;
     timer.start();
+    auto lap = [&](qint64 Phases::*field) {
+        if (phases)
+            phases->*field += phase.nsecsElapsed();
+        phase.start();
+    };
     const PropertyDictionary changes{{kCGImagePropertyExifDictionary,
                                       PropertyDictionary{{kCGImagePropertyExifDateTimeOriginal, "2019:05:04 10:00:00"}}}};
     for (const QString &input : inputs) {
+        phase.start();
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const auto source = ImageSource::createWithData(file.readAll());
+        const QByteArray bytes = file.readAll();
+        lap(&Phases::read);
+        const auto source = ImageSource::createWithData(bytes);
+        lap(&Phases::source);
         if (!source)
             continue;
         auto destination = ImageDestination::createWithData(source->type(), source->count());
@@ -66,8 +79,9 @@ qint64 rewriteAll(const QStringList &inputs, const QString &outDir)
             destination->addImageFromSource(*source, i, changes);
         if (!destination->finalize())
             fprintf(stderr, "rewrite failed: %s\n", qPrintable(input));
-        if (!qEnvironmentVariableIsSet("BENCH_NO_WRITE"))
-            writeFileAtomically(outDir + QLatin1Char('/') + QFileInfo(input).fileName(), destination->data());
+        lap(&Phases::rewrite);
+        writeFileAtomically(outDir + QLatin1Char('/') + QFileInfo(input).fileName(), destination->data());
+        lap(&Phases::write);
     }
     return timer.nsecsElapsed();
 }
@@ -135,7 +149,13 @@ int main(int argc, char **argv)
             toolArgs << toolDir + QLatin1Char('/') + QFileInfo(path).fileName();
         tool = std::min(tool, runTool(QStringLiteral("exiftool"), toolArgs));
     }
+    Phases phases;
+    const QString phaseDir = root.filePath(QStringLiteral("phases"));
+    QDir().mkpath(phaseDir);
+    rewriteAll(inputs, phaseDir, &phases);
     printf("%d JPEGs, %.1f MB, best of %d rounds\n", int(inputs.size()), bytes / 1e6, rounds);
+    printf("one rewrite run: read %.1f ms, source %.1f ms, rewrite %.1f ms, write %.1f ms\n", phases.read / 1e6,
+           phases.source / 1e6, phases.rewrite / 1e6, phases.write / 1e6);
     printf("rewrite (this layer): %8.1f ms\n", ours / 1e6);
     printf("cp:                   %8.1f ms   rewrite/cp       = %.2f\n", copy / 1e6, double(ours) / copy);
     printf("exiftool:             %8.1f ms   exiftool/rewrite = %.1f\n", tool / 1e6, double(tool) / ours);
