@@ -73,12 +73,12 @@ std::optional<JpegFacts> readJpegFacts(const QByteArray &bytes)
     return facts;
 }
 
-QByteArray jpegScanData(const QByteArray &bytes)
+QByteArrayView jpegScanView(const QByteArray &bytes)
 {
     const auto facts = readJpegFacts(bytes);
     if (!facts || facts->scanOffset < 0)
         return {};
-    return bytes.mid(facts->scanOffset);
+    return QByteArrayView(bytes).sliced(facts->scanOffset);
 }
 
 QByteArray removeJfifSegment(const QByteArray &bytes)

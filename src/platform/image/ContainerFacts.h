@@ -3,6 +3,7 @@
 // bounds checks: JPEG frame and JFIF header, PNG header chunks, GIF frames, TIFF pages.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <optional>
@@ -55,7 +56,7 @@ std::optional<GifFacts> readGifFacts(const QByteArray &bytes);
 int tiffPageCount(const QByteArray &bytes);
 
 // Bytes from the first JPEG scan to the end (the compressed pixels), empty if none.
-QByteArray jpegScanData(const QByteArray &bytes);
+QByteArrayView jpegScanView(const QByteArray &bytes);
 // The JPEG without its JFIF APP0 segment (unchanged when it has none).
 QByteArray removeJfifSegment(const QByteArray &bytes);
 

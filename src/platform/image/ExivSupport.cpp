@@ -10,11 +10,11 @@ namespace {
 
 void logHandler(int level, const char *message)
 {
-    QString text = QString::fromUtf8(message).trimmed();
+    const QString text = QString::fromUtf8(message).trimmed();
     if (level >= Exiv2::LogMsg::error)
         qCWarning(lcImage).noquote() << "exiv2:" << text;
     else
-        qCDebug(lcImage).noquote() << "exiv2:" << text;
+        qCInfo(lcImage).noquote() << "exiv2:" << text;
 }
 
 } // namespace
@@ -25,7 +25,8 @@ void ensureExiv2()
     std::call_once(once, [] {
         Exiv2::XmpParser::initialize();
         Exiv2::enableBMFF(true);
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+        // Exiv2's warnings come by the hundred for damaged files: errors only.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
         Exiv2::LogMsg::setHandler(logHandler);
     });
 }
@@ -39,8 +40,9 @@ std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error)
         return nullptr;
     }
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                               long(bytes.size()));
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                                    long(bytes.size())));
+        auto image = Exiv2::ImageFactory::open(io);
         if (!image.get())
             return nullptr;
         image->readMetadata();

@@ -16,7 +16,8 @@ namespace tagmoor::image {
 void ensureExiv2();
 
 // Opens bytes as an Exiv2 image with its metadata read, or nullptr (logged) when
-// Exiv2 cannot parse them. The image works on its own copy of the bytes.
+// Exiv2 cannot parse them. The image reads the bytes in place (copying them on its
+// first write): they must stay alive and unchanged while the image lives.
 std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error = nullptr);
 
 // The whole content of the image's I/O after writeMetadata.

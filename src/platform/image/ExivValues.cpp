@@ -73,7 +73,13 @@ std::array<Rational, 3> threeRationals(const Exiv2::Value &value)
 
 QString asciiText(const Exiv2::Value &value)
 {
-    std::string text = value.toString();
+    std::string text;
+    if (value.typeId() == Exiv2::undefined) {
+        text.resize(std::size_t(value.size()));
+        value.copy(reinterpret_cast<Exiv2::byte *>(text.data()), Exiv2::littleEndian);
+    } else {
+        text = value.toString();
+    }
     while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
         text.pop_back();
     const std::size_t nul = text.find('\0');

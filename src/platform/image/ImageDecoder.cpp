@@ -122,9 +122,18 @@ QSize headerPixelSize(const QByteArray &bytes, const QString &type)
         heif_image_handle *handle = nullptr;
         if (heif_context_get_primary_image_handle(context.ctx, &handle).code != heif_error_Ok)
             return {};
-        const QSize size(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        // The stored size (before rotation), as the orientation tag describes it.
+        const QSize size(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
         heif_image_handle_release(handle);
         return size;
+    }
+    if (isRawType(type)) {
+        auto raw = std::make_unique<LibRaw>();
+        if (raw->open_buffer(const_cast<char *>(bytes.constData()), std::size_t(bytes.size())) != LIBRAW_SUCCESS)
+            return {};
+        const auto &sizes = raw->imgdata.sizes;
+        const bool turned = sizes.flip == 5 || sizes.flip == 6;
+        return turned ? QSize(sizes.iheight, sizes.iwidth) : QSize(sizes.iwidth, sizes.iheight);
     }
     QBuffer buffer;
     buffer.setData(bytes);

@@ -19,7 +19,8 @@
 namespace tagmoor::image {
 
 struct ImageDestination::Added {
-    QByteArray sourceBytes; // empty for a drawn image
+    QByteArray sourceBytes; // empty for a drawn image; outlives exiv2, which reads it
+    std::shared_ptr<Exiv2::Image> exiv2; // the source's parsed metadata, for a rewrite
     QString sourceType;
     PropertyDictionary sourceProperties;
     int index = 0;
@@ -49,16 +50,17 @@ QSize decodedSize(const QByteArray &bytes)
 // Checks that a rewritten file still holds the source's pictures.
 QString verifyRewrite(const QByteArray &source, const QByteArray &written, const QString &type)
 {
+    if (type == ImageType::Jpeg) {
+        // Its segments lead to the very same compressed scans as the source's.
+        const QByteArrayView scan = jpegScanView(source);
+        if (scan.isEmpty() || scan != jpegScanView(written))
+            return QStringLiteral("the written JPEG lost its image data");
+        return {};
+    }
     QString error;
     const auto reopened = openExiv2(written, &error);
     if (!reopened)
         return QStringLiteral("the written file cannot be read back: %1").arg(error);
-    if (type == ImageType::Jpeg) {
-        const QByteArray scan = jpegScanData(source);
-        if (scan.isEmpty() || scan != jpegScanData(written))
-            return QStringLiteral("the written JPEG lost its image data");
-        return {};
-    }
     if (type == ImageType::Tiff && tiffPageCount(source) != tiffPageCount(written))
         return QStringLiteral("the written TIFF lost pages");
     if (type == ImageType::Png || type == ImageType::WebP || type == ImageType::Tiff) {
@@ -121,6 +123,8 @@ void ImageDestination::addImageFromSource(const ImageSource &source, int index, 
     added.sourceProperties = source.copyPropertiesAtIndex(index);
     added.index = index;
     added.properties = properties;
+    if (m_added.empty() && source.type() == m_type && isWritableType(m_type))
+        added.exiv2 = source.takeExiv2Image();
     m_added.push_back(std::move(added));
 }
 
@@ -180,7 +184,9 @@ bool ImageDestination::finalizeRewrite()
     const PropertyDictionary wanted = mergeProperties(withContainer, first.properties);
 
     QString error;
-    auto image = openExiv2(first.sourceBytes, &error);
+    std::shared_ptr<Exiv2::Image> image = first.exiv2;
+    if (!image)
+        image = openExiv2(first.sourceBytes, &error);
     if (!image)
         return fail(QStringLiteral("cannot read the source's metadata: %1").arg(error));
     const WriteOutcome outcome = writePropertyChanges(*image, first.sourceProperties, wanted);
@@ -245,11 +251,19 @@ bool ImageDestination::finalizeEncode()
         else
             ++it;
     }
-    if (!first.image.isNull() || !base.empty()) {
-        // A decoded picture is upright as stored: keep the orientation tag in step.
-        if (!find(wanted, kCGImagePropertyOrientation))
-            wanted[kCGImagePropertyOrientation] = 1;
-    }
+    // LibRaw and libheif hand out upright pixels, and a drawn image is upright: the
+    // orientation tag says 1 unless the caller gives one.
+    const bool upright = first.sourceBytes.isEmpty() || isRawType(first.sourceType) || isBmffType(first.sourceType);
+    const PropertyValue *givenOrientation = find(first.properties, kCGImagePropertyOrientation);
+    if (!givenOrientation)
+        givenOrientation = find(first.properties, kCGImagePropertyTIFFDictionary, kCGImagePropertyTIFFOrientation);
+    const PropertyValue *ownOrientation = find(wanted, kCGImagePropertyOrientation);
+    const PropertyValue orientation = givenOrientation ? *givenOrientation
+        : (upright || !ownOrientation)                 ? PropertyValue(1)
+                                                       : *ownOrientation;
+    wanted[kCGImagePropertyOrientation] = orientation;
+    if (PropertyDictionary *tiff = wanted.count(kCGImagePropertyTIFFDictionary) ? &wanted[kCGImagePropertyTIFFDictionary].dictionary() : nullptr)
+        (*tiff)[kCGImagePropertyTIFFOrientation] = orientation;
     auto image = openExiv2(encoded);
     if (!image)
         return fail(QStringLiteral("cannot read back the encoded image"));

@@ -63,8 +63,10 @@ int exiv2TypeOf(const QByteArray &bytes)
 }
 
 // TIFF-based raws and DNG look like TIFFs to Exiv2: tell them apart by their tags.
-QString refineTiffType(const Exiv2::Image &image)
+QString refineTiffType(const Exiv2::Image &image, const QByteArray &bytes)
 {
+    if (bytes.mid(8, 4) == "IIII") // Phase One's raw header after the TIFF header
+        return ImageType::PhaseOneIiq;
     try {
         const Exiv2::ExifData &exif = image.exifData();
         if (exif.findKey(Exiv2::ExifKey("Exif.Image.DNGVersion")) != exif.end())
@@ -102,18 +104,17 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
     if (type.isEmpty())
         return nullptr;
 
+    auto source = std::unique_ptr<ImageSource>(new ImageSource);
+    source->m_bytes = bytes; // the Exiv2 image below reads this buffer in place
     std::unique_ptr<Exiv2::Image> image;
     if (type != ImageType::SigmaX3f) {
         QString error;
-        image = openExiv2(bytes, &error);
+        image = openExiv2(source->m_bytes, &error);
         if (!image)
             qCDebug(lcImage) << "no metadata access:" << error;
     }
     if (image && type == ImageType::Tiff)
-        type = refineTiffType(*image);
-
-    auto source = std::unique_ptr<ImageSource>(new ImageSource);
-    source->m_bytes = bytes;
+        type = refineTiffType(*image, bytes);
     source->m_type = type;
     source->m_metadataReadable = image != nullptr;
 
@@ -133,7 +134,17 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
         source->m_count = qMax(1, heifImageCount(bytes));
     }
     source->m_properties = readProperties(image.get(), bytes, type, headerSize);
+    source->m_exiv2 = std::move(image);
     return source;
+}
+
+ImageSource::~ImageSource() = default;
+
+std::unique_ptr<Exiv2::Image> ImageSource::takeExiv2Image() const
+{
+    if (m_exiv2)
+        return std::move(m_exiv2);
+    return m_metadataReadable ? openExiv2(m_bytes) : nullptr;
 }
 
 PropertyDictionary ImageSource::copyPropertiesAtIndex(int index) const

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace Exiv2 {
+class Image;
+}
+
 namespace tagmoor::image {
 
 class ImageSource {
@@ -27,6 +31,11 @@ public:
     const QByteArray &data() const { return m_bytes; }
     // True when Exiv2 could read the metadata (a rewrite is possible).
     bool hasMetadataAccess() const { return m_metadataReadable; }
+    // Exiv2's parsed image of the bytes for a rewrite: the one read at creation the
+    // first time (saving a second parse), a fresh one after; nullptr if unreadable.
+    std::unique_ptr<Exiv2::Image> takeExiv2Image() const;
+
+    ~ImageSource();
 
 private:
     ImageSource() = default;
@@ -35,6 +44,7 @@ private:
     int m_count = 1;
     bool m_metadataReadable = false;
     PropertyDictionary m_properties;
+    mutable std::unique_ptr<Exiv2::Image> m_exiv2; // reads m_bytes: declared after it
 };
 
 } // namespace tagmoor::image

@@ -177,7 +177,7 @@ void readTopLevel(Exiv2::Image *image, const QByteArray &bytes, const QString &t
             qCDebug(lcImage) << "top-level properties:" << e.what();
         }
     }
-    if ((width <= 0 || height <= 0) && pixelSize.isValid()) {
+    if ((width <= 0 || height <= 0 || isBmffType(type)) && pixelSize.isValid() && !pixelSize.isEmpty()) {
         width = pixelSize.width();
         height = pixelSize.height();
     }

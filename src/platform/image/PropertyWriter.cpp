@@ -26,14 +26,18 @@ void eraseExifIf(Exiv2::ExifData &exif, const std::function<bool(const Exiv2::Ex
     }
 }
 
-void eraseXmpIf(Exiv2::XmpData &xmp, const std::function<bool(const std::string &prefix, const std::string &name)> &predicate)
+bool eraseXmpIf(Exiv2::XmpData &xmp, const std::function<bool(const std::string &prefix, const std::string &name)> &predicate)
 {
+    bool erased = false;
     for (auto it = xmp.begin(); it != xmp.end();) {
-        if (predicate(it->groupName(), it->tagName()))
+        if (predicate(it->groupName(), it->tagName())) {
             it = xmp.erase(it);
-        else
+            erased = true;
+        } else {
             ++it;
+        }
     }
+    return erased;
 }
 
 bool isMakerDatum(const Exiv2::Exifdatum &d)
@@ -49,7 +53,7 @@ void removeGroup(Exiv2::Image &image, const QString &group, WriteOutcome &outcom
         eraseExifIf(exif, [](const Exiv2::Exifdatum &d) {
             return d.groupName() == "Photo" || d.groupName() == "Iop" || isMakerDatum(d);
         });
-        eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
             return prefix == "exifEX" || (prefix == "exif" && name.rfind("GPS", 0) != 0);
         });
     } else if (group == kCGImagePropertyTIFFDictionary) {
@@ -61,16 +65,16 @@ void removeGroup(Exiv2::Image &image, const QString &group, WriteOutcome &outcom
                     return true;
             return false;
         });
-        eraseXmpIf(xmp, [](const std::string &prefix, const std::string &) { return prefix == "tiff"; });
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &) { return prefix == "tiff"; });
     } else if (group == kCGImagePropertyGPSDictionary) {
         eraseExifIf(exif, [](const Exiv2::Exifdatum &d) { return d.groupName() == "GPSInfo"; });
-        eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
             return prefix == "exif" && name.rfind("GPS", 0) == 0;
         });
     } else if (group == kCGImagePropertyIPTCDictionary) {
         image.iptcData().clear();
     } else if (group == kCGImagePropertyExifAuxDictionary) {
-        eraseXmpIf(xmp, [](const std::string &prefix, const std::string &) { return prefix == "aux"; });
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &) { return prefix == "aux"; });
     } else if (group == kCGImagePropertyJFIFDictionary) {
         outcome.removeJfif = true;
     } else if (group.startsWith(QLatin1String("{Maker"))) {
@@ -86,7 +90,8 @@ void removeGroup(Exiv2::Image &image, const QString &group, WriteOutcome &outcom
     // {PNG}, {GIF}, {Raw}, {8BIM}, {OpenEXR}, {DNG} describe the container itself.
 }
 
-bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, const PropertyValue &value)
+bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, const PropertyValue &value,
+              WriteOutcome &outcome)
 {
     const auto key = exiv2KeyFor(group, name);
     if (!key)
@@ -101,6 +106,7 @@ bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, co
                 xmp.erase(it);
             if (!value.isNull())
                 xmp[*key] = value.displayText().toStdString();
+            outcome.xmpChanged = true;
             return true;
         } catch (const std::exception &e) {
             qCWarning(lcImage) << "cannot write" << key->c_str() << e.what();
@@ -141,7 +147,7 @@ WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary 
                 const PropertyValue *oldValue = old ? find(*old, name) : nullptr;
                 if (oldValue && *oldValue == value)
                     continue;
-                if (writeKey(image, groupKey, name, value)) {
+                if (writeKey(image, groupKey, name, value, outcome)) {
                     wroteGps = wroteGps || groupKey == kCGImagePropertyGPSDictionary;
                 } else if (exiv2KeyFor(groupKey, name) || !oldValue) {
                     outcome.skipped << groupKey + QLatin1Char('/') + name;
@@ -151,7 +157,7 @@ WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary 
                 continue;
             for (const auto &[name, oldValue] : *old) {
                 if (!find(groupValue.dictionary(), name) && exiv2KeyFor(groupKey, name))
-                    writeKey(image, groupKey, name, PropertyValue());
+                    writeKey(image, groupKey, name, PropertyValue(), outcome);
             }
         }
         if (wroteGps) {
@@ -165,6 +171,16 @@ WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary 
     } catch (...) {
         outcome.ok = false;
     }
+    try {
+        // Exiv2 moves maker notes but cannot follow Nikon's scan IFD pointer: a stale
+        // pointer is worse than none.
+        Exiv2::ExifData &exif = image.exifData();
+        const auto scan = exif.findKey(Exiv2::ExifKey("Exif.Nikon3.ScanIFD"));
+        if (scan != exif.end())
+            exif.erase(scan);
+    } catch (...) {
+    }
+    image.writeXmpFromPacket(!outcome.xmpChanged);
     if (!outcome.skipped.isEmpty())
         qCDebug(lcImage) << "properties not written:" << outcome.skipped;
     return outcome;

@@ -14,6 +14,7 @@ namespace tagmoor::image {
 struct WriteOutcome {
     bool ok = true;
     bool removeJfif = false; // the {JFIF} group went: drop the JPEG's APP0 segment
+    bool xmpChanged = false; // else the XMP packet is written back as it was
     QStringList skipped;     // "group/key" that could not be written
 };
 
