@@ -3,8 +3,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
-#include "library/MediaImporter.h"
-#include "platform/MainThread.h"
+#include "library/MediaLibrary.h"
 #include "videotools/StandardVideoServices.h"
 #include "videotools/VideoTools.h"
 
@@ -62,29 +61,6 @@ QString valueList(const ActionWord &action)
         words << QString::fromLatin1(value.word);
     return words.join(QLatin1Char('|'));
 }
-
-// Appends each imported record to the item list and keeps the import root.
-class ListImport : public library::ImportObserver
-{
-public:
-    explicit ListImport(AppDelegate &app) : m_app(app) {}
-    void fileFinished(const library::ImportProgress &, IKImageItemPtr record) override
-    {
-        if (record)
-            MainThread::runAndWait([&] { m_app.localPhotoItemArray().push_back(record); });
-    }
-    void importLocalFolderChanged(bool folder, const QString &parentPath) override
-    {
-        MainThread::runAndWait([&] {
-            m_app.importState().bImportLocalFolder = folder;
-            if (!parentPath.isNull())
-                m_app.importState().bImportLocalPath = parentPath;
-        });
-    }
-
-private:
-    AppDelegate &m_app;
-};
 
 } // namespace
 
@@ -169,12 +145,15 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     QStringList paths;
     for (const QString &path : invocation->paths)
         paths << QFileInfo(path).absoluteFilePath();
-    ListImport observer(app);
-    library::MediaImporter importer(observer);
-    context.runInWorker([&] { importer.importMediaItemsThreader(paths); });
+    app.importMediaItemsThreader(paths);
+    app.media().waitForImports();
 
-    // Every row selected, in list order.
-    const QList<IKImageItemPtr> selection(app.localPhotoItemArray().begin(), app.localPhotoItemArray().end());
+    // Every row of the media table selected, in row order.
+    library::MediaTableModel &table = app.media().model();
+    QList<int> rows;
+    for (int row = 0; row < table.rowCount(); ++row)
+        rows << row;
+    const QList<IKImageItemPtr> selection = table.recordsAt(rows);
     videotools::StandardVideoServices standard;
     videotools::VideoToolsEnvironment env;
     env.selectedItems = [&selection] { return selection; };
