@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 
+#include <QPointer>
+
 namespace tagmoor::videotools {
 
 VideoTools::VideoTools(VideoToolsEnvironment environment, QObject *parent)
@@ -28,9 +30,16 @@ std::shared_ptr<VideoToolRun> VideoTools::start(VideoTool tool, const QString &s
     request.importRoot = m_env.importRoot ? m_env.importRoot() : ImportRoot{};
     auto run = std::make_shared<VideoToolRun>(std::move(request), m_env.services);
     emit runStarted(run.get());
-    MainThread::startWorker([this, run] {
+    // The shell may be gone when a run ends (its window closed): the run still reports finished.
+    QPointer<VideoTools> self(this);
+    MainThread::startWorker([self, run] {
         run->execute();
-        MainThread::runAndWait([this, &run] { BatchVideosItemCompleteToMainThread(run.get()); });
+        MainThread::runAndWait([&self, &run] {
+            if (self)
+                self->BatchVideosItemCompleteToMainThread(run.get());
+            else
+                emit run->finished();
+        });
     });
     return run;
 }
