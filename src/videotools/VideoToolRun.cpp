@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,19 @@ ExportPreset presetFor(CompressionQuality quality)
     case CompressionQuality::High: break;
     }
     return ExportPreset::HighestQuality;
+}
+
+// The GIF's frames are all held at once: past this many bytes in all they
+// are scaled down as they come (a long full-HD video would not fit in memory).
+constexpr qint64 kGifFrameBudget = qint64(1) << 30;
+
+QImage fitInBudget(const QImage &frame, qint64 budget)
+{
+    if (frame.sizeInBytes() <= budget || budget <= 0)
+        return frame;
+    const double scale = std::sqrt(double(budget) / double(frame.sizeInBytes()));
+    return frame.scaled(std::max(1, int(frame.width() * scale)), std::max(1, int(frame.height() * scale)),
+                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 // A free name beside path with the same extension: ".<name>.<random>.<ext>".
@@ -113,11 +127,18 @@ void VideoToolRun::cancel()
 
 double VideoToolRun::progress() const
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_total <= 0)
-        return 1.0;
-    double sum = m_doneItems + m_itemFraction;
-    for (const auto &job : m_active)
+    QList<std::shared_ptr<ExportJob>> active;
+    double sum = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_total <= 0)
+            return 1.0;
+        sum = m_doneItems + m_itemFraction;
+        active = m_active;
+    }
+    // Asked outside the lock: a job may wait for its export's thread, whose
+    // completion takes the lock.
+    for (const auto &job : active)
         sum += std::clamp(job->progress(), 0.0, 1.0);
     return std::clamp(sum / double(m_total), 0.0, 1.0);
 }
@@ -419,7 +440,7 @@ void VideoToolRun::ConvertGIFMediaFileFileThreader()
         if (auto source = m_services.media->openFrames(item->filePath())) {
             for (qsizetype i = 0; i < times.size() && !m_cancelled; ++i) {
                 if (std::optional<QImage> frame = source->frameAt(times[i], true))
-                    frames << *frame;
+                    frames << fitInBudget(*frame, kGifFrameBudget / std::max<qsizetype>(1, times.size()));
                 else
                     qCInfo(lcVideoTools) << "no frame at" << times[i] << "s in" << item->filePath();
                 setItemProgress(double(i + 1) / double(times.size() + 1));
