@@ -238,8 +238,9 @@ TEST(ExportTools, SpeedChangesTheDurationAndStretchesTheSound)
         bool slowDown;
         const char *title;
         double seconds;
-    } cases[] = {{false, "2X", 2.0}, {false, "4X", 1.0}, {false, "0.5X", 8.0}, {true, "0.5X", 8.0},
+    } cases[] = {{false, "2X", 2.0}, {false, "20X", 0.2}, {false, "0.5X", 8.0}, {true, "0.5X", 8.0},
                  {false, "3X", 4.0}};
+    const qint64 sourcePackets = streamsOf(clip)[0].packets;
     for (const auto &c : cases) {
         auto run = c.slowDown ? t.tools.SlowDownVideoMediaFileFormatAction(c.title)
                               : t.tools.SpeedSelectedMediaFileFormatAction(c.title);
@@ -252,6 +253,9 @@ TEST(ExportTools, SpeedChangesTheDurationAndStretchesTheSound)
         // The sound lasts as long as the picture.
         EXPECT_NEAR(streams[1].duration, c.seconds, 2 * frame) << c.title;
         EXPECT_EQ(majorBrand(t.stored("clip.mov")), "qt");
+        if (c.slowDown) { // the picture is copied, only its times change
+            EXPECT_EQ(streams[0].packets, sourcePackets);
+        }
     }
 }
 
