@@ -57,11 +57,7 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Created Date"), G::Camera, [state]() -> QString & { return state->createdDate; });
     connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    row->addWidget(scroll, 1);
+    row->addWidget(scrollable(m_form, this), 1);
 }
 
 void AudioPaneView::refresh()

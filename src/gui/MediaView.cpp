@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -114,7 +115,10 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     bar->addWidget(m_remove);
     bar->addWidget(new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this));
     bar->addStretch(1);
+    m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
+    m_stop->setVisible(false);
     bar->addWidget(m_progress);
+    bar->addWidget(m_stop);
     column->addLayout(bar);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -130,11 +134,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         m_table->horizontalHeader()->resizeSection(c, widths[c]);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
-    m_dropHint = new QLabel(tr("Drop videos or audio files here to see and edit their metadata"), tableBox);
-    m_dropHint->setAlignment(Qt::AlignCenter);
-    m_dropHint->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
-    m_dropHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tableStack->addWidget(m_dropHint);
+    m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));
     splitter->addWidget(tableBox);
 
     m_panes = new QStackedWidget(splitter);
@@ -152,18 +152,37 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
 
     library::MediaLibrary &media = app.media();
     library::MediaTableModel &model = media.model();
-    model.setThumbnailProvider([this](const IKImageItemPtr &r) { return m_thumbnails->thumbnail(r); });
+    // Pictures of up to 32 pixels drawn in 16 points.
+    model.setThumbnailProvider([this](const IKImageItemPtr &r) {
+        const QImage image = m_thumbnails->thumbnail(r);
+        if (image.isNull())
+            return image;
+        // Centred on a square so that every name starts at the same place.
+        QImage square(kThumbnailPixels, kThumbnailPixels, QImage::Format_ARGB32_Premultiplied);
+        square.fill(Qt::transparent);
+        QPainter p(&square);
+        const QImage fitted = image.width() > kThumbnailPixels || image.height() > kThumbnailPixels
+                                  ? image.scaled(kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation)
+                                  : image;
+        p.drawImage((kThumbnailPixels - fitted.width()) / 2, (kThumbnailPixels - fitted.height()) / 2, fitted);
+        p.end();
+        square.setDevicePixelRatio(2.0);
+        return square;
+    });
     m_thumbnails->setFallback(kindIcon);
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
 
-    auto updateHint = [this, &model] { m_dropHint->setVisible(model.rowCount() == 0); };
-    connect(&model, &QAbstractItemModel::rowsInserted, this, updateHint);
-    connect(&model, &QAbstractItemModel::modelReset, this, updateHint);
-    updateHint();
-
     connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_app.media().stopImports(); });
+    auto *removeKey = new QShortcut(QKeySequence::Delete, m_table);
+    removeKey->setContext(Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, [this] {
+        if (!m_table->selectedRows().isEmpty())
+            m_app.RemoveMediaFileAction(m_table->selectedRows());
+    });
     connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QStringList &p) { m_app.mediaTableDrop(p); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_app.didClickTableColumn(column);
@@ -178,6 +197,12 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
             [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Audio)); });
     connect(m_video->artworkWell(), &PRDragImageView::filesDropped, this,
             [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Video)); });
+}
+
+MediaView::~MediaView()
+{
+    // The model outlives this view: it must stop asking the cache.
+    m_app.media().model().setThumbnailProvider({});
 }
 
 void MediaView::selectionChanged()
@@ -206,6 +231,7 @@ void MediaView::artworkDropped(const QStringList &paths, int pane)
 void MediaView::progressChanged(int done, int found)
 {
     m_progress->setVisible(found > 0 && done < found);
+    m_stop->setVisible(m_progress->isVisible());
     m_progress->setRange(0, std::max(found, 1));
     m_progress->setValue(done);
     m_progress->setFormat(tr("Importing %1 of %2 files").arg(done).arg(found));

@@ -27,6 +27,7 @@ class MediaView : public QWidget
     Q_OBJECT
 public:
     explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
+    ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
 
 private:
@@ -43,8 +44,8 @@ private:
     VideoPaneView *m_video;
     QWidget *m_emptyPane;
     QProgressBar *m_progress;
-    QLabel *m_dropHint;
     QToolButton *m_remove;
+    QToolButton *m_stop;
 };
 
 } // namespace tagmoor::gui

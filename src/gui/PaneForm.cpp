@@ -3,6 +3,7 @@
 #include "app/EditState.h"
 
 #include <QFormLayout>
+#include <QScrollArea>
 
 namespace tagmoor::gui {
 
@@ -56,6 +57,15 @@ void setChangeFlag(EditState &edit, FieldGroup group)
     case FieldGroup::Camera: edit.cameraInfoChange = true; break;
     case FieldGroup::Gps: edit.gpsInfoChange = true; break;
     }
+}
+
+QScrollArea *scrollable(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 QLabel *infoLine(QWidget *parent)

@@ -11,6 +11,7 @@
 
 class QGridLayout;
 class QFormLayout;
+class QScrollArea;
 
 namespace tagmoor {
 struct EditState;
@@ -48,6 +49,9 @@ private:
 
 // Sets the change flag of a field group (control:textShouldBeginEditing).
 void setChangeFlag(EditState &edit, FieldGroup group);
+
+// content in a frameless scroll area that resizes it (parent owns both).
+QScrollArea *scrollable(QWidget *content, QWidget *parent);
 
 // A read-only information line (selectable text, elided tooltips).
 QLabel *infoLine(QWidget *parent);

@@ -65,11 +65,7 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
         grid->addWidget(m_lines.last(), 9 + i, 1);
     }
     grid->setRowStretch(grid->rowCount(), 1);
-    auto *infoScroll = new QScrollArea(this);
-    infoScroll->setWidget(info);
-    infoScroll->setWidgetResizable(true);
-    infoScroll->setFrameShape(QFrame::NoFrame);
-    row->addWidget(infoScroll, 3);
+    row->addWidget(scrollable(info, this), 3);
 
     // Right: editable fields.
     library::VideoPaneState *s = &app.media().videoPane();
@@ -97,10 +93,7 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Longitude"), G::Gps, [s]() -> QString & { return s->longitude; });
     m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
     connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
-    auto *formScroll = new QScrollArea(this);
-    formScroll->setWidget(m_form);
-    formScroll->setWidgetResizable(true);
-    formScroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *formScroll = scrollable(m_form, this);
     formScroll->setMinimumWidth(230);
     row->addWidget(formScroll, 2);
 }

@@ -57,6 +57,7 @@ TEST(InfoCommand, JsonArrayKeyedByRecordFields)
     EXPECT_NEAR(v.value("filelatitude").toDouble(), 32.0929, 1e-6);
     EXPECT_TRUE(v.value("filePixWidth").isDouble());
     EXPECT_EQ(v.value("filePixWidth").toInt(), 568);
+    EXPECT_EQ(v.value("fileChannels"), QJsonValue(1));
     // Absent fields are left out; dates carry their offset.
     EXPECT_FALSE(v.contains("fileTitle"));
     EXPECT_FALSE(v.contains("fileImage"));
