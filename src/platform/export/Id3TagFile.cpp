@@ -50,6 +50,12 @@ struct Id3TagFile::Impl {
     ID3_Tag tag;
 };
 
+void Id3TagFile::attach(std::unique_ptr<ID3_Frame> frame)
+{
+    if (m_impl->tag.AttachFrame(frame.get()))
+        frame.release(); // the tag owns it now
+}
+
 Id3TagFile::Id3TagFile(const QString &path) : m_impl(std::make_unique<Impl>())
 {
     if (!QFileInfo(path).isFile())
@@ -74,9 +80,11 @@ void Id3TagFile::clear()
 
 void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
 {
-    ID3_Frame frame(frameId(which));
-    ID3_Field *enc = frame.GetField(ID3FN_TEXTENC);
-    ID3_Field *field = frame.GetField(ID3FN_TEXT);
+    // Handed over with AttachFrame: AddFrame's copy of a frame trips a sized-delete
+    // mismatch inside id3lib (reported by AddressSanitizer).
+    auto frame = std::make_unique<ID3_Frame>(frameId(which));
+    ID3_Field *enc = frame->GetField(ID3FN_TEXTENC);
+    ID3_Field *field = frame->GetField(ID3FN_TEXT);
     if (!enc || !field)
         return;
     if (text.isEmpty()) {
@@ -89,25 +97,25 @@ void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
         const std::vector<unicode_t> units = swappedUnits(text);
         field->Set(units.data());
     }
-    m_impl->tag.AddFrame(frame);
+    attach(std::move(frame));
 }
 
 void Id3TagFile::addPictureFrame(const QByteArray &imageData)
 {
-    ID3_Frame frame(ID3FID_PICTURE);
-    if (ID3_Field *enc = frame.GetField(ID3FN_TEXTENC))
+    auto frame = std::make_unique<ID3_Frame>(ID3FID_PICTURE);
+    if (ID3_Field *enc = frame->GetField(ID3FN_TEXTENC))
         enc->Set(uint32(ID3TE_UTF16));
     // A picture without MIME type is skipped by some readers (libavformat): name the format.
     const char *mime = imageData.startsWith("\xFF\xD8\xFF") ? "image/jpeg"
         : imageData.startsWith("\x89PNG") ? "image/png"
         : (imageData.startsWith("II*") || imageData.startsWith("MM\0*")) ? "image/tiff" : "";
-    if (ID3_Field *field = frame.GetField(ID3FN_MIMETYPE))
+    if (ID3_Field *field = frame->GetField(ID3FN_MIMETYPE))
         field->Set(mime);
-    if (ID3_Field *type = frame.GetField(ID3FN_PICTURETYPE))
+    if (ID3_Field *type = frame->GetField(ID3FN_PICTURETYPE))
         type->Set(uint32(3));
-    if (ID3_Field *data = frame.GetField(ID3FN_DATA))
+    if (ID3_Field *data = frame->GetField(ID3FN_DATA))
         data->Set(reinterpret_cast<const uchar *>(imageData.constData()), size_t(imageData.size()));
-    m_impl->tag.AddFrame(frame);
+    attach(std::move(frame));
 }
 
 void Id3TagFile::setPadding(bool on)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+class ID3_Frame;
+
 namespace tagmoor::media {
 
 // Frame IDs of the text frames used by the writers (id3lib frame numbers in brackets).
@@ -58,6 +60,7 @@ public:
     bool updateAsId3v2();
 
 private:
+    void attach(std::unique_ptr<ID3_Frame> frame);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     bool m_linked = false;
