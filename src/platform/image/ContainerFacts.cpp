@@ -211,7 +211,7 @@ int tiffPageCount(const QByteArray &bytes)
     int pages = 0;
     QSet<quint32> seen;
     quint32 offset = u32(4);
-    while (offset != 0 && offset + 2 <= quint32(bytes.size()) && !seen.contains(offset) && seen.size() < 10000) {
+    while (offset != 0 && qsizetype(offset) + 2 <= bytes.size() && !seen.contains(offset) && seen.size() < 10000) {
         seen.insert(offset);
         const quint32 entries = u16(offset);
         const qsizetype end = qsizetype(offset) + 2 + qsizetype(entries) * 12;
