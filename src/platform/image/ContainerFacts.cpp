@@ -1,6 +1,8 @@
 #include "platform/image/ContainerFacts.h"
 
 #include <QSet>
+
+#include <cstring>
 #include <QtEndian>
 
 namespace tagmoor::image {
@@ -79,6 +81,30 @@ QByteArrayView jpegScanView(const QByteArray &bytes)
     if (!facts || facts->scanOffset < 0)
         return {};
     return QByteArrayView(bytes).sliced(facts->scanOffset);
+}
+
+namespace {
+const QByteArray kStandInScan("\xFF\xDA\x00\x02\xFF\xD9", 6); // SOS without data, EOI
+}
+
+QByteArray jpegMetadataHead(const QByteArray &bytes)
+{
+    const auto facts = readJpegFacts(bytes);
+    if (!facts || facts->scanOffset < 0)
+        return {};
+    return bytes.left(facts->scanOffset) + kStandInScan;
+}
+
+QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original)
+{
+    const auto facts = readJpegFacts(original);
+    if (!facts || facts->scanOffset < 0 || !rewrittenHead.endsWith(kStandInScan))
+        return {};
+    const qsizetype headSize = rewrittenHead.size() - kStandInScan.size();
+    QByteArray joined(headSize + original.size() - facts->scanOffset, Qt::Uninitialized);
+    memcpy(joined.data(), rewrittenHead.constData(), std::size_t(headSize));
+    memcpy(joined.data() + headSize, original.constData() + facts->scanOffset, std::size_t(original.size() - facts->scanOffset));
+    return joined;
 }
 
 QByteArray removeJfifSegment(const QByteArray &bytes)
