@@ -3,6 +3,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
+#include "cli/PhotoPropertiesCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/VideoCommand.h"
 
@@ -13,6 +14,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
     registry.add<ItemsCommand>();
+    registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
 }
 

@@ -82,9 +82,11 @@ TEST(BadInput, TruncatedAndEmptyBytes)
         readGifFacts(part);
         readPngFacts(part);
     }
-    // A TIFF whose IFD chain loops back onto itself ends.
+    // A TIFF whose IFD chain loops back onto itself ends; one pointing past 4 GiB too.
     QByteArray loop("II*\0\x08\0\0\0\0\0\x08\0\0\0", 14);
     EXPECT_EQ(tiffPageCount(loop), 1);
+    QByteArray far("II*\0\xff\xff\xff\xff", 8);
+    EXPECT_EQ(tiffPageCount(far), 1);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
+
+#include <utility>
 
 namespace imagetest {
 
@@ -125,6 +128,34 @@ QByteArray rewrite(const tagmoor::image::ImageSource &source, const tagmoor::ima
     if (!destination->finalize())
         return {};
     return destination->data();
+}
+
+QList<QByteArray> tiffDataBlocks(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    const QJsonObject tags = exiftoolNumeric({path}).value(path);
+    auto numbers = [](const QJsonValue &value) {
+        QList<qint64> list;
+        for (const QString &part : value.toVariant().toString().split(u' ', Qt::SkipEmptyParts))
+            list << part.toLongLong();
+        return list;
+    };
+    QStringList groups;
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        const qsizetype colon = it.key().indexOf(u':');
+        if (colon > 0 && !groups.contains(it.key().left(colon)))
+            groups << it.key().left(colon);
+    }
+    QList<QByteArray> blocks;
+    for (const QString &group : groups) {
+        for (const auto &[offsetsTag, countsTag] : {std::pair{"StripOffsets", "StripByteCounts"}, std::pair{"TileOffsets", "TileByteCounts"}}) {
+            const QList<qint64> offsets = numbers(tags.value(group + u':' + QLatin1String(offsetsTag)));
+            const QList<qint64> counts = numbers(tags.value(group + u':' + QLatin1String(countsTag)));
+            for (qsizetype i = 0; i < offsets.size() && i < counts.size(); ++i)
+                blocks << bytes.mid(offsets[i], counts[i]);
+        }
+    }
+    return blocks;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -39,5 +39,8 @@ std::vector<QImage> decodeAll(const QByteArray &bytes);
 // Rewrites every image of the source with properties; the finalized bytes, empty on failure.
 QByteArray rewrite(const tagmoor::image::ImageSource &source, const tagmoor::image::PropertyDictionary &properties);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The stored image data of a TIFF-based file (every IFD's strips and tiles, as
+// exiftool locates them), cut to the file's end: the raw pixels of a raw file.
+QList<QByteArray> tiffDataBlocks(const QString &path);
 
 } // namespace imagetest

@@ -80,4 +80,13 @@ TEST(PropertyValue, VariantRoundTripKeepsKinds)
     EXPECT_EQ(PropertyValue(PropertyArray{PropertyValue("a"), PropertyValue(2)}).displayText(), "(a, 2)");
 }
 
+TEST(PropertyValue, KeysKeepPlainStringOrder)
+{
+    const PropertyDictionary dictionary{{"{Exif}", 1}, {"b", 2}, {"PixelWidth", 3}, {"A", 4}, {"{GPS}", 5}};
+    QStringList keys;
+    for (const auto &[key, value] : dictionary)
+        keys << key;
+    EXPECT_EQ(keys, (QStringList{"A", "PixelWidth", "b", "{Exif}", "{GPS}"}));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/image/ImageDestination.h"
 #include "platform/image/ImageProperties.h"
+#include "platform/image/ImageTypes.h"
 
 #include "support/TestSupport.h"
 
@@ -131,6 +132,7 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
     const Sample sample = GetParam();
     QTemporaryDir dir;
     QByteArray original;
+    QString sourcePath = dir.filePath(QStringLiteral("source.%1").arg(QLatin1String(sample.extension)));
     if (sample.corpusFile) {
         original = imagetest::readAll(testsupport::corpus(QLatin1String(sample.corpusFile)));
     } else {
@@ -142,6 +144,7 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
         original = imagetest::makeMultiPageTiff({red, gradient, red});
     }
     ASSERT_FALSE(original.isEmpty());
+    ASSERT_TRUE(imagetest::writeFile(sourcePath, original));
     const auto source = ImageSource::createWithData(original);
     ASSERT_TRUE(source);
     const std::vector<QImage> pixels = imagetest::decodeAll(original);
@@ -166,6 +169,13 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->type(), source->type());
         EXPECT_EQ(reread->count(), source->count());
+        if (isRawType(source->type())) {
+            // A trimmed raw decodes from whatever follows its data: compare the data.
+            const QList<QByteArray> before = imagetest::tiffDataBlocks(sourcePath);
+            ASSERT_FALSE(before.isEmpty());
+            EXPECT_EQ(imagetest::tiffDataBlocks(path), before);
+            continue;
+        }
         const std::vector<QImage> after = imagetest::decodeAll(written);
         ASSERT_EQ(after.size(), pixels.size());
         for (std::size_t i = 0; i < pixels.size(); ++i)

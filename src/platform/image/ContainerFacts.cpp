@@ -1,6 +1,8 @@
 #include "platform/image/ContainerFacts.h"
 
 #include <QSet>
+
+#include <cstring>
 #include <QtEndian>
 
 namespace tagmoor::image {
@@ -79,6 +81,30 @@ QByteArrayView jpegScanView(const QByteArray &bytes)
     if (!facts || facts->scanOffset < 0)
         return {};
     return QByteArrayView(bytes).sliced(facts->scanOffset);
+}
+
+namespace {
+const QByteArray kStandInScan("\xFF\xDA\x00\x02\xFF\xD9", 6); // SOS without data, EOI
+}
+
+QByteArray jpegMetadataHead(const QByteArray &bytes)
+{
+    const auto facts = readJpegFacts(bytes);
+    if (!facts || facts->scanOffset < 0)
+        return {};
+    return bytes.left(facts->scanOffset) + kStandInScan;
+}
+
+QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original)
+{
+    const auto facts = readJpegFacts(original);
+    if (!facts || facts->scanOffset < 0 || !rewrittenHead.endsWith(kStandInScan))
+        return {};
+    const qsizetype headSize = rewrittenHead.size() - kStandInScan.size();
+    QByteArray joined(headSize + original.size() - facts->scanOffset, Qt::Uninitialized);
+    memcpy(joined.data(), rewrittenHead.constData(), std::size_t(headSize));
+    memcpy(joined.data() + headSize, original.constData() + facts->scanOffset, std::size_t(original.size() - facts->scanOffset));
+    return joined;
 }
 
 QByteArray removeJfifSegment(const QByteArray &bytes)
@@ -211,7 +237,7 @@ int tiffPageCount(const QByteArray &bytes)
     int pages = 0;
     QSet<quint32> seen;
     quint32 offset = u32(4);
-    while (offset != 0 && offset + 2 <= quint32(bytes.size()) && !seen.contains(offset) && seen.size() < 10000) {
+    while (offset != 0 && qsizetype(offset) + 2 <= bytes.size() && !seen.contains(offset) && seen.size() < 10000) {
         seen.insert(offset);
         const quint32 entries = u16(offset);
         const qsizetype end = qsizetype(offset) + 2 + qsizetype(entries) * 12;

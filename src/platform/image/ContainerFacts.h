@@ -57,6 +57,15 @@ int tiffPageCount(const QByteArray &bytes);
 
 // Bytes from the first JPEG scan to the end (the compressed pixels), empty if none.
 QByteArrayView jpegScanView(const QByteArray &bytes);
+// The segments of a JPEG before its first scan, ended by a stand-in scan marker, for
+// metadata work without copying the compressed pixels; empty when there is no scan.
+// A metadata writer copies the stand-in like any scan: joinJpegHead puts the real
+// scans back.
+QByteArray jpegMetadataHead(const QByteArray &bytes);
+// The rewritten head's segments followed by the original's scans; empty when head
+// does not end in the stand-in.
+QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original);
+
 // The JPEG without its JFIF APP0 segment (unchanged when it has none).
 QByteArray removeJfifSegment(const QByteArray &bytes);
 

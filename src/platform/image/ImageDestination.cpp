@@ -19,7 +19,8 @@
 namespace tagmoor::image {
 
 struct ImageDestination::Added {
-    QByteArray sourceBytes; // empty for a drawn image; outlives exiv2, which reads it
+    QByteArray sourceBytes; // empty for a drawn image
+    QByteArray exiv2Input;  // what exiv2 reads (declared before it: outlives it)
     std::shared_ptr<Exiv2::Image> exiv2; // the source's parsed metadata, for a rewrite
     QString sourceType;
     PropertyDictionary sourceProperties;
@@ -123,8 +124,10 @@ void ImageDestination::addImageFromSource(const ImageSource &source, int index, 
     added.sourceProperties = source.copyPropertiesAtIndex(index);
     added.index = index;
     added.properties = properties;
-    if (m_added.empty() && source.type() == m_type && isWritableType(m_type))
+    if (m_added.empty() && source.type() == m_type && isWritableType(m_type)) {
+        added.exiv2Input = source.exiv2Input();
         added.exiv2 = source.takeExiv2Image();
+    }
     m_added.push_back(std::move(added));
 }
 
@@ -186,7 +189,7 @@ bool ImageDestination::finalizeRewrite()
     QString error;
     std::shared_ptr<Exiv2::Image> image = first.exiv2;
     if (!image)
-        image = openExiv2(first.sourceBytes, &error);
+        image = openExiv2(first.exiv2Input.isEmpty() ? first.sourceBytes : first.exiv2Input, &error);
     if (!image)
         return fail(QStringLiteral("cannot read the source's metadata: %1").arg(error));
     const WriteOutcome outcome = writePropertyChanges(*image, first.sourceProperties, wanted);
@@ -206,6 +209,11 @@ bool ImageDestination::finalizeRewrite()
         written = replacePngExif(written, exifForPng);
         if (written.isEmpty())
             return fail(QStringLiteral("cannot store the Exif chunk"));
+    }
+    if (m_type == ImageType::Jpeg && !first.exiv2Input.isEmpty() && first.exiv2Input.size() != first.sourceBytes.size()) {
+        written = joinJpegHead(written, first.sourceBytes); // Exiv2 saw the head only
+        if (written.isEmpty())
+            return fail(QStringLiteral("Exiv2 changed the JPEG's scan marker"));
     }
     if (outcome.removeJfif && m_type == ImageType::Jpeg)
         written = removeJfifSegment(written);

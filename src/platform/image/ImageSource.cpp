@@ -105,11 +105,15 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
         return nullptr;
 
     auto source = std::unique_ptr<ImageSource>(new ImageSource);
-    source->m_bytes = bytes; // the Exiv2 image below reads this buffer in place
+    source->m_bytes = bytes;
+    // Exiv2 reads this buffer in place; a JPEG's scans are left out of its sight.
+    source->m_metadataBytes = type == ImageType::Jpeg ? jpegMetadataHead(bytes) : bytes;
+    if (source->m_metadataBytes.isEmpty())
+        source->m_metadataBytes = bytes;
     std::unique_ptr<Exiv2::Image> image;
     if (type != ImageType::SigmaX3f) {
         QString error;
-        image = openExiv2(source->m_bytes, &error);
+        image = openExiv2(source->m_metadataBytes, &error);
         if (!image)
             qCDebug(lcImage) << "no metadata access:" << error;
     }
@@ -144,7 +148,7 @@ std::unique_ptr<Exiv2::Image> ImageSource::takeExiv2Image() const
 {
     if (m_exiv2)
         return std::move(m_exiv2);
-    return m_metadataReadable ? openExiv2(m_bytes) : nullptr;
+    return m_metadataReadable ? openExiv2(m_metadataBytes) : nullptr;
 }
 
 PropertyDictionary ImageSource::copyPropertiesAtIndex(int index) const

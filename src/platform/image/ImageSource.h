@@ -31,9 +31,12 @@ public:
     const QByteArray &data() const { return m_bytes; }
     // True when Exiv2 could read the metadata (a rewrite is possible).
     bool hasMetadataAccess() const { return m_metadataReadable; }
-    // Exiv2's parsed image of the bytes for a rewrite: the one read at creation the
-    // first time (saving a second parse), a fresh one after; nullptr if unreadable.
+    // Exiv2's parsed image for a rewrite: the one read at creation the first time
+    // (saving a second parse), a fresh one after; nullptr if unreadable. For a JPEG it
+    // holds the segments before the scans only (jpegMetadataHead).
     std::unique_ptr<Exiv2::Image> takeExiv2Image() const;
+    // The bytes that image reads; they must outlive it.
+    const QByteArray &exiv2Input() const { return m_metadataBytes; }
 
     ~ImageSource();
 
@@ -44,7 +47,8 @@ private:
     int m_count = 1;
     bool m_metadataReadable = false;
     PropertyDictionary m_properties;
-    mutable std::unique_ptr<Exiv2::Image> m_exiv2; // reads m_bytes: declared after it
+    QByteArray m_metadataBytes; // what Exiv2 reads: the bytes, or a JPEG's metadata head
+    mutable std::unique_ptr<Exiv2::Image> m_exiv2; // reads m_metadataBytes: declared after it
 };
 
 } // namespace tagmoor::image
