@@ -27,6 +27,11 @@ std::shared_ptr<VideoToolRun> VideoTools::start(VideoTool tool, const QString &s
     request.senderTitle = senderTitle;
     request.items = items;
     request.storageFolder = m_env.storageFolder ? m_env.storageFolder() : QString();
+    if (request.storageFolder.isEmpty()) {
+        // Outputs would land in the file-system root.
+        qCWarning(lcVideoTools) << "no storage folder: the video tool does not run";
+        return nullptr;
+    }
     request.importRoot = m_env.importRoot ? m_env.importRoot() : ImportRoot{};
     auto run = std::make_shared<VideoToolRun>(std::move(request), m_env.services);
     emit runStarted(run.get());

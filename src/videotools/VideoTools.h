@@ -35,7 +35,8 @@ public:
     explicit VideoTools(VideoToolsEnvironment environment, QObject *parent = nullptr);
 
     // The commands, by the title of the menu item that sent them. Each returns
-    // the started run, or null when the alert was shown instead.
+    // the started run, or null when the alert was shown instead (or, logged,
+    // when there is no storage folder).
     std::shared_ptr<VideoToolRun> ConvertSelectedMediaFileFormatAction(const QString &senderTitle);
     std::shared_ptr<VideoToolRun> CompressSelectedMediaFileAction(const QString &senderTitle);
     std::shared_ptr<VideoToolRun> removeSoundFromMediaFileFormatAction(const QString &senderTitle = {});
