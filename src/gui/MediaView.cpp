@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,6 +177,18 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
 
     connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });
+    // While an import runs the table is drawn 25 times a second, not once per file.
+    m_repaint = new QTimer(this);
+    m_repaint->setInterval(40);
+    connect(m_repaint, &QTimer::timeout, this, [this] {
+        m_table->setUpdatesEnabled(true);
+        m_table->repaint();
+        m_table->setUpdatesEnabled(false);
+    });
+    connect(&media, &library::MediaLibrary::importsFinished, this, [this] {
+        m_repaint->stop();
+        m_table->setUpdatesEnabled(true);
+    });
     connect(m_stop, &QToolButton::clicked, this, [this] { m_app.media().stopImports(); });
     auto *removeKey = new QShortcut(QKeySequence::Delete, m_table);
     removeKey->setContext(Qt::WidgetShortcut);
@@ -232,6 +245,10 @@ void MediaView::progressChanged(int done, int found)
 {
     m_progress->setVisible(found > 0 && done < found);
     m_stop->setVisible(m_progress->isVisible());
+    if (m_progress->isVisible() && !m_repaint->isActive()) {
+        m_table->setUpdatesEnabled(false);
+        m_repaint->start();
+    }
     m_progress->setRange(0, std::max(found, 1));
     m_progress->setValue(done);
     m_progress->setFormat(tr("Importing %1 of %2 files").arg(done).arg(found));

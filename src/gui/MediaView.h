@@ -7,6 +7,7 @@
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace tagmoor {
@@ -46,6 +47,7 @@ private:
     QProgressBar *m_progress;
     QToolButton *m_remove;
     QToolButton *m_stop;
+    QTimer *m_repaint;
 };
 
 } // namespace tagmoor::gui
