@@ -70,7 +70,7 @@ TEST(Composition, InsertAndScaleMoveSegments)
 TEST(Composition, TwiceAsFastHalvesTheDuration)
 {
     const QString folder = freshFolder("fast");
-    ExportSession session(scaled(clips().six, 6.0, 0.5, false), kPresetPassthrough);
+    ExportSession session(scaled(clips().six(), 6.0, 0.5, false), kPresetPassthrough);
     session.setOutputPath(folder + "/fast.mov");
     session.setOutputFileType(OutputFileType::QuickTimeMovie);
     runToEnd(session);
@@ -85,7 +85,7 @@ TEST(Composition, HalfSpeedStretchesSoundToTheSameLength)
     for (const QString &preset : {kPresetPassthrough, kPresetHighestQuality}) {
         SCOPED_TRACE(preset.toStdString());
         const QString folder = freshFolder("slow");
-        ExportSession session(scaled(clips().fourSound, 4.0, 2.0, true), preset);
+        ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), preset);
         session.setOutputPath(folder + "/slow.mov");
         session.setOutputFileType(OutputFileType::QuickTimeMovie);
         runToEnd(session);
@@ -98,7 +98,7 @@ TEST(Composition, HalfSpeedStretchesSoundToTheSameLength)
 TEST(Composition, TimeRangeCutsTheScaledTimeLine)
 {
     const QString folder = freshFolder("slowcut");
-    ExportSession session(scaled(clips().fourSound, 4.0, 2.0, true), kPresetMediumQuality);
+    ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), kPresetMediumQuality);
     session.setOutputPath(folder + "/cut.mov");
     session.setOutputFileType(OutputFileType::QuickTimeMovie);
     session.setTimeRange({MediaTime::fromSeconds(2), MediaTime::fromSeconds(3)}); // of the 8 s time line
@@ -111,7 +111,7 @@ TEST(Composition, TimeRangeCutsTheScaledTimeLine)
 TEST(Composition, AudioMixVolumeZeroSilencesTheSound)
 {
     const QString folder = freshFolder("mute");
-    auto c = scaled(clips().fourSound, 4.0, 1.0, true);
+    auto c = scaled(clips().fourSound(), 4.0, 1.0, true);
     AudioMixInputParameters p;
     p.trackID = c->tracksWithMediaType(MediaType::Audio).first()->trackID();
     p.setVolume(0.0f, MediaTime::zero());
@@ -131,7 +131,7 @@ TEST(Composition, AudioMixVolumeZeroSilencesTheSound)
 TEST(Composition, TracksOfAnOpenedAssetExportWithTheAssetSession)
 {
     const QString folder = freshFolder("asset");
-    const auto asset = MediaAsset::open(clips().fourSound);
+    const auto asset = MediaAsset::open(clips().fourSound());
     ASSERT_TRUE(asset->isReadable()) << asset->error().toStdString();
     auto c = std::make_shared<MutableComposition>();
     for (const MediaTrack &track : asset->tracks()) {
@@ -155,5 +155,5 @@ TEST(Composition, TracksOfAnOpenedAssetExportWithTheAssetSession)
     whole.setOutputFileType(OutputFileType::AppleM4V);
     runToEnd(whole);
     ASSERT_EQ(whole.status(), ExportStatus::Completed) << whole.error().toStdString();
-    EXPECT_EQ(streamChecksums(clips().fourSound), streamChecksums(folder + "/whole.m4v"));
+    EXPECT_EQ(streamChecksums(clips().fourSound()), streamChecksums(folder + "/whole.m4v"));
 }

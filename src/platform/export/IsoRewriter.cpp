@@ -20,6 +20,7 @@ using namespace boxbytes;
 namespace {
 
 constexpr quint64 kMaxMovieBox = 1ull << 30;
+constexpr quint64 kPage = 4096;
 const QByteArray kXmpUuid = QByteArray::fromHex("BE7ACFCB97A942E89C71999491E3AFAC");
 
 struct Fd {
@@ -206,9 +207,14 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
     for (int pass = 0; pass < 3; ++pass) {
         const quint64 moovSize = movie->serializedSize(useCo64);
         const quint64 newHead = quint64(ftyp.size()) + (moovFirst ? moovSize : 0);
-        padding = 0;
-        if (newHead <= oldHeadSize && (oldHeadSize - newHead == 0 || oldHeadSize - newHead >= 16))
-            padding = oldHeadSize - newHead;
+        if (newHead <= oldHeadSize && (oldHeadSize - newHead == 0 || oldHeadSize - newHead >= 8)) {
+            padding = oldHeadSize - newHead; // the media data stays where it is
+        } else {
+            // The media data moves: keep its offset within a page, so the kernel copies whole pages.
+            padding = (oldHeadSize % kPage + kPage - newHead % kPage) % kPage;
+            if (padding != 0 && padding < 8)
+                padding += kPage;
+        }
         quint64 pos = newHead + padding;
         for (int i = headEnd; i < placed.size(); ++i) {
             Placed &p = placed[i];
