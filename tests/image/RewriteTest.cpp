@@ -183,6 +183,17 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
     }
 }
 
+TEST(RewriteUnchanged, RemovingAbsentGroupsKeepsTheBytes)
+{
+    REQUIRE_CORPUS();
+    const QByteArray original = imagetest::readAll(testsupport::corpus("photo/Canon.jpg"));
+    const auto source = ImageSource::createWithData(original);
+    ASSERT_TRUE(source);
+    ASSERT_FALSE(group(source->copyPropertiesAtIndex(0), kCGImagePropertyGPSDictionary));
+    EXPECT_EQ(imagetest::rewrite(*source, {{kCGImagePropertyGPSDictionary, nullptr}}), original);
+    EXPECT_EQ(imagetest::rewrite(*source, source->copyPropertiesAtIndex(0)), original);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Rewrite, ::testing::ValuesIn(kSamples),
                          [](const auto &info) { return std::string(info.param.name); });
 
