@@ -183,6 +183,46 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
     }
 }
 
+TEST(RewriteUnchanged, RemovingAbsentGroupsKeepsTheBytes)
+{
+    REQUIRE_CORPUS();
+    const QByteArray original = imagetest::readAll(testsupport::corpus("photo/Canon.jpg"));
+    const auto source = ImageSource::createWithData(original);
+    ASSERT_TRUE(source);
+    ASSERT_FALSE(group(source->copyPropertiesAtIndex(0), kCGImagePropertyGPSDictionary));
+    EXPECT_EQ(imagetest::rewrite(*source, {{kCGImagePropertyGPSDictionary, nullptr}}), original);
+    EXPECT_EQ(imagetest::rewrite(*source, source->copyPropertiesAtIndex(0)), original);
+}
+
+// The photo date change: the bare TIFF group as container properties, the bare Exif
+// group as image properties.
+TEST(RewriteUnchanged, BareGroupsGoWhereTheyBelong)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    const auto source = imagetest::sourceOf(testsupport::corpus("photo/Canon_40D.jpg"));
+    ASSERT_TRUE(source);
+    PropertyDictionary properties = source->copyPropertiesAtIndex(0);
+    PropertyDictionary exif = *group(properties, kCGImagePropertyExifDictionary);
+    exif[kCGImagePropertyExifDateTimeOriginal] = "2019:05:04 10:00:00";
+    exif[kCGImagePropertyExifDateTimeDigitized] = "2019:05:04 10:00:05";
+    PropertyDictionary tiff = *group(properties, kCGImagePropertyTIFFDictionary);
+    tiff[kCGImagePropertyTIFFDateTime] = "2019:05:04 10:00:00";
+    auto destination = ImageDestination::createWithData(source->type(), source->count());
+    ASSERT_TRUE(destination);
+    destination->setProperties(tiff);
+    destination->addImageFromSource(*source, 0, exif);
+    ASSERT_TRUE(destination->finalize()) << qPrintable(destination->errorString());
+    const QString path = dir.filePath(QStringLiteral("dated.jpg"));
+    ASSERT_TRUE(imagetest::writeFile(path, destination->data()));
+    const QJsonObject tags = imagetest::exiftoolNumeric({path}).value(path);
+    EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2019:05:04 10:00:00"));
+    EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:CreateDate")).toString(), QStringLiteral("2019:05:04 10:00:05"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:ModifyDate")).toString(), QStringLiteral("2019:05:04 10:00:00"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Canon"));
+    EXPECT_FALSE(tags.contains(QStringLiteral("IFD0:DateTimeOriginal"))); // IFD0 has such a tag too
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Rewrite, ::testing::ValuesIn(kSamples),
                          [](const auto &info) { return std::string(info.param.name); });
 

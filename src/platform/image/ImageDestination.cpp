@@ -185,6 +185,8 @@ bool ImageDestination::finalizeRewrite()
 
     const PropertyDictionary withContainer = mergeProperties(first.sourceProperties, m_containerProperties);
     const PropertyDictionary wanted = mergeProperties(withContainer, first.properties);
+    if (wanted == first.sourceProperties)
+        return true; // nothing changes: the very same bytes
 
     QString error;
     std::shared_ptr<Exiv2::Image> image = first.exiv2;
