@@ -3,7 +3,9 @@
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
+#include "cli/PhotoPropertiesCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
 
@@ -12,6 +14,8 @@ void registerCommands(CommandRegistry &registry)
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
     registry.add<ItemsCommand>();
+    registry.add<PhotoPropertiesCommand>();
+    registry.add<VideoCommand>();
 }
 
 } // namespace tagmoor::cli
