@@ -194,8 +194,17 @@ TEST(VideoToolShell, CancelStopsNewExportsAndCancelsRunningOnes)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(shell.exporter.pendingCount(), 2);
     run->cancel();
-    for (const auto &job : shell.exporter.pendingJobs())
-        EXPECT_TRUE(job->cancelled);
+    // A job whose start() was still returning is cancelled by its worker right after.
+    const auto allCancelled = [&] {
+        for (const auto &job : shell.exporter.pendingJobs())
+            if (!job->cancelled)
+                return false;
+        return true;
+    };
+    timer.restart();
+    while (!allCancelled() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(allCancelled());
     ASSERT_TRUE(waitForRun(*run, &shell.exporter));
     EXPECT_EQ(shell.exporter.requests().size(), 2);
     EXPECT_TRUE(run->outputs().isEmpty());
