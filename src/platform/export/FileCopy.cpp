@@ -1,0 +1,89 @@
+#include "platform/export/FileCopy.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace tagmoor::media {
+
+namespace {
+constexpr quint64 kStep = 64ull << 20;
+}
+
+bool FileCopier::write(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_out, bytes.constData() + done, size_t(bytes.size() - done), off_t(m_outPos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        done += n;
+        m_outPos += quint64(n);
+    }
+    return true;
+}
+
+bool FileCopier::fallbackCopy(quint64 offset, quint64 length, quint64 *done)
+{
+    std::vector<char> buffer(size_t(std::min<quint64>(length, 8ull << 20)));
+    while (*done < length) {
+        const size_t want = size_t(std::min<quint64>(buffer.size(), length - *done));
+        const ssize_t n = ::pread(m_in, buffer.data(), want, off_t(offset + *done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = n == 0 ? QStringLiteral("the source ended early") : QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        if (!write(QByteArray::fromRawData(buffer.data(), n)))
+            return false;
+        *done += quint64(n);
+    }
+    return true;
+}
+
+bool FileCopier::copyRange(quint64 offset, quint64 length, const std::function<bool(quint64)> &progress)
+{
+    quint64 done = 0;
+    while (done < length) {
+        if (progress && !progress(done)) {
+            m_cancelled = true;
+            return false;
+        }
+        const quint64 step = std::min(kStep, length - done);
+        if (!m_noCopyFileRange) {
+            loff_t inOff = loff_t(offset + done), outOff = loff_t(m_outPos);
+            const ssize_t n = ::copy_file_range(m_in, &inOff, m_out, &outOff, size_t(step), 0);
+            if (n > 0) {
+                done += quint64(n);
+                m_outPos += quint64(n);
+                continue;
+            }
+            if (n == 0) {
+                m_error = QStringLiteral("the source ended early");
+                return false;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+                m_error = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            m_noCopyFileRange = true;
+        }
+        quint64 chunkDone = 0;
+        if (!fallbackCopy(offset + done, step, &chunkDone))
+            return false;
+        done += chunkDone;
+    }
+    if (progress)
+        progress(done);
+    return true;
+}
+
+} // namespace tagmoor::media

@@ -1,0 +1,33 @@
+#pragma once
+// Copies byte ranges between two open files in large steps (copy_file_range,
+// falling back to read/write), reporting progress and honouring cancellation.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace tagmoor::media {
+
+class FileCopier
+{
+public:
+    FileCopier(int inFd, int outFd) : m_in(inFd), m_out(outFd) {}
+    // Appends bytes at the current output position.
+    bool write(const QByteArray &bytes);
+    // Appends length bytes of the input from offset. progress(bytesDoneOfThisRange)
+    // returning false stops the copy (cancelled() then true).
+    bool copyRange(quint64 offset, quint64 length, const std::function<bool(quint64)> &progress = {});
+    bool cancelled() const { return m_cancelled; }
+    QString error() const { return m_error; }
+
+private:
+    bool fallbackCopy(quint64 offset, quint64 length, quint64 *done);
+    int m_in;
+    int m_out;
+    quint64 m_outPos = 0;
+    bool m_cancelled = false;
+    bool m_noCopyFileRange = false;
+    QString m_error;
+};
+
+} // namespace tagmoor::media

@@ -1,0 +1,42 @@
+#pragma once
+// Pass-through rewrite of an ISO base media file: the media data is copied
+// untouched, the movie box is rebuilt with exactly the given metadata, the
+// ftyp gets the output type's brands, chunk offsets (stco/co64), fragment base
+// offsets (tfhd) and random-access offsets (tfra) follow the moved data, stco
+// becomes co64 when an offset passes 4 GiB, and free padding after the movie
+// box is reused when the new one fits.
+
+#include "platform/export/ExportTypes.h"
+#include "platform/media/MetadataItem.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <functional>
+#include <optional>
+
+namespace tagmoor::media {
+
+struct IsoRewriteOptions {
+    OutputFileType type = OutputFileType::QuickTimeMovie;
+    MetadataItemList metadata;
+    bool movieBoxFirst = false;              // network use: moov before the media data
+    std::optional<QTransform> videoTransform; // display matrix of the first video track
+    // Progress 0..1; returning false cancels.
+    std::function<bool(double)> progress;
+};
+
+struct IsoRewriteResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString error;
+    QStringList skippedItems;
+};
+
+// True when path starts like an ISO base media file (ftyp, moov, mdat... at offset 0).
+bool looksLikeIsoMedia(const QString &path);
+
+// Writes source into the already created file destination (truncated first).
+IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destination, const IsoRewriteOptions &options);
+
+} // namespace tagmoor::media

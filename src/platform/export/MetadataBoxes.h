@@ -1,0 +1,29 @@
+#pragma once
+// Builds the metadata boxes of an MPEG-4 family file from a list of items:
+//   itsk -> moov/udta/meta (handler mdir)/ilst, one atom per key, one data box per value
+//   udta -> moov/udta atoms (international text for (c) atoms, raw bytes otherwise)
+//   uiso -> moov/udta 3GPP boxes (titl, dscp, cprt, perf, auth, gnre, albm, yrrc, kywd, loci, date)
+//   mdta -> moov/meta (handler mdta) with keys and ilst, typed by the item's data type
+//   id3  -> moov/udta/meta (handler ID32)/ID32 holding one ID3v2.4 tag
+// Common and audio-information items are mapped first (CommonKeys.h).
+
+#include "platform/media/MetadataItem.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace tagmoor::media {
+
+struct MetadataBoxes {
+    QByteArray udta;     // complete moov/udta box, empty when nothing goes there
+    QByteArray moovMeta; // complete moov/meta box, empty when no mdta item
+    QStringList skipped; // identifiers that could not be written, with the reason
+};
+
+MetadataBoxes buildMetadataBoxes(const MetadataItemList &items);
+
+// ISO 6709 text ("+37.33-122.03+10/") to latitude, longitude and altitude; false when
+// it does not hold at least a latitude and a longitude.
+bool parseIso6709(const QString &text, double *latitude, double *longitude, double *altitude);
+
+} // namespace tagmoor::media
