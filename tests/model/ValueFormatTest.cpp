@@ -84,6 +84,7 @@ TEST(ValueFormat, MediaDuration)
     const Case cases[] = {
         {0, "0s"},         {59, "59s"},          {60, "1m:0s"},         {65, "1m:5s"},
         {3599, "59m:59s"}, {3600, "1h:0m:0s"},   {3725, "1h:2m:5s"},    {90061, "25h:1m:1s"},
+        {2147483647, "596523h:14m:7s"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(getMediaDuration(c.seconds), QString::fromLatin1(c.expected)) << c.seconds;

@@ -1,0 +1,50 @@
+#include "library/DateRule.h"
+
+#include "model/DateText.h"
+
+namespace tagmoor::library {
+
+DateRuleResult evaluateDateRule(const QString &value)
+{
+    QString text = value;
+    text.replace(u'T', u' ');
+    DateRuleResult result;
+    const qsizetype plus = text.indexOf(u'+');
+    if (plus >= 0) {
+        result.setText = true;
+        result.text = text.left(plus);
+        result.date = parseDateText(result.text).value_or(QDateTime());
+        return result;
+    }
+    result.setText = true;
+    result.text = text;
+    result.date = parseDateText(text).value_or(QDateTime());
+    if (result.date.isValid())
+        return result;
+
+    QString pieces = text;
+    pieces.replace(u' ', u'-').replace(u':', u'-');
+    QStringList parts = pieces.split(u'-');
+    if (parts.size() < 6)
+        return result;
+    if (parts[5].size() >= 3)
+        parts[5] = parts[5].left(2);
+    const QString rebuilt = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                .arg(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+    if (const auto date = parseDateText(rebuilt, DateTextForm::Dash)) {
+        result.text = rebuilt;
+        result.date = *date;
+    }
+    return result;
+}
+
+void applyDateRule(IKImageItem &record, const QString &value)
+{
+    const DateRuleResult result = evaluateDateRule(value);
+    if (result.setText)
+        record.setShootDateStr(result.text);
+    if (result.date.isValid())
+        record.setShootDate(result.date);
+}
+
+} // namespace tagmoor::library

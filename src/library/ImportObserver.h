@@ -1,0 +1,34 @@
+#pragma once
+// What an import run tells its owner while it goes on. Calls come from the
+// worker thread. The worker never touches the item list: the observer owns it,
+// appends each finished record and refreshes the table. An implementation for
+// the window hands every call to the main thread and waits until it has run, so
+// the list has one owner and keeps the order in which records were finished.
+
+#include "model/IKImageItem.h"
+
+#include <QString>
+
+namespace tagmoor::library {
+
+struct ImportProgress {
+    int filesDone = 0;   // files handled so far, skipped ones included
+    int filesFound = 0;  // files of the whole run, folders expanded
+    QString path;        // the file just handled
+};
+
+class ImportObserver
+{
+public:
+    virtual ~ImportObserver() = default;
+    // After every file: append record (null for a skipped file) to the item
+    // list, then refresh (LoadImportedMediasonMainThread).
+    virtual void fileFinished(const ImportProgress &progress, IKImageItemPtr record) = 0;
+    // bImportLocalFolder / bImportLocalPath: after a folder path true and its
+    // parent; after a file path false (parentPath is then null: keep the old one).
+    virtual void importLocalFolderChanged(bool folder, const QString &parentPath) = 0;
+    // After the last path of the run (or after a cancel).
+    virtual void runFinished(const ImportProgress &progress) { (void)progress; }
+};
+
+} // namespace tagmoor::library

@@ -1,0 +1,27 @@
+#include "library/MediaSources.h"
+
+#include "platform/PosixFileDates.h"
+
+namespace tagmoor::library {
+
+MediaSources MediaSources::system()
+{
+    MediaSources sources;
+    sources.openAsset = [](const QString &path) { return media::MediaAsset::open(path); };
+    sources.indexItem = [](const QString &path) { return media::MetadataIndex::system().item(path); };
+    sources.openAudioFile = [](const QString &path) {
+        return media::AudioFile::open(path, media::AudioFile::Read);
+    };
+    sources.creationDate = [](const QString &path) {
+        static const PosixFileDates dates;
+        return dates.creationDate(path);
+    };
+    return sources;
+}
+
+bool isMissingAsset(const media::MediaAsset *asset)
+{
+    return !asset || (!asset->isReadable() && asset->metadata().isEmpty() && asset->tracks().isEmpty());
+}
+
+} // namespace tagmoor::library
