@@ -1,7 +1,17 @@
 #include "cli/CliApplication.h"
 
+#include "cli/CliRunner.h"
+#include "cli/CommandRegistry.h"
+#include "platform/KernelVersionSource.h"
+#include "platform/LogSink.h"
+#include "platform/PosixFileDates.h"
+#include "platform/SettingsDefaultsStore.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace tagmoor::cli {
 
@@ -10,13 +20,23 @@ int runCli(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
-    const QStringList args = app.arguments();
-    if (args.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "tagmoor-cli " << TAGMOOR_VERSION << "\n";
-        return 0;
-    }
-    QTextStream(stderr) << "usage: tagmoor-cli [--help] [--version] COMMAND ...\n";
-    return 1;
+    installLogSink({QString(), true, QtWarningMsg});
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Console console(out, err);
+    CommandRegistry registry;
+    registerCommands(registry);
+
+    SettingsDefaultsStore defaults;
+    PosixFileDates fileDates;
+    KernelVersionSource version;
+    const CliPlatform platform{defaults, fileDates, version, QDir::homePath()};
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    const int code = CliRunner(registry, console).run(arguments, platform);
+    removeLogSink();
+    return code;
 }
 
 } // namespace tagmoor::cli
