@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,12 @@ public:
     virtual ~AudioFile() = default;
 
     // AudioFileOpenURL: null on failure (logged "AudioFileOpenURL failed").
+    // ReadWrite goes to the installed writer factory; without one the set side refuses.
     static std::unique_ptr<AudioFile> open(const QString &path, Permission permission = Read);
+
+    // The writers (platform/export) install the read-write implementation here.
+    using WriterFactory = std::function<std::unique_ptr<AudioFile>(const QString &path)>;
+    static void setWriterFactory(WriterFactory factory);
 
     // 'info': null when the file has none (logged "AudioFileGetProperty failed for property info dictionary").
     virtual std::optional<QVariantMap> infoDictionary() const = 0;

@@ -9,6 +9,7 @@
 #include "platform/media/MetadataItem.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tagmoor::media {
@@ -22,6 +23,9 @@ public:
     QString path() const { return m_path; }
     bool isReadable() const { return m_readable; }
     QString error() const { return m_error; }
+    // Faults met in a file that was still read (damaged boxes or tags); empty for a sound file.
+    const QStringList &problems() const { return m_problems; }
+    void setProblems(QStringList problems) { m_problems = std::move(problems); }
     // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
     QString containerFamily() const { return m_family; }
 
@@ -41,6 +45,7 @@ private:
     MediaTime m_duration;
     QList<MediaTrack> m_tracks;
     QString m_error;
+    QStringList m_problems;
     bool m_readable = false;
 };
 

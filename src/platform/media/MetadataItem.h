@@ -45,6 +45,9 @@ struct MetadataItem {
     QVariant value;
     QString dataType;             // one of kDataType..., may be empty
     QString extendedLanguageTag;  // e.g. "en-US", may be empty
+    // Read side only: the description of an ID3 TXXX/COMM/USLT/APIC frame or the
+    // name of a tag without a fixed identifier ("replaygain_track_gain"); may be empty.
+    QString description;
 
     QString identifier() const { return keySpace + QLatin1Char('/') + key; }
     QString stringValue() const;  // text, or a number/date as text; empty for data

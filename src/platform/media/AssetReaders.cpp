@@ -1,0 +1,61 @@
+#include "platform/media/AssetReaders.h"
+
+#include "platform/Log.h"
+#include "platform/media/BoxReader.h"
+#include "platform/media/FfmpegProbe.h"
+#include "platform/media/FileByteSource.h"
+#include "platform/media/IsoBmffAssetReader.h"
+#include "platform/media/TagLibAssetReader.h"
+#include "platform/media/TagNameMapping.h"
+
+namespace tagmoor::media {
+
+namespace {
+QString familyOfFormat(const QString &ffName)
+{
+    if (ffName.contains(QLatin1String("matroska")))
+        return QStringLiteral("matroska");
+    if (ffName == QLatin1String("asf"))
+        return QStringLiteral("asf");
+    if (ffName == QLatin1String("avi"))
+        return QStringLiteral("avi");
+    if (ffName.contains(QLatin1String("mpegts")))
+        return QStringLiteral("mpegts");
+    return QStringLiteral("other");
+}
+
+std::shared_ptr<const MediaAsset> failed(const QString &path, const QString &error)
+{
+    qCWarning(lcMedia) << "cannot open asset" << path << ":" << error;
+    return std::make_shared<MediaAsset>(path, QStringLiteral("other"), MetadataItemList(), MediaTime::invalid(),
+                                        QList<MediaTrack>(), error);
+}
+} // namespace
+
+std::shared_ptr<const MediaAsset> readAsset(const QString &path)
+{
+    QString error;
+    const std::unique_ptr<FileByteSource> source = FileByteSource::open(path, &error);
+    if (!source)
+        return failed(path, error);
+    if (BoxReader::sniff(*source))
+        return IsoBmffAssetReader::read(path, *source);
+
+    TagReadResult tags = readAudioTags(path);
+    const ProbeResult probe = probeWithFfmpeg(path);
+    if (!tags.recognised && !probe.ok)
+        return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
+
+    MetadataItemList items = std::move(tags.items);
+    if (!tags.recognised) {
+        // A video container: its flat tags under the identifiers of the same meaning.
+        const bool hasVideo = std::any_of(probe.tracks.begin(), probe.tracks.end(),
+                                          [](const MediaTrack &t) { return t.mediaType == MediaType::Video; });
+        for (const auto &[key, value] : probe.tags)
+            items.append(itemsForTag(key, value, hasVideo ? TagTarget::Video : TagTarget::Audio));
+    }
+    const QString family = tags.recognised ? tags.family : familyOfFormat(probe.formatName);
+    return std::make_shared<MediaAsset>(path, family, std::move(items), probe.duration, probe.tracks);
+}
+
+} // namespace tagmoor::media

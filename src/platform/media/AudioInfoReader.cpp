@@ -1,0 +1,249 @@
+#include "platform/media/AudioInfoReader.h"
+
+#include "platform/Log.h"
+#include "platform/media/ChunkFile.h"
+#include "platform/media/FileByteSource.h"
+#include "platform/media/Id3Items.h"
+#include "platform/media/TextDecoding.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtEndian>
+#include <taglib/aifffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace tagmoor::media {
+
+namespace {
+using Entries = QList<QPair<QString, QString>>;
+
+TagLib::FileName fileName(const QString &path)
+{
+    static thread_local QByteArray native;
+    native = QFile::encodeName(path);
+    return native.constData();
+}
+
+void addDate(Entries &e, const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return;
+    e.append({QStringLiteral("recorded date"), v});
+    if (v.size() >= 4 && v.left(4).toInt() > 0)
+        e.append({QStringLiteral("year"), v.left(4)});
+}
+
+// Unified tag names (Vorbis comments, RIFF INFO meaning) → dictionary entries.
+void addTag(Entries &e, const QString &name, const QString &value)
+{
+    static const QHash<QString, QString> keys = {
+        {"TITLE", "title"}, {"ARTIST", "artist"}, {"ALBUM", "album"}, {"TRACKNUMBER", "track number"},
+        {"COPYRIGHT", "copyright"}, {"COMPOSER", "composer"}, {"COMMENT", "comments"},
+        {"DESCRIPTION", "comments"}, {"LYRICIST", "lyricist"}, {"SUBTITLE", "subtitle"}, {"GENRE", "genre"},
+        {"ENCODER", "encoding application"}, {"ENCODEDBY", "encoding application"},
+    };
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("DATE") || upper == QLatin1String("YEAR")) {
+        addDate(e, value);
+        return;
+    }
+    if (const auto it = keys.constFind(upper); it != keys.constEnd() && !value.isEmpty())
+        e.append({*it, value});
+}
+
+void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, QByteArray *artwork)
+{
+    for (const MetadataItem &it : id3v2Items(tag)) {
+        if (it.key == QLatin1String("APIC")) {
+            if (artwork && artwork->isEmpty())
+                *artwork = it.dataValue();
+            continue;
+        }
+        if (it.key == QLatin1String("TRDA")) {
+            e.append({QStringLiteral("recorded date"), it.stringValue()});
+            continue;
+        }
+        const QString key = infoKeyForId3Frame(it.key);
+        if (!key.isEmpty() && !it.stringValue().isEmpty())
+            e.append({key, it.stringValue()});
+    }
+}
+
+QString latin1Text(const QByteArray &b)
+{
+    return text::chopNul(text::utf8OrMacRoman(b)).trimmed();
+}
+
+void readAiffChunks(const ByteSource &source, const ChunkList &list, Entries &e)
+{
+    for (const Chunk &c : list.chunks) {
+        if (c.dataSize > 1024 * 1024)
+            continue;
+        static const QHash<QByteArray, QString> textChunks = {
+            {"NAME", "title"}, {"AUTH", "artist"}, {"(c) ", "copyright"}, {"ANNO", "comments"}};
+        if (const auto it = textChunks.constFind(c.id); it != textChunks.constEnd()) {
+            const QString v = latin1Text(source.bytesAt(c.dataOffset, c.dataSize));
+            if (!v.isEmpty())
+                e.append({*it, v});
+        } else if (c.id == "COMT") {
+            const QByteArray d = source.bytesAt(c.dataOffset, c.dataSize);
+            const int count = text::be16(d, 0);
+            qsizetype at = 2;
+            for (int i = 0; i < count && at + 8 <= d.size(); ++i) {
+                const int len = text::be16(d, at + 6);
+                const QString v = latin1Text(d.mid(at + 8, len));
+                if (!v.isEmpty())
+                    e.append({QStringLiteral("comments"), v});
+                at += 8 + len + (len & 1);
+            }
+        }
+    }
+}
+
+void readRiffInfo(const ByteSource &source, const ChunkList &list, Entries &e)
+{
+    static const QHash<QByteArray, QString> fields = {
+        {"INAM", "title"}, {"IART", "artist"}, {"IPRD", "album"}, {"ICMT", "comments"},
+        {"ICOP", "copyright"}, {"IGNR", "genre"}, {"IPRT", "track number"}, {"ITRK", "track number"},
+        {"IMUS", "composer"}, {"ICMS", "composer"}, {"IWRI", "lyricist"}, {"ISFT", "encoding application"},
+        {"ISBJ", "subtitle"},
+    };
+    for (const Chunk &c : list.chunks) {
+        if (c.id != "LIST" || source.bytesAt(c.dataOffset, 4) != "INFO")
+            continue;
+        for (const Chunk &f : readListChunks(source, c)) {
+            if (f.dataSize > 1024 * 1024)
+                continue;
+            const QString v = latin1Text(source.bytesAt(f.dataOffset, f.dataSize));
+            if (v.isEmpty())
+                continue;
+            if (f.id == "ICRD")
+                addDate(e, v);
+            else if (const auto it = fields.constFind(f.id); it != fields.constEnd())
+                e.append({*it, v});
+        }
+    }
+}
+
+std::optional<qint64> id3ChunkSize(const ChunkList &list)
+{
+    for (const Chunk &c : list.chunks)
+        if (c.id == "ID3 " || c.id == "id3 ")
+            return c.dataSize;
+    return std::nullopt;
+}
+
+void readAu(const ByteSource &source, Entries &e, AudioInfo &info)
+{
+    const QByteArray head = source.bytesAt(0, 24);
+    const quint32 dataOffset = text::be32(head, 4);
+    const quint32 dataSize = text::be32(head, 8);
+    const quint32 rate = text::be32(head, 16);
+    const quint32 channels = text::be32(head, 20);
+    const quint32 encoding = text::be32(head, 12);
+    if (dataOffset > 24 && dataOffset <= 64 * 1024) {
+        const QString note = latin1Text(source.bytesAt(24, dataOffset - 24));
+        if (!note.isEmpty())
+            e.append({QStringLiteral("comments"), note});
+    }
+    static const QHash<quint32, int> bytesPerSample = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 8}, {27, 1}};
+    if (rate && channels && bytesPerSample.contains(encoding)) {
+        const qint64 size = dataSize == 0xFFFFFFFFu ? source.size() - dataOffset : qint64(dataSize);
+        info.durationSeconds = double(size) / (double(rate) * channels * bytesPerSample.value(encoding));
+    }
+}
+
+std::optional<qint64> mp3Id3Size(const ByteSource &source)
+{
+    const QByteArray h = source.bytesAt(0, 10);
+    if (h.size() < 10 || !h.startsWith("ID3"))
+        return std::nullopt;
+    const qint64 size = (qint64(h[6] & 0x7F) << 21) | (qint64(h[7] & 0x7F) << 14) | (qint64(h[8] & 0x7F) << 7)
+                        | qint64(h[9] & 0x7F);
+    return 10 + size + ((h[5] & 0x10) ? 10 : 0);
+}
+} // namespace
+
+QString infoKeyForId3Frame(const QString &frame)
+{
+    static const QHash<QString, QString> keys = {
+        {"TIT2", "title"}, {"TPE1", "artist"}, {"TALB", "album"}, {"TRCK", "track number"},
+        {"TYER", "year"}, {"TCOP", "copyright"}, {"TCOM", "composer"}, {"COMM", "comments"},
+        {"TEXT", "lyricist"}, {"TIT3", "subtitle"}, {"TCON", "genre"}, {"TRDA", "recorded date"},
+        {"TSSE", "encoding application"}, {"TENC", "encoding application"}, {"TBPM", "tempo"},
+        {"TKEY", "key signature"}, {"TIME", "time signature"},
+    };
+    return keys.value(frame);
+}
+
+AudioInfo readAudioInfo(const QString &path)
+{
+    AudioInfo info;
+    const std::unique_ptr<FileByteSource> source = FileByteSource::open(path);
+    if (!source)
+        return info;
+    const QByteArray magic = source->bytesAt(0, 4);
+    Entries &e = info.entries;
+    try {
+        const ChunkList chunks = readChunks(*source);
+        if (chunks.formType == "AIFF" || chunks.formType == "AIFC") {
+            info.recognised = true;
+            readAiffChunks(*source, chunks, e);
+            info.id3TagSize = id3ChunkSize(chunks);
+            TagLib::RIFF::AIFF::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            if (f.isValid() && f.hasID3v2Tag())
+                addId3(e, *f.tag(), &info.artwork);
+            if (f.isValid() && f.audioProperties())
+                info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
+        } else if (chunks.formType == "WAVE") {
+            info.recognised = true;
+            readRiffInfo(*source, chunks, e);
+            info.id3TagSize = id3ChunkSize(chunks);
+            TagLib::RIFF::WAV::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            if (f.isValid() && f.hasID3v2Tag())
+                addId3(e, *f.ID3v2Tag(), &info.artwork);
+            if (f.isValid() && f.audioProperties())
+                info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
+        } else if (magic == "fLaC" || (magic.startsWith("ID3") && source->bytesAt(mp3Id3Size(*source).value_or(0), 4) == "fLaC")) {
+            TagLib::FLAC::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            if (f.isValid()) {
+                info.recognised = true;
+                if (f.hasXiphComment())
+                    for (const auto &[key, values] : f.xiphComment()->fieldListMap())
+                        for (const TagLib::String &v : values)
+                            addTag(e, qstr(key), qstr(v));
+                for (TagLib::FLAC::Picture *p : f.pictureList())
+                    if (info.artwork.isEmpty() || p->type() == TagLib::FLAC::Picture::FrontCover)
+                        info.artwork = QByteArray(p->data().data(), int(p->data().size()));
+                if (f.hasID3v2Tag())
+                    info.id3TagSize = mp3Id3Size(*source);
+                if (f.audioProperties())
+                    info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
+            }
+        } else if (magic == ".snd") {
+            info.recognised = true;
+            readAu(*source, e, info);
+        } else {
+            TagLib::MPEG::File m(fileName(path), true, TagLib::AudioProperties::Fast);
+            if (m.isValid() && m.audioProperties()) {
+                info.recognised = true;
+                info.id3TagSize = mp3Id3Size(*source);
+                if (m.hasID3v2Tag())
+                    addId3(e, *m.ID3v2Tag(), &info.artwork);
+                info.durationSeconds = m.audioProperties()->lengthInMilliseconds() / 1000.0;
+            }
+        }
+    } catch (const std::exception &ex) {
+        qCWarning(lcAudio) << "reading" << path << "failed:" << ex.what();
+    }
+    return info;
+}
+
+} // namespace tagmoor::media

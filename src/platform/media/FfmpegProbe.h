@@ -1,0 +1,32 @@
+#pragma once
+// A libavformat probe of a file: container name, duration, bit rate, tracks
+// with their format descriptions, and the container's flat tag dictionary.
+// Used for containers our own readers do not parse (Matroska, AVI, MPEG-TS,
+// MP3...), and by the metadata index.
+
+#include "platform/media/MediaTime.h"
+#include "platform/media/MediaTrack.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace tagmoor::media {
+
+struct ProbeResult {
+    bool ok = false;
+    QString error;
+    QString formatName;                      // libavformat's short name: "matroska,webm", "mp3", "avi"
+    MediaTime duration = MediaTime::invalid();
+    qint64 bitRate = 0;                      // whole container, bits per second (0 unknown)
+    QList<MediaTrack> tracks;
+    QList<QPair<QString, QString>> tags;     // container tags in libavformat's order
+};
+
+// Opens and probes path (packets of the first second at most; no full decode).
+ProbeResult probeWithFfmpeg(const QString &path);
+
+// The four-character media sub-type for a libavcodec codec (with its profile and tag).
+QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag);
+
+} // namespace tagmoor::media

@@ -1,0 +1,192 @@
+#include "platform/media/TagLibAssetReader.h"
+
+#include "platform/Log.h"
+#include "platform/media/AudioInfoReader.h"
+#include "platform/media/Id3Items.h"
+#include "platform/media/TagNameMapping.h"
+
+#include <QFile>
+#include <QUrl>
+#include <QVariantMap>
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/oggflacfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/speexfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace tagmoor::media {
+
+namespace {
+QByteArray bytes(const TagLib::ByteVector &v)
+{
+    return QByteArray(v.data(), int(v.size()));
+}
+
+MetadataItem pictureItem(const QByteArray &data, const QString &mime, int type, const QString &description)
+{
+    MetadataItem it;
+    it.keySpace = kKeySpaceID3;
+    it.key = QStringLiteral("APIC");
+    it.value = QVariantMap{{QStringLiteral("data"), data},
+                           {QStringLiteral("MIME"), mime},
+                           {QStringLiteral("picturetype"), type},
+                           {QStringLiteral("description"), description}};
+    it.dataType = mime.contains(QLatin1String("png")) ? kDataTypePNG : kDataTypeJPEG;
+    it.description = description;
+    return it;
+}
+
+void addProperties(const TagLib::PropertyMap &map, MetadataItemList &out)
+{
+    for (const auto &[key, values] : map)
+        for (const TagLib::String &v : values)
+            out.append(itemsForTag(qstr(key), qstr(v), TagTarget::Audio));
+}
+
+void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out)
+{
+    if (!xiph)
+        return;
+    addProperties(xiph->properties(), out);
+    for (TagLib::FLAC::Picture *p : xiph->pictureList())
+        out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
+}
+
+void addApe(TagLib::APE::Tag *ape, MetadataItemList &out)
+{
+    if (!ape)
+        return;
+    addProperties(ape->properties(), out);
+    for (const auto &[key, item] : ape->itemListMap()) {
+        if (item.type() != TagLib::APE::Item::Binary || !qstr(key).startsWith(QLatin1String("COVER ART")))
+            continue;
+        // "<file name>\0<picture bytes>"
+        const QByteArray v = bytes(item.binaryData());
+        const qsizetype nul = v.indexOf('\0');
+        const QByteArray data = nul >= 0 ? v.mid(nul + 1) : v;
+        out.append(pictureItem(data, data.startsWith("\x89PNG") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
+                               qstr(key).contains(QLatin1String("FRONT"), Qt::CaseInsensitive) ? 3 : 0, QString()));
+    }
+}
+
+void addAsf(TagLib::ASF::Tag *asf, MetadataItemList &out)
+{
+    if (!asf)
+        return;
+    addProperties(asf->properties(), out);
+    const TagLib::ASF::AttributeListMap &map = asf->attributeListMap();
+    if (map.contains("WM/Picture"))
+        for (const TagLib::ASF::Attribute &a : map["WM/Picture"]) {
+            const TagLib::ASF::Picture p = a.toPicture();
+            if (p.isValid())
+                out.append(pictureItem(bytes(p.picture()), qstr(p.mimeType()), int(p.type()), qstr(p.description())));
+        }
+}
+
+// Best tag of a file with several: ID3v2, then APE, then ID3v1.
+void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out)
+{
+    if (v2 && !v2->isEmpty())
+        out.append(id3v2Items(*v2));
+    else if (ape && !ape->isEmpty())
+        addApe(ape, out);
+    else if (v1 && !v1->isEmpty())
+        out.append(id3v1Items(*v1));
+}
+} // namespace
+
+MetadataItem audioInfoItem(const QString &key, const QString &value)
+{
+    MetadataItem it;
+    it.keySpace = kKeySpaceAudioFile;
+    it.key = QStringLiteral("info-") + QString::fromLatin1(QUrl::toPercentEncoding(key));
+    it.value = value;
+    it.dataType = kDataTypeUTF8;
+    return it;
+}
+
+TagReadResult readAudioTags(const QString &path)
+{
+    TagReadResult r;
+    const QByteArray native = QFile::encodeName(path);
+    try {
+        TagLib::FileRef ref(native.constData(), false);
+        TagLib::File *file = ref.file();
+        if (!file || !file->isValid())
+            return r;
+        r.recognised = true;
+        MetadataItemList &out = r.items;
+        if (auto *f = dynamic_cast<TagLib::MPEG::File *>(file)) {
+            r.family = QStringLiteral("id3");
+            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
+            r.family = QStringLiteral("aiff");
+            for (const auto &[key, value] : readAudioInfo(path).entries)
+                out.append(audioInfoItem(key, value));
+            if (f->hasID3v2Tag())
+                out.append(id3v2Items(*f->tag()));
+        } else if (auto *f = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
+            r.family = QStringLiteral("wav");
+            for (const auto &[key, value] : readAudioInfo(path).entries)
+                out.append(audioInfoItem(key, value));
+            if (f->hasID3v2Tag())
+                out.append(id3v2Items(*f->ID3v2Tag()));
+        } else if (auto *f = dynamic_cast<TagLib::FLAC::File *>(file)) {
+            r.family = QStringLiteral("flac");
+            if (f->hasID3v2Tag())
+                out.append(id3v2Items(*f->ID3v2Tag()));
+            addXiph(f->xiphComment(), out);
+            for (TagLib::FLAC::Picture *p : f->pictureList())
+                out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
+        } else if (auto *f = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
+            r.family = QStringLiteral("ogg");
+            addXiph(f->tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
+            r.family = QStringLiteral("ogg");
+            addXiph(f->tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::Ogg::FLAC::File *>(file)) {
+            r.family = QStringLiteral("ogg");
+            addXiph(f->tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::Ogg::Speex::File *>(file)) {
+            r.family = QStringLiteral("ogg");
+            addXiph(f->tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::ASF::File *>(file)) {
+            r.family = QStringLiteral("asf");
+            addAsf(f->tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::APE::File *>(file)) {
+            r.family = QStringLiteral("ape");
+            addId3Family(nullptr, f->APETag(), f->ID3v1Tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::WavPack::File *>(file)) {
+            r.family = QStringLiteral("wavpack");
+            addId3Family(nullptr, f->APETag(), f->ID3v1Tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::MPC::File *>(file)) {
+            r.family = QStringLiteral("mpc");
+            addId3Family(nullptr, f->APETag(), f->ID3v1Tag(), out);
+        } else if (auto *f = dynamic_cast<TagLib::TrueAudio::File *>(file)) {
+            r.family = QStringLiteral("tta");
+            addId3Family(f->ID3v2Tag(), nullptr, f->ID3v1Tag(), out);
+        } else {
+            r.family = QStringLiteral("other");
+            addProperties(file->properties(), out);
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcAudio) << "TagLib failed on" << path << ":" << e.what();
+    }
+    return r;
+}
+
+} // namespace tagmoor::media

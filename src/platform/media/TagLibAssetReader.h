@@ -1,0 +1,24 @@
+#pragma once
+// Metadata items of audio files through TagLib and our chunk readers:
+// MP3/TTA/WAV/AIFF ID3v2 frames as "id3/...", AIFF and WAV text as
+// "caaf/info-<key>", and the tags of Ogg, Opus, FLAC, WMA, APE, WavPack, MPC...
+// under the ID3 identifiers of the same meaning. Pictures become "id3/APIC".
+
+#include "platform/media/MetadataItem.h"
+
+#include <optional>
+
+namespace tagmoor::media {
+
+struct TagReadResult {
+    bool recognised = false;   // TagLib (or our chunk reader) knows the format
+    QString family;            // "id3", "aiff", "wav", "flac", "ogg", "asf", "ape", ...
+    MetadataItemList items;
+};
+
+TagReadResult readAudioTags(const QString &path);
+
+// "caaf/info-<key>" with the key percent-escaped ("track number" → "info-track%20number").
+MetadataItem audioInfoItem(const QString &key, const QString &value);
+
+} // namespace tagmoor::media

@@ -1,0 +1,108 @@
+#include "platform/media/TextDecoding.h"
+
+#include <QStringDecoder>
+
+namespace tagmoor::media::text {
+
+namespace {
+// Mac Roman 0x80..0xFF.
+const char16_t kMacRoman[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
+    0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
+    0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA,
+    0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
+    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
+    0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+} // namespace
+
+QString chopNul(QString s)
+{
+    while (!s.isEmpty() && s.back() == QChar(0))
+        s.chop(1);
+    return s;
+}
+
+QString utf8OrMacRoman(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return chopNul(s);
+    QString out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const uchar c = uchar(ch);
+        out.append(c < 0x80 ? QChar(c) : QChar(kMacRoman[c - 0x80]));
+    }
+    return chopNul(out);
+}
+
+QString utf16(const QByteArray &bytes)
+{
+    QByteArray b = bytes;
+    if (b.size() % 2)
+        b.chop(1);
+    QStringDecoder::Encoding enc = QStringDecoder::Utf16BE;
+    if (b.startsWith("\xFF\xFE")) {
+        enc = QStringDecoder::Utf16LE;
+        b.remove(0, 2);
+    } else if (b.startsWith("\xFE\xFF")) {
+        b.remove(0, 2);
+    }
+    QStringDecoder dec(enc, QStringDecoder::Flag::Stateless);
+    return chopNul(dec.decode(b));
+}
+
+QString bomOrUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
+        QString s = utf16(bytes);
+        const qsizetype nul = s.indexOf(QChar(0));
+        return nul >= 0 ? s.left(nul) : s;
+    }
+    const qsizetype nul = bytes.indexOf('\0');
+    return utf8OrMacRoman(nul >= 0 ? bytes.left(nul) : bytes);
+}
+
+QString packedLanguage(quint16 code)
+{
+    if (code == 0 || code == 0x7FFF || code < 0x400)
+        return {};
+    QString s;
+    for (int shift = 10; shift >= 0; shift -= 5) {
+        const int c = ((code >> shift) & 0x1F) + 0x60;
+        if (c < 'a' || c > 'z')
+            return {};
+        s.append(QChar(c));
+    }
+    return s == QLatin1String("und") ? QString() : s;
+}
+
+quint16 be16(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
+}
+
+quint32 be32(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    return (quint32(be16(b, at)) << 16) | be16(b, at + 2);
+}
+
+quint64 be64(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 8 > b.size())
+        return 0;
+    return (quint64(be32(b, at)) << 32) | be32(b, at + 4);
+}
+
+} // namespace tagmoor::media::text
