@@ -55,6 +55,9 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path)
             items.append(itemsForTag(key, value, hasVideo ? TagTarget::Video : TagTarget::Audio));
     }
     const QString family = tags.recognised ? tags.family : familyOfFormat(probe.formatName);
+    if (!probe.ok && tags.audioTrack)
+        return std::make_shared<MediaAsset>(path, family, std::move(items), tags.duration,
+                                            QList<MediaTrack>{*tags.audioTrack});
     return std::make_shared<MediaAsset>(path, family, std::move(items), probe.duration, probe.tracks);
 }
 

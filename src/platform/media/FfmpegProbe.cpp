@@ -68,7 +68,9 @@ MediaTrack trackOf(const AVFormatContext *ctx, const AVStream *st)
 {
     MediaTrack t;
     const AVCodecParameters *par = st->codecpar;
-    t.trackID = st->id ? st->id : st->index + 1;
+    // Transport streams number tracks by PID; elsewhere the stream order is the ID.
+    const bool pids = QByteArray(ctx->iformat->name).contains("mpegts");
+    t.trackID = pids && st->id ? st->id : st->index + 1;
     t.mediaType = par->codec_type == AVMEDIA_TYPE_VIDEO   ? MediaType::Video
                   : par->codec_type == AVMEDIA_TYPE_AUDIO ? MediaType::Audio
                                                           : MediaType::Other;
@@ -95,14 +97,20 @@ MediaTrack trackOf(const AVFormatContext *ctx, const AVStream *st)
         fd.sampleRate = par->sample_rate;
         fd.channelsPerFrame = par->ch_layout.nb_channels;
         fd.framesPerPacket = par->frame_size > 0 ? par->frame_size : defaultFramesPerPacket(par->codec_id);
+        // FLAC: the maximum block size of STREAMINFO.
+        if (fd.framesPerPacket == 0 && par->codec_id == AV_CODEC_ID_FLAC && par->extradata_size >= 4)
+            fd.framesPerPacket = (par->extradata[2] << 8) | par->extradata[3];
         fd.bitsPerChannel = par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample : par->bits_per_coded_sample;
         if (fd.mediaSubType == QLatin1String("lpcm"))
             fd.framesPerPacket = 1;
     }
     t.formatDescriptions.append(fd);
     t.estimatedDataRate = float(par->bit_rate);
+    // A single-stream file's rate is the container's.
+    if (t.estimatedDataRate <= 0 && ctx->nb_streams == 1 && ctx->bit_rate > 0)
+        t.estimatedDataRate = float(ctx->bit_rate);
     MediaTime d = streamTime(st->duration, st->time_base);
-    if (!d.isValid() && ctx->duration > 0)
+    if ((!d.isValid() || d.value == 0) && ctx->duration > 0)
         d = MediaTime{av_rescale(ctx->duration, 90000, AV_TIME_BASE), 90000};
     if (d.isValid())
         t.timeRange.duration = d;

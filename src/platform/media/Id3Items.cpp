@@ -3,6 +3,7 @@
 #include "platform/media/TagNameMapping.h"
 #include "platform/media/TextDecoding.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
@@ -24,6 +25,7 @@ QString qstr(const TagLib::String &s)
 }
 
 namespace {
+
 MetadataItem make(const QString &frame, QVariant value, const QString &dataType)
 {
     MetadataItem it;
@@ -74,12 +76,26 @@ QString decodeRawText(const QByteArray &data)
 }
 } // namespace
 
+// ID3v2.2 frames TagLib leaves under their three-letter names.
+static QString v23NameOf(const QString &id)
+{
+    static const QHash<QString, QString> names = {
+        {"TDA", "TDAT"}, {"TIM", "TIME"}, {"TRD", "TRDA"}, {"TOR", "TORY"}, {"TSI", "TSIZ"}, {"TYE", "TYER"},
+        {"RVA", "RVAD"}, {"EQU", "EQUA"}, {"IPL", "IPLS"}, {"CNT", "PCNT"}, {"POP", "POPM"}, {"BUF", "RBUF"},
+        {"CRA", "AENC"}, {"ETC", "ETCO"}, {"GEO", "GEOB"}, {"LNK", "LINK"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
+        {"REV", "RVRB"}, {"SLT", "SYLT"}, {"STC", "SYTC"}, {"UFI", "UFID"}, {"TXX", "TXXX"}, {"WXX", "WXXX"},
+        {"PIC", "APIC"}, {"COM", "COMM"}, {"ULT", "USLT"}, {"TCP", "TCMP"}, {"TST", "TSOT"}, {"TSA", "TSOA"},
+        {"TSP", "TSOP"}, {"TS2", "TSO2"}, {"TSC", "TSOC"},
+    };
+    return id.size() == 3 ? names.value(id, id) : id;
+}
+
 MetadataItemList id3v2Items(const TagLib::ID3v2::Tag &tag)
 {
     MetadataItemList out;
     const int version = tag.header() ? int(tag.header()->majorVersion()) : 4;
     for (TagLib::ID3v2::Frame *frame : tag.frameList()) {
-        const QString id = QString::fromLatin1(bytes(frame->frameID()));
+        const QString id = v23NameOf(QString::fromLatin1(bytes(frame->frameID())));
         if (auto *pic = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame *>(frame)) {
             const QString mime = qstr(pic->mimeType());
             QVariantMap dict{{QStringLiteral("data"), bytes(pic->picture())},

@@ -47,6 +47,7 @@ std::shared_ptr<const MediaAsset> IsoBmffAssetReader::read(const QString &path, 
     QList<MediaTrack> tracks = Mp4TrackReader::tracks(windowed, tree);
     auto asset = std::make_shared<MediaAsset>(path, QStringLiteral("isobmff"), std::move(items), duration,
                                               std::move(tracks));
+    asset->setCreationDate(Mp4TrackReader::creationDate(windowed, tree));
     if (!problems.isEmpty()) {
         qCWarning(lcMedia) << "damaged boxes in" << path << ":" << problems.join(QStringLiteral("; "));
         asset->setProblems(problems);

@@ -8,6 +8,7 @@
 #include "platform/media/MediaTrack.h"
 #include "platform/media/MetadataItem.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,6 +27,9 @@ public:
     // Faults met in a file that was still read (damaged boxes or tags); empty for a sound file.
     const QStringList &problems() const { return m_problems; }
     void setProblems(QStringList problems) { m_problems = std::move(problems); }
+    // The container's own creation time (mvhd), invalid when it has none.
+    QDateTime creationDate() const { return m_creationDate; }
+    void setCreationDate(QDateTime date) { m_creationDate = std::move(date); }
     // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
     QString containerFamily() const { return m_family; }
 
@@ -46,6 +50,7 @@ private:
     QList<MediaTrack> m_tracks;
     QString m_error;
     QStringList m_problems;
+    QDateTime m_creationDate;
     bool m_readable = false;
 };
 

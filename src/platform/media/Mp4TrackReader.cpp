@@ -197,6 +197,18 @@ MediaTime Mp4TrackReader::duration(const ByteSource &source, const BoxTree &tree
     return h.timescale ? longest : (longest.isValid() ? longest : MediaTime::invalid());
 }
 
+QDateTime Mp4TrackReader::creationDate(const ByteSource &source, const BoxTree &tree)
+{
+    const QByteArray p = payload(source, tree.find("moov/mvhd"));
+    if (p.size() < 12)
+        return {};
+    const quint64 seconds = p[0] == 1 ? be64(p, 4) : be32(p, 4);
+    constexpr qint64 k1904To1970 = 2082844800;
+    if (seconds <= quint64(k1904To1970) || seconds > quint64(k1904To1970) + 10'000'000'000ull)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds) - k1904To1970, Qt::UTC);
+}
+
 QList<MediaTrack> Mp4TrackReader::tracks(const ByteSource &source, const BoxTree &tree)
 {
     QList<MediaTrack> out;

@@ -97,6 +97,51 @@ void addAsf(TagLib::ASF::Tag *asf, MetadataItemList &out)
         }
 }
 
+QString subTypeOfFamily(const QString &family, TagLib::File *file)
+{
+    if (family == QLatin1String("id3"))
+        return QStringLiteral(".mp3");
+    if (family == QLatin1String("aiff") || family == QLatin1String("wav"))
+        return QStringLiteral("lpcm");
+    if (family == QLatin1String("flac"))
+        return QStringLiteral("flac");
+    if (dynamic_cast<TagLib::Ogg::Opus::File *>(file))
+        return QStringLiteral("opus");
+    if (dynamic_cast<TagLib::Ogg::Vorbis::File *>(file))
+        return QStringLiteral("vorb");
+    if (family == QLatin1String("ape"))
+        return QStringLiteral("APE ");
+    if (family == QLatin1String("wavpack"))
+        return QStringLiteral("wvpk");
+    if (family == QLatin1String("tta"))
+        return QStringLiteral("TTA1");
+    if (family == QLatin1String("asf"))
+        return QStringLiteral("WMA2");
+    return QStringLiteral("????");
+}
+
+void describeAudio(TagLib::File *file, TagReadResult &r)
+{
+    const TagLib::AudioProperties *p = file->audioProperties();
+    if (!p || p->sampleRate() <= 0)
+        return;
+    MediaTrack t;
+    t.trackID = 1;
+    t.mediaType = MediaType::Audio;
+    FormatDescription fd;
+    fd.mediaSubType = subTypeOfFamily(r.family, file);
+    fd.sampleRate = p->sampleRate();
+    fd.channelsPerFrame = p->channels();
+    fd.framesPerPacket = fd.mediaSubType == QLatin1String(".mp3") ? 1152 : (fd.mediaSubType == QLatin1String("lpcm") ? 1 : 0);
+    t.formatDescriptions.append(fd);
+    t.estimatedDataRate = float(p->bitrate()) * 1000.0f;
+    if (p->lengthInMilliseconds() > 0) {
+        t.timeRange.duration = MediaTime{p->lengthInMilliseconds(), 1000};
+        r.duration = t.timeRange.duration;
+    }
+    r.audioTrack = t;
+}
+
 // Best tag of a file with several: ID3v2, then APE, then ID3v1.
 void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out)
 {
@@ -124,10 +169,19 @@ TagReadResult readAudioTags(const QString &path)
     TagReadResult r;
     const QByteArray native = QFile::encodeName(path);
     try {
-        TagLib::FileRef ref(native.constData(), false);
+        TagLib::FileRef ref(native.constData(), true, TagLib::AudioProperties::Fast);
         TagLib::File *file = ref.file();
-        if (!file || !file->isValid())
-            return r;
+        // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
+        std::unique_ptr<TagLib::MPEG::File> mpeg;
+        if (!file || !file->isValid()) {
+            QFile probe(path);
+            if (!probe.open(QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
+                return r;
+            mpeg = std::make_unique<TagLib::MPEG::File>(native.constData(), true, TagLib::AudioProperties::Fast);
+            file = mpeg.get();
+            if (!file->isValid())
+                return r;
+        }
         r.recognised = true;
         MetadataItemList &out = r.items;
         if (auto *f = dynamic_cast<TagLib::MPEG::File *>(file)) {
@@ -183,6 +237,7 @@ TagReadResult readAudioTags(const QString &path)
             r.family = QStringLiteral("other");
             addProperties(file->properties(), out);
         }
+        describeAudio(file, r);
     } catch (const std::exception &e) {
         qCWarning(lcAudio) << "TagLib failed on" << path << ":" << e.what();
     }

@@ -4,6 +4,7 @@
 // "caaf/info-<key>", and the tags of Ogg, Opus, FLAC, WMA, APE, WavPack, MPC...
 // under the ID3 identifiers of the same meaning. Pictures become "id3/APIC".
 
+#include "platform/media/MediaTrack.h"
 #include "platform/media/MetadataItem.h"
 
 #include <optional>
@@ -14,6 +15,9 @@ struct TagReadResult {
     bool recognised = false;   // TagLib (or our chunk reader) knows the format
     QString family;            // "id3", "aiff", "wav", "flac", "ogg", "asf", "ape", ...
     MetadataItemList items;
+    // The audio track as TagLib's properties describe it (when libavformat cannot).
+    std::optional<MediaTrack> audioTrack;
+    MediaTime duration = MediaTime::invalid();
 };
 
 TagReadResult readAudioTags(const QString &path);
