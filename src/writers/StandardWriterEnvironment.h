@@ -1,0 +1,34 @@
+#pragma once
+// The writers' environment with the real export, id3lib and TagLib writers.
+
+#include "writers/Id3TagWriter.h"
+#include "writers/IsoPassthroughExporter.h"
+#include "writers/NativeTagWriter.h"
+#include "writers/WriteTracker.h"
+#include "writers/WriterEnvironment.h"
+
+namespace tagmoor {
+class FileViewer;
+}
+
+namespace tagmoor::writers {
+
+class StandardWriterEnvironment
+{
+public:
+    StandardWriterEnvironment(FileDates &dates, FileViewer &viewer, const QString &storageFolder)
+        : m_tracker(viewer, storageFolder), m_env{dates, m_exporter, m_id3, m_native, m_tracker}
+    {
+    }
+    WriterEnvironment &env() { return m_env; }
+    WriteTracker &tracker() { return m_tracker; }
+
+private:
+    IsoPassthroughExporter m_exporter;
+    Id3libTagWriter m_id3;
+    TagLibNativeWriter m_native;
+    WriteTracker m_tracker;
+    WriterEnvironment m_env;
+};
+
+} // namespace tagmoor::writers
