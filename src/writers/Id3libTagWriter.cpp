@@ -52,6 +52,68 @@ std::vector<unicode_t> swappedUtf16(const QString &text)
 // id3lib keeps global state; one writer at a time.
 QMutex g_id3Mutex;
 
+quint32 be32(const QByteArray &b, qsizetype at)
+{
+    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
+           | quint32(quint8(b[at + 3]));
+}
+
+void putBe32(QByteArray &b, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+
+// id3lib writes an empty UTF-16 comment description as a bare terminator;
+// readers then reject the frame ("Incorrect BOM value"). Give each such
+// description its byte-order mark. The tag is v2.3 without unsynchronisation
+// or extended header, so frame sizes are plain 32-bit numbers.
+bool mendEmptyUtf16Descriptions(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(10);
+    if (header.size() < 10 || !header.startsWith("ID3") || header[3] != 3 || (header[5] & 0xC0))
+        return true;
+    const qint64 tagSize = (qint64(header[6] & 0x7F) << 21) | (qint64(header[7] & 0x7F) << 14)
+                           | (qint64(header[8] & 0x7F) << 7) | qint64(header[9] & 0x7F);
+    const QByteArray frames = file.read(tagSize);
+    if (frames.size() != tagSize)
+        return false;
+    QByteArray mended;
+    bool changed = false;
+    qsizetype at = 0;
+    while (at + 10 <= frames.size() && frames[at] != 0) {
+        const quint32 size = be32(frames, at + 4);
+        if (size > quint32(frames.size() - at - 10))
+            return true; // not ours to repair
+        QByteArray frame = frames.mid(at, 10 + size);
+        if (frame.startsWith("COMM") && size >= 6 && frame[10] == 1 && frame[14] == 0 && frame[15] == 0) {
+            frame.insert(14, "\xFF\xFE", 2);
+            putBe32(frame, 4, size + 2);
+            changed = true;
+        }
+        mended += frame;
+        at += 10 + size;
+    }
+    if (!changed)
+        return true;
+    const QByteArray rest = file.readAll();
+    file.close();
+    QByteArray out = header;
+    const qint64 newSize = mended.size();
+    out[6] = char((newSize >> 21) & 0x7F);
+    out[7] = char((newSize >> 14) & 0x7F);
+    out[8] = char((newSize >> 7) & 0x7F);
+    out[9] = char(newSize & 0x7F);
+    out += mended;
+    out += rest;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(out) == out.size();
+}
+
 } // namespace
 
 bool Id3libTagWriter::replaceTags(const QString &path, const QList<Id3Frame> &frames, QString *error)
@@ -103,6 +165,11 @@ bool Id3libTagWriter::replaceTags(const QString &path, const QList<Id3Frame> &fr
     tag.SetPadding(false);
     tag.SetUnsync(false);
     tag.Update(ID3TT_ID3V2);
+    if (!mendEmptyUtf16Descriptions(path)) {
+        if (error)
+            *error = QStringLiteral("cannot finish the tag of %1").arg(path);
+        return false;
+    }
     return true;
 }
 

@@ -36,7 +36,7 @@ TEST_F(WriterFixture, VideoSaveRoundTrip)
     ASSERT_EQ(outputs, QStringList{storage + QStringLiteral("/clip.mp4")});
     const QString out = outputs.first();
     EXPECT_EQ(testsupport::sha256(source), hash);
-    EXPECT_TRUE(decodesCleanly(out));
+    EXPECT_EQ(decodeErrors(out), QString());
 
     const IKImageItemPtr back = import(out);
     EXPECT_EQ(back->fileTitle(), kNonAscii);
@@ -101,7 +101,7 @@ TEST_F(WriterFixture, VideoRealPhoneFileKeepsItsItems)
     const QString out = finish().value(0);
     ASSERT_FALSE(out.isEmpty());
     EXPECT_EQ(testsupport::sha256(source), hash);
-    EXPECT_TRUE(decodesCleanly(out));
+    EXPECT_EQ(decodeErrors(out), QString());
     const IKImageItemPtr back = import(out);
     EXPECT_EQ(back->fileTitle(), QStringLiteral("Trip"));
     EXPECT_EQ(back->fileModel(), record->fileModel());       // carried over
@@ -130,7 +130,7 @@ TEST_F(WriterFixture, SameNameTwiceAndSourceInStorage)
                                     storage + QStringLiteral("/own.mov")}));
     for (const QString &out : outputs) {
         EXPECT_EQ(import(out)->fileTitle(), QStringLiteral("Batch")) << out.toStdString();
-        EXPECT_TRUE(decodesCleanly(out)) << out.toStdString();
+        EXPECT_EQ(decodeErrors(out), QString()) << out.toStdString();
     }
     EXPECT_EQ(QDir(storage).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary left
 }

@@ -73,10 +73,12 @@ QString WriterFixture::exif(const QJsonObject &object, const QString &tag)
     return object.value(tag).toVariant().toString();
 }
 
-bool WriterFixture::decodesCleanly(const QString &path)
+QString WriterFixture::decodeErrors(const QString &path)
 {
     const auto r = testsupport::run(QStringLiteral("ffmpeg"),
                                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
                                      QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    return r.exitCode == 0 && r.err.trimmed().isEmpty();
+    if (r.exitCode != 0 && r.err.trimmed().isEmpty())
+        return QStringLiteral("ffmpeg failed");
+    return QString::fromUtf8(r.err.trimmed());
 }

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 class WriterFixture : public ::testing::Test
 {
@@ -37,8 +41,8 @@ protected:
 
     // A value exiftool shows under a tag (e.g. "ItemList:Title"), empty when none.
     static QString exif(const QJsonObject &object, const QString &tag);
-    // Whether ffmpeg decodes the whole file without a message.
-    static bool decodesCleanly(const QString &path);
+    // What ffmpeg says while decoding the whole file (empty when clean).
+    static QString decodeErrors(const QString &path);
 
     QString work;    // scratch folder for sources
     QString storage; // storage folder
