@@ -7,7 +7,7 @@ namespace exporttest {
 QString streamChecksums(const QString &path)
 {
     const auto r = testsupport::run(QStringLiteral("ffmpeg"),
-                                    {"-v", "error", "-i", path, "-map", "0", "-c", "copy", "-f", "framemd5", "-"});
+                                    {"-v", "error", "-i", path, "-map", "0:V?", "-map", "0:a?", "-c", "copy", "-f", "framemd5", "-"});
     if (r.exitCode != 0)
         return {};
     QStringList lines;

@@ -5,10 +5,17 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace exporttest {
 
-// "ffmpeg -f framemd5 -c copy" lines of path without the header comments; empty on failure.
+// "ffmpeg -f framemd5 -c copy" lines of the audio and video streams (cover art left out)
+// without the header comments; empty on failure.
 QString streamChecksums(const QString &path);
 // ffprobe's format duration in seconds (negative when unknown).
 double formatDuration(const QString &path);

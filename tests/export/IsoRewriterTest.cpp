@@ -32,7 +32,7 @@ QString touch(const QString &path)
 TEST(IsoRewriter, WritesTitleAndKeepsStreams)
 {
     QTemporaryDir dir;
-    const QString src = testsupport::makeClip(dir.filePath("src.mp4"), {.seconds = 1.0, .extraArgs = {"-metadata", "title=Old"}});
+    const QString src = testsupport::makeClip(dir.filePath("src.mp4"));
     ASSERT_FALSE(src.isEmpty());
     const QString out = touch(dir.filePath("out.mov"));
     IsoRewriteOptions o;

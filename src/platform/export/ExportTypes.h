@@ -24,6 +24,8 @@ QString outputFileTypeIdentifier(OutputFileType type);
 OutputFileType outputFileTypeFromIdentifier(const QString &identifier);
 // Name used in error texts: "QuickTime movie", "MPEG-4", "Apple M4V", "Apple M4A", "Core Audio format".
 QString outputFileTypeName(OutputFileType type);
+// The name with its article: "an Apple M4A", "a QuickTime movie".
+QString outputFileTypeWithArticle(OutputFileType type);
 // True for the types written as ISO base media files (all but Core Audio format).
 bool isIsoMediaType(OutputFileType type);
 

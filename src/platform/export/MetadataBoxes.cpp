@@ -7,6 +7,7 @@
 #include "platform/export/ItemValue.h"
 
 #include <QHash>
+#include <taglib/id3v1genres.h>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstring>
@@ -150,6 +151,15 @@ std::optional<QByteArray> ilstData(const QByteArray &fourcc, const MetadataItem 
         putU16(v, uint16_t(*n));
         return dataBox(kTypeSignedInt, 0, v);
     }
+    if (fourcc == "gnre" && item.value.typeId() == QMetaType::QString) {
+        // The numeric genre atom holds an ID3v1 genre index plus one; other names go to (c)gen.
+        const int index = TagLib::ID3v1::genreIndex(TagLib::String(itemText(item).toUtf8().constData(), TagLib::String::UTF8));
+        if (index < 0)
+            return std::nullopt;
+        QByteArray v;
+        putU16(v, uint16_t(index + 1));
+        return dataBox(kTypeImplicit, 0, v);
+    }
     uint32_t type = 0;
     QByteArray bytes;
     if (fourcc == "covr") {
@@ -210,7 +220,7 @@ std::optional<QByteArray> box3gpp(const QByteArray &fourcc, const MetadataItem &
         QByteArray list;
         int count = 0;
         for (QString &w : words) {
-            const QByteArray utf8 = w.trimmed().toUtf8().left(255);
+            const QByteArray utf8 = w.toUtf8().left(255);
             if (utf8.isEmpty() || count == 255)
                 continue;
             putU8(list, uint8_t(utf8.size()));
@@ -329,12 +339,17 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
                 skip(QStringLiteral("free-form iTunes items need a mean and a name"));
                 continue;
             }
-            const std::optional<QByteArray> data = ilstData(fourcc, item);
+            QByteArray atom = fourcc;
+            std::optional<QByteArray> data = ilstData(atom, item);
+            if (!data && atom == "gnre") {
+                atom = "\xA9gen";
+                data = ilstData(atom, item);
+            }
             if (!data) {
                 skip(QStringLiteral("value does not fit the iTunes atom"));
                 continue;
             }
-            addKeyed(ilst, fourcc, *data);
+            addKeyed(ilst, atom, *data);
         } else if (item.keySpace == kKeySpaceQuickTimeUserData) {
             udtaChildren.append(userDataAtom(fourcc, item));
         } else if (item.keySpace == kKeySpaceISOUserData) {

@@ -39,6 +39,12 @@ QString outputFileTypeName(OutputFileType type)
     return QStringLiteral("unknown type");
 }
 
+QString outputFileTypeWithArticle(OutputFileType type)
+{
+    const bool an = type == OutputFileType::MPEG4 || type == OutputFileType::AppleM4V || type == OutputFileType::AppleM4A;
+    return (an ? QStringLiteral("an ") : QStringLiteral("a ")) + outputFileTypeName(type);
+}
+
 bool isIsoMediaType(OutputFileType type)
 {
     return type == OutputFileType::QuickTimeMovie || type == OutputFileType::MPEG4

@@ -1,0 +1,159 @@
+#include "platform/export/ExportPlan.h"
+
+#include "platform/export/IsoRewriter.h"
+#include "platform/export/OutputFormat.h"
+#include "platform/export/SourceProbe.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace tagmoor::media {
+
+namespace {
+
+QString typeWord(MediaType t)
+{
+    return t == MediaType::Video ? QStringLiteral("video") : QStringLiteral("audio");
+}
+
+QList<QPair<double, float>> volumeSteps(const std::optional<AudioMix> &mix, int trackID)
+{
+    QList<QPair<double, float>> out;
+    if (!mix)
+        return out;
+    if (const AudioMixInputParameters *p = mix->parametersFor(trackID))
+        for (const auto &v : p->volumes)
+            out.append({v.first.seconds(), v.second});
+    return out;
+}
+
+bool hasVolumeChange(const QList<QPair<double, float>> &steps)
+{
+    for (const auto &s : steps)
+        if (std::abs(s.second - 1.0f) > 1e-6f)
+            return true;
+    return false;
+}
+
+// Tracks of a plain file export: every audio and video stream, cut to the time range.
+bool planFile(const ExportRequest &r, ExportPlan *plan, QString *error)
+{
+    const ProbedSource src = probeSource(r.sourcePath);
+    if (!src.ok) {
+        *error = QStringLiteral("The source file cannot be read: %1").arg(src.error);
+        return false;
+    }
+    double start = 0, duration = 0;
+    bool whole = true;
+    if (r.timeRange && r.timeRange->start.isValid() && r.timeRange->duration.isValid()) {
+        start = std::max(0.0, r.timeRange->start.seconds());
+        duration = r.timeRange->duration.seconds();
+        whole = start <= 0 && (duration <= 0 || duration >= src.duration - 1e-3);
+        if (duration <= 0 || start >= src.duration) {
+            *error = QStringLiteral("The time range lies outside the source.");
+            return false;
+        }
+        duration = std::min(duration, src.duration - start);
+    }
+    int audioOrdinal = 0;
+    for (const ProbedStream &s : src.streams) {
+        if (s.attachedPicture || s.type == MediaType::Other)
+            continue;
+        if (s.type == MediaType::Video && r.preset.audioOnly)
+            continue;
+        PlannedTrack t;
+        t.type = s.type;
+        t.codecName = s.codecName;
+        t.segments.append({r.sourcePath, s.index, start, whole ? 0 : duration, 1.0, whole});
+        if (s.type == MediaType::Audio)
+            t.volumes = volumeSteps(r.audioMix, s.id > 0 ? s.id : ++audioOrdinal);
+        plan->tracks.append(t);
+    }
+    plan->outputDuration = whole ? src.duration : duration;
+    plan->directSource = whole ? r.sourcePath : QString();
+    return true;
+}
+
+bool planComposition(const ExportRequest &r, ExportPlan *plan, QString *error)
+{
+    QHash<QString, ProbedSource> probes;
+    for (const auto &track : r.composition->tracks()) {
+        if (track->segments().isEmpty() || (track->mediaType() == MediaType::Video && r.preset.audioOnly))
+            continue;
+        PlannedTrack t;
+        t.type = track->mediaType();
+        if (t.type == MediaType::Video)
+            t.transform = track->preferredTransform();
+        for (const CompositionSegment &seg : track->segments()) {
+            if (!probes.contains(seg.source.path))
+                probes.insert(seg.source.path, probeSource(seg.source.path));
+            const ProbedSource &src = probes[seg.source.path];
+            if (!src.ok) {
+                *error = QStringLiteral("The source file cannot be read: %1").arg(src.error);
+                return false;
+            }
+            const ProbedStream *s = src.find(seg.source.mediaType, seg.source.trackID, seg.source.ordinal);
+            if (!s) {
+                *error = QStringLiteral("The source has no such %1 track.").arg(typeWord(seg.source.mediaType));
+                return false;
+            }
+            if (t.codecName.isEmpty())
+                t.codecName = s->codecName;
+            const double start = seg.sourceRange.start.seconds(), duration = seg.sourceRange.duration.seconds();
+            const bool whole = start <= 0 && duration >= src.duration - 1e-3;
+            t.segments.append({seg.source.path, s->index, start, duration, seg.scale(), whole});
+        }
+        if (t.type == MediaType::Audio)
+            t.volumes = volumeSteps(r.audioMix, track->trackID());
+        plan->tracks.append(t);
+        plan->outputDuration = std::max(plan->outputDuration, track->duration().seconds());
+    }
+    if (plan->tracks.isEmpty()) {
+        *error = QStringLiteral("The composition has no track to export.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ExportPlan> planExport(const ExportRequest &r, QString *error)
+{
+    if (r.type == OutputFileType::None) {
+        *error = QStringLiteral("No output file type was set.");
+        return std::nullopt;
+    }
+    ExportPlan plan;
+    if (!(r.composition ? planComposition(r, &plan, error) : planFile(r, &plan, error)))
+        return std::nullopt;
+    if (plan.tracks.isEmpty()) {
+        *error = r.preset.audioOnly ? QStringLiteral("The source has no audio track to export.")
+                                    : QStringLiteral("The source has no audio or video track.");
+        return std::nullopt;
+    }
+    bool allCopied = true;
+    for (PlannedTrack &t : plan.tracks) {
+        if (t.type == MediaType::Video && isAudioOnly(r.type)) {
+            *error = QStringLiteral("The video stream (%1) cannot be stored in %2 file.")
+                         .arg(t.codecName, outputFileTypeWithArticle(r.type));
+            return std::nullopt;
+        }
+        bool copy = r.preset.passthrough && t.segments.size() == 1;
+        if (t.type == MediaType::Audio)
+            copy = copy && std::abs(t.segments.first().scale - 1.0) < 1e-9 && !hasVolumeChange(t.volumes);
+        t.copy = copy;
+        if (copy && !canHoldCodec(r.type, t.codecName, t.type == MediaType::Video)) {
+            *error = QStringLiteral("The %1 codec %2 cannot be stored in %3 file.")
+                         .arg(typeWord(t.type), t.codecName, outputFileTypeWithArticle(r.type));
+            return std::nullopt;
+        }
+        allCopied = allCopied && copy && t.segments.first().wholeStream && t.segments.first().scale == 1.0;
+        if (t.type == MediaType::Video && t.transform && !plan.videoTransform)
+            plan.videoTransform = t.transform;
+    }
+    plan.direct = allCopied && !r.composition && !plan.directSource.isEmpty() && isIsoMediaType(r.type)
+        && looksLikeIsoMedia(plan.directSource);
+    return plan;
+}
+
+} // namespace tagmoor::media

@@ -1,0 +1,60 @@
+#include "platform/export/FfmpegRunner.h"
+
+#include "platform/Log.h"
+
+#include <QProcess>
+#include <algorithm>
+
+namespace tagmoor::media {
+
+FfmpegRunResult runFfmpeg(const QStringList &arguments, double expectedSeconds, const std::atomic_bool &cancel,
+                          const std::function<void(double)> &progress)
+{
+    FfmpegRunResult result;
+    QProcess process;
+    process.setProgram(QStringLiteral("ffmpeg"));
+    process.setArguments(arguments);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(10000)) {
+        result.error = QStringLiteral("The media encoder (ffmpeg) could not be started.");
+        return result;
+    }
+    QByteArray pending, errors;
+    while (process.state() != QProcess::NotRunning) {
+        if (cancel.load()) {
+            process.kill();
+            process.waitForFinished(5000);
+            result.cancelled = true;
+            result.error = QStringLiteral("The export was cancelled.");
+            return result;
+        }
+        process.waitForReadyRead(100);
+        pending += process.readAllStandardOutput();
+        errors += process.readAllStandardError();
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(nl).trimmed();
+            pending.remove(0, nl + 1);
+            if (line.startsWith("out_time_us=") && expectedSeconds > 0 && progress) {
+                bool ok = false;
+                const double us = line.mid(12).toDouble(&ok);
+                if (ok && us >= 0)
+                    progress(std::clamp(us / 1e6 / expectedSeconds, 0.0, 0.999));
+            }
+        }
+    }
+    errors += process.readAllStandardError();
+    const QString err = QString::fromUtf8(errors).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        result.error = QStringLiteral("Encoding failed: %1")
+                           .arg(lines.isEmpty() ? QStringLiteral("ffmpeg ended with code %1").arg(process.exitCode())
+                                                : lines.mid(std::max<qsizetype>(0, lines.size() - 3)).join(QLatin1String(" / ")));
+        qCWarning(lcExport) << "ffmpeg failed:" << err;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace tagmoor::media

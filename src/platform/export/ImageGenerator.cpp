@@ -1,0 +1,168 @@
+#include "platform/export/ImageGenerator.h"
+
+#include <QFile>
+#include <QTransform>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace tagmoor::media {
+
+struct ImageGenerator::Decoder {
+    AVFormatContext *format = nullptr;
+    AVCodecContext *codec = nullptr;
+    int stream = -1;
+    double rotation = 0; // clockwise degrees for display
+    QString error;
+
+    ~Decoder()
+    {
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    bool open(const QString &path)
+    {
+        const QByteArray url = "file:" + QFile::encodeName(path);
+        if (avformat_open_input(&format, url.constData(), nullptr, nullptr) < 0
+            || avformat_find_stream_info(format, nullptr) < 0) {
+            error = QStringLiteral("The file could not be read as media.");
+            return false;
+        }
+        const AVCodec *dec = nullptr;
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
+        if (stream < 0 || !dec) {
+            error = QStringLiteral("The file has no decodable video track.");
+            return false;
+        }
+        AVStream *st = format->streams[stream];
+        codec = avcodec_alloc_context3(dec);
+        avcodec_parameters_to_context(codec, st->codecpar);
+        codec->thread_count = 0;
+        if (avcodec_open2(codec, dec, nullptr) < 0) {
+            error = QStringLiteral("The video decoder could not be opened.");
+            return false;
+        }
+        if (const uint8_t *m = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+            const double ccw = av_display_rotation_get(reinterpret_cast<const int32_t *>(m));
+            if (std::isfinite(ccw))
+                rotation = -ccw;
+        }
+        return true;
+    }
+
+    static QImage toImage(const AVFrame *f)
+    {
+        QImage image(f->width, f->height, QImage::Format_RGB888);
+        SwsContext *sws = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                         AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                         nullptr, nullptr, nullptr);
+        if (!sws)
+            return {};
+        uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+        int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+        sws_freeContext(sws);
+        return image;
+    }
+};
+
+ImageGenerator::ImageGenerator(const QString &path) : m_path(path) {}
+ImageGenerator::~ImageGenerator() = default;
+
+std::optional<QImage> ImageGenerator::copyImageAtTime(MediaTime time, MediaTime *actualTime, QString *error)
+{
+    auto fail = [error](const QString &text) -> std::optional<QImage> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (!time.isValid() || time.value < 0)
+        return fail(QStringLiteral("The requested time is invalid."));
+    if (!m_decoder) {
+        m_decoder = std::make_unique<Decoder>();
+        if (!m_decoder->open(m_path)) {
+            const QString why = m_decoder->error;
+            m_decoder.reset();
+            return fail(why);
+        }
+    }
+    Decoder &d = *m_decoder;
+    AVStream *st = d.format->streams[d.stream];
+    const double t = time.seconds();
+    const double duration = d.format->duration > 0 ? double(d.format->duration) / AV_TIME_BASE : 0;
+    if (duration > 0 && t >= duration)
+        return fail(QStringLiteral("The requested time lies past the end of the video."));
+    const double tb = av_q2d(st->time_base);
+    const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+    const int64_t target = start + int64_t(std::floor(t / tb + 1e-6));
+    const bool anyKeyFrame = !m_before.isValid() && !m_after.isValid();
+    const double earliest = m_before.isValid() ? t - m_before.seconds() : -INFINITY;
+
+    avcodec_flush_buffers(d.codec);
+    if (av_seek_frame(d.format, d.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(d.format, d.stream, start, AVSEEK_FLAG_BACKWARD);
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc(), *shown = av_frame_alloc();
+    bool haveShown = false, done = false, draining = false;
+    while (!done) {
+        if (!draining) {
+            const int rc = av_read_frame(d.format, pkt);
+            if (rc < 0) {
+                draining = true;
+                avcodec_send_packet(d.codec, nullptr);
+            } else {
+                if (pkt->stream_index == d.stream)
+                    avcodec_send_packet(d.codec, pkt);
+                av_packet_unref(pkt);
+            }
+        }
+        while (!done) {
+            const int rc = avcodec_receive_frame(d.codec, frame);
+            if (rc == AVERROR(EAGAIN))
+                break;
+            if (rc < 0) {
+                done = true; // end of stream: the last frame stays shown
+                break;
+            }
+            const int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+            const double secs = double(pts - start) * tb;
+            if (haveShown && pts > target) {
+                done = true;
+                break;
+            }
+            av_frame_unref(shown);
+            av_frame_move_ref(shown, frame);
+            haveShown = true;
+            // The first frame within the tolerance will do; otherwise the last one at or before t.
+            done = anyKeyFrame || pts > target || secs >= earliest;
+        }
+    }
+    std::optional<QImage> result;
+    if (haveShown) {
+        QImage image = Decoder::toImage(shown);
+        if (m_applyTransform && std::abs(d.rotation) > 0.01)
+            image = image.transformed(QTransform().rotate(d.rotation));
+        if (actualTime) {
+            const int64_t pts = shown->best_effort_timestamp != AV_NOPTS_VALUE ? shown->best_effort_timestamp : shown->pts;
+            *actualTime = MediaTime{pts - start, st->time_base.num == 1 ? st->time_base.den : 1000000};
+            if (st->time_base.num != 1)
+                actualTime->value = int64_t(std::llround(double(pts - start) * tb * 1e6));
+        }
+        result = image;
+    } else {
+        fail(QStringLiteral("No frame could be decoded at the requested time."));
+    }
+    av_frame_free(&frame);
+    av_frame_free(&shown);
+    av_packet_free(&pkt);
+    return result;
+}
+
+} // namespace tagmoor::media

@@ -1,0 +1,86 @@
+#include "platform/export/SourceProbe.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace tagmoor::media {
+
+const ProbedStream *ProbedSource::find(MediaType type, int trackID, int ordinal) const
+{
+    for (const ProbedStream &s : streams)
+        if (s.type == type && !s.attachedPicture && trackID > 0 && s.id == trackID)
+            return &s;
+    int n = 0;
+    for (const ProbedStream &s : streams)
+        if (s.type == type && !s.attachedPicture && n++ == ordinal)
+            return &s;
+    return nullptr;
+}
+
+QList<ProbedStream> ProbedSource::streamsOf(MediaType type) const
+{
+    QList<ProbedStream> out;
+    for (const ProbedStream &s : streams)
+        if (s.type == type && !s.attachedPicture)
+            out.append(s);
+    return out;
+}
+
+ProbedSource probeSource(const QString &path)
+{
+    ProbedSource result;
+    if (!QFile::exists(path)) {
+        result.error = QStringLiteral("The file does not exist.");
+        return result;
+    }
+    AVFormatContext *ctx = nullptr;
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    int rc = avformat_open_input(&ctx, url.constData(), nullptr, nullptr);
+    if (rc < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(rc, text, sizeof text);
+        result.error = QStringLiteral("The file could not be read as media (%1).").arg(QString::fromLocal8Bit(text));
+        return result;
+    }
+    rc = avformat_find_stream_info(ctx, nullptr);
+    if (rc < 0) {
+        avformat_close_input(&ctx);
+        result.error = QStringLiteral("The file's streams could not be read.");
+        return result;
+    }
+    result.formatName = QString::fromLatin1(ctx->iformat->name);
+    result.duration = ctx->duration > 0 ? double(ctx->duration) / AV_TIME_BASE : 0;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream *st = ctx->streams[i];
+        const AVCodecParameters *par = st->codecpar;
+        ProbedStream s;
+        s.index = int(i);
+        s.id = st->id;
+        s.type = par->codec_type == AVMEDIA_TYPE_VIDEO ? MediaType::Video
+               : par->codec_type == AVMEDIA_TYPE_AUDIO ? MediaType::Audio
+                                                       : MediaType::Other;
+        s.codecName = QString::fromLatin1(avcodec_get_name(par->codec_id));
+        s.attachedPicture = (st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        if (st->duration > 0 && st->time_base.den > 0)
+            s.duration = double(st->duration) * av_q2d(st->time_base);
+        else
+            s.duration = result.duration;
+        s.width = par->width;
+        s.height = par->height;
+        s.sampleRate = par->sample_rate;
+        s.channels = par->ch_layout.nb_channels;
+        result.streams.append(s);
+    }
+    avformat_close_input(&ctx);
+    if (result.streamsOf(MediaType::Video).isEmpty() && result.streamsOf(MediaType::Audio).isEmpty()) {
+        result.error = QStringLiteral("The file holds no audio or video stream.");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace tagmoor::media
