@@ -28,10 +28,12 @@ AppDelegate::AppDelegate(const Services &services)
     m_photo = PhotoState();
     m_import = ImportState();
     m_camera.mCameras.clear();
+    setUpMedia();
 }
 
 AppDelegate::~AppDelegate()
 {
+    m_media.reset();
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "app/Preferences.h"
 #include "app/Services.h"
 #include "app/WindowState.h"
+#include "library/MediaLibrary.h"
 
 #include <QByteArray>
 
@@ -57,6 +58,24 @@ public:
     void CloseTheMainWindow();
     void windowShouldClose();
 
+    // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
+    void ClickImportPhotosAction();
+    void AddMediaFileAction();
+    void ClickClearandImportPhotosAction();
+    void openPanelDidEnd1(const QStringList &chosenPaths);
+    // Drop on the media table: paths that pass the drop validation are imported.
+    bool mediaTableDrop(const QStringList &paths);
+    void importMediaItemsThreader(const QStringList &paths);
+    void LoadImportedMediasonMainThread();
+    void RemoveMediaFileAction(const QList<int> &selectedRows);
+    void didClickTableColumn(int column);
+    void tableViewSelectionDidChange(int lastSelectedRow);
+    void ShowAudioViewWithItem(const ItemPtr &record);
+    void ShowVideoViewWithItem(const ItemPtr &record);
+    void NSDragOperationImageViewNoteHandle(const QStringList &droppedPaths, const QList<int> &selectedRows,
+                                            library::PaneKind well);
+    library::MediaLibrary &media() { return *m_media; }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -76,6 +95,7 @@ public:
 
 private:
     void registerNotifications();
+    void setUpMedia();
 
     Services m_services;
     Preferences m_preferences;
@@ -89,6 +109,7 @@ private:
     WindowState m_window;
     PreferenceWindowState m_preferenceWindow;
     qint32 m_macOsVer = 0;
+    std::unique_ptr<library::MediaLibrary> m_media;
 };
 
 } // namespace tagmoor

@@ -1,0 +1,71 @@
+#include "cli/InfoCommand.h"
+
+#include "app/AppDelegate.h"
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
+#include "library/RecordJson.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+namespace tagmoor::cli {
+
+std::vector<IKImageItemPtr> importForInfo(AppDelegate &app, const QStringList &paths)
+{
+    const size_t before = app.localPhotoItemArray().size();
+    app.importMediaItemsThreader(paths);
+    app.media().waitForImports();
+    const ItemList &items = app.localPhotoItemArray();
+    return {items.begin() + qsizetype(std::min(before, items.size())), items.end()};
+}
+
+QString InfoCommand::summary() const
+{
+    return QStringLiteral("import media files or folders and print their records");
+}
+
+QString InfoCommand::help() const
+{
+    return QStringLiteral(
+        "usage: tagmoor-cli info PATH...\n"
+        "\n"
+        "Imports each PATH as the window's import does: a file is read on its own\n"
+        "(with its stream description), a folder is scanned depth first. Files of\n"
+        "other kinds are skipped. Prints one block of \"field: value\" lines per\n"
+        "record, fields that a file does not have left out.\n"
+        "\n"
+        "With --json: a JSON array, one object per record, keyed by the record's\n"
+        "field names (fileTitle, fileArist, shootDateStr, ...); dates in ISO 8601\n"
+        "with their offset, the artwork as {\"width\", \"height\"}.\n"
+        "\n"
+        "Example: tagmoor-cli --json info ~/Videos/clip.mov ~/Music\n");
+}
+
+int InfoCommand::run(CliContext &context, const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &arg : arguments) {
+        if (arg.startsWith(QLatin1String("--")))
+            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(arg));
+        paths.append(QDir::cleanPath(QDir::current().absoluteFilePath(arg)));
+    }
+    if (paths.isEmpty())
+        return context.usageError(*this, QStringLiteral("no PATH given"));
+
+    const std::vector<IKImageItemPtr> records = importForInfo(context.app(), paths);
+    if (context.options().json) {
+        const QJsonDocument document(library::recordsToJson(records));
+        context.console().out(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
+        return ExitDone;
+    }
+    QString text;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        text += library::recordToText(*records[i]);
+    }
+    context.console().out(text);
+    return ExitDone;
+}
+
+} // namespace tagmoor::cli

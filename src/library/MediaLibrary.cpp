@@ -1,0 +1,214 @@
+#include "library/MediaLibrary.h"
+
+#include "library/MediaImporter.h"
+#include "model/FileTypes.h"
+#include "platform/MainThread.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThread>
+
+namespace tagmoor::library {
+
+// One import run: its importer, its progress and (for a worker run) its thread.
+struct MediaLibrary::Run {
+    std::unique_ptr<HandoffObserver> observer;
+    std::unique_ptr<MediaImporter> importer;
+    ImportProgress progress;
+    QPointer<QThread> thread;
+};
+
+// Hands every call of a worker run to the main thread and waits for it
+// (directly when the run is on the main thread already).
+class MediaLibrary::HandoffObserver : public ImportObserver
+{
+public:
+    HandoffObserver(MediaLibrary *library, Run *run) : m_library(library), m_run(run) {}
+
+    void fileFinished(const ImportProgress &progress, IKImageItemPtr record) override
+    {
+        MainThread::runAndWait([&] {
+            if (m_library)
+                m_library->fileFinished(*m_run, progress, std::move(record));
+        });
+    }
+    void importLocalFolderChanged(bool folder, const QString &parentPath) override
+    {
+        MainThread::runAndWait([&] {
+            if (m_library)
+                emit m_library->importLocalFolderChanged(folder, parentPath);
+        });
+    }
+
+private:
+    QPointer<MediaLibrary> m_library;
+    Run *m_run;
+};
+
+MediaLibrary::MediaLibrary(ItemList &itemList, MediaSources sources, QObject *parent)
+    : QObject(parent)
+    , m_items(itemList)
+    , m_sources(std::move(sources))
+    , m_audioPlayer(assetDurationSeconds)
+    , m_videoPlayer(assetDurationSeconds)
+{
+}
+
+MediaLibrary::~MediaLibrary()
+{
+    cancelImports();
+}
+
+void MediaLibrary::importMediaItemsThreader(const QStringList &paths)
+{
+    auto run = std::make_shared<Run>();
+    run->observer = std::make_unique<HandoffObserver>(this, run.get());
+    run->importer = std::make_unique<MediaImporter>(*run->observer, m_sources);
+    m_runs.push_back(run);
+    MediaImporter *importer = run->importer.get();
+    // The worker keeps the run alive until its last hand-off has returned.
+    QThread *thread = MainThread::startWorker([run, importer, paths] { importer->importMediaItemsThreader(paths); });
+    run->thread = thread;
+    connect(thread, &QThread::finished, this, [this, raw = run.get()] { runEnded(raw); });
+}
+
+void MediaLibrary::importNow(const QStringList &paths)
+{
+    auto run = std::make_shared<Run>();
+    run->observer = std::make_unique<HandoffObserver>(this, run.get());
+    run->importer = std::make_unique<MediaImporter>(*run->observer, m_sources);
+    m_runs.push_back(run);
+    run->importer->importMediaItemsThreader(paths);
+    runEnded(run.get());
+}
+
+void MediaLibrary::fileFinished(Run &run, const ImportProgress &progress, IKImageItemPtr record)
+{
+    if (record)
+        m_items.push_back(std::move(record));
+    run.progress = progress;
+    LoadImportedMediasonMainThread();
+    updateProgress();
+}
+
+void MediaLibrary::runEnded(Run *run)
+{
+    const auto it = std::find_if(m_runs.begin(), m_runs.end(), [run](const auto &r) { return r.get() == run; });
+    if (it == m_runs.end())
+        return;
+    m_runs.erase(it);
+    updateProgress();
+    if (m_runs.empty())
+        emit importsFinished();
+}
+
+void MediaLibrary::updateProgress()
+{
+    ImportProgress total;
+    for (const auto &run : m_runs) {
+        total.filesDone += run->progress.filesDone;
+        total.filesFound += run->progress.filesFound;
+        total.path = run->progress.path;
+    }
+    m_progress = total;
+    emit importProgressChanged(total.filesDone, total.filesFound);
+}
+
+void MediaLibrary::cancelImports()
+{
+    for (const auto &run : m_runs)
+        run->importer->cancel();
+    waitForImports();
+}
+
+void MediaLibrary::waitForImports()
+{
+    while (!m_runs.empty()) {
+        QEventLoop loop;
+        connect(this, &MediaLibrary::importsFinished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void MediaLibrary::LoadImportedMediasonMainThread()
+{
+    m_model.refill(m_items);
+    ++m_refills;
+}
+
+bool MediaLibrary::acceptsMediaDrop(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString &first = paths.first();
+    if (isAudioFile(first) || isVideoFile(first))
+        return true;
+    return QFileInfo(first).isDir();
+}
+
+void MediaLibrary::RemoveMediaFileAction(const QList<int> &selectedRows)
+{
+    const QList<IKImageItemPtr> doomed = m_model.recordsAt(selectedRows);
+    std::erase_if(m_items, [&](const IKImageItemPtr &r) { return doomed.contains(r); });
+    LoadImportedMediasonMainThread();
+    ShowVideoViewWithItem(makeImageItem());
+}
+
+PaneKind MediaLibrary::tableViewSelectionDidChange(int lastSelectedRow)
+{
+    const IKImageItemPtr record = m_model.recordAt(lastSelectedRow);
+    if (!record)
+        return PaneKind::None;
+    const PaneKind pane = paneForRecord(*record);
+    if (pane == PaneKind::Audio)
+        ShowAudioViewWithItem(record);
+    else if (pane == PaneKind::Video)
+        ShowVideoViewWithItem(record);
+    return pane;
+}
+
+void MediaLibrary::ShowAudioViewWithItem(const IKImageItemPtr &record)
+{
+    m_audioPane = library::ShowAudioViewWithItem(*record);
+    if (m_audioPlayer.attach(*record))
+        m_audioPane.durationLine = durationLine(*record);
+    m_shown = PaneKind::Audio;
+    emit paneFilled(PaneKind::Audio);
+}
+
+void MediaLibrary::ShowVideoViewWithItem(const IKImageItemPtr &record)
+{
+    m_videoPane = library::ShowVideoViewWithItem(*record);
+    if (m_videoPlayer.attach(*record))
+        m_videoPane.durationLine = durationLine(*record);
+    m_shown = PaneKind::Video;
+    emit paneFilled(PaneKind::Video);
+}
+
+bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &droppedPaths,
+                                                      const QList<int> &selectedRows, PaneKind well)
+{
+    if (droppedPaths.isEmpty())
+        return false;
+    QImageReader reader(droppedPaths.first());
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    if (well == PaneKind::Audio) {
+        m_audioPane.artwork = picture;
+        m_audioPane.artworkPlaceholder.clear();
+    } else if (well == PaneKind::Video) {
+        m_videoPane.artwork = picture;
+        m_videoPane.artworkPlaceholder.clear();
+    }
+    for (const IKImageItemPtr &record : m_model.recordsAt(selectedRows)) {
+        record->setFileImage(picture);
+        m_model.thumbnailReady(record.get());
+    }
+    emit artworkChanged();
+    return true;
+}
+
+} // namespace tagmoor::library
