@@ -142,40 +142,53 @@ void Preferences::chooseFont(PreferenceWindowState &window, const QString &name,
     window.fontLabel = fontLabel(name, size);
 }
 
-bool Preferences::storeValue(const QString &key, const QString &text, QString *error)
+std::optional<QVariant> Preferences::checkValue(const QString &key, const QString &text, QString *error)
 {
-    const auto fail = [error](const QString &message) {
+    const auto fail = [error](const QString &message) -> std::optional<QVariant> {
         if (error)
             *error = message;
-        return false;
+        return std::nullopt;
     };
-    QVariant value = text;
     if (key == prefkey::storagePath) {
         if (text.trimmed().isEmpty())
             return fail(QStringLiteral("storagePath needs a folder path"));
-        value = QDir::cleanPath(QFileInfo(text).absoluteFilePath());
-    } else if (key == prefkey::fontName) {
+        return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
+    }
+    if (key == prefkey::fontName) {
         if (text.trimmed().isEmpty())
             return fail(QStringLiteral("fontName needs a font name"));
-    } else if (key == prefkey::fontSize) {
+        return text;
+    }
+    if (key == prefkey::fontSize) {
         bool ok = false;
         const int size = text.trimmed().toInt(&ok);
         if (!ok || size < 1 || size > 1000)
             return fail(QStringLiteral("fontsize needs a whole number from 1 to 1000"));
-        value = size;
-    } else if (key == prefkey::position || key == prefkey::dateFormat) {
+        return size;
+    }
+    if (key == prefkey::position || key == prefkey::dateFormat) {
         const ChoiceList list = key == prefkey::position ? choices::stampPosition()
                                                          : choices::stampDateFormat();
         if (!list.titles.contains(text))
             return fail(QStringLiteral("%1 needs one of: \"%2\"")
                             .arg(key, list.titles.join(QStringLiteral("\", \""))));
-    } else {
-        return fail(QStringLiteral("unknown preference \"%1\" (known: %2)")
-                        .arg(key, keys().join(QStringLiteral(", "))));
+        return text;
     }
-    m_store.setValue(key, value);
-    if (!m_store.sync())
-        return fail(QStringLiteral("cannot write the preferences"));
+    return fail(QStringLiteral("unknown preference \"%1\" (known: %2)")
+                    .arg(key, keys().join(QStringLiteral(", "))));
+}
+
+bool Preferences::storeValue(const QString &key, const QString &text, QString *error)
+{
+    const std::optional<QVariant> value = checkValue(key, text, error);
+    if (!value)
+        return false;
+    m_store.setValue(key, *value);
+    if (!m_store.sync()) {
+        if (error)
+            *error = QStringLiteral("cannot write the preferences");
+        return false;
+    }
     return true;
 }
 

@@ -56,8 +56,10 @@ public:
     void apply(PreferenceWindowState &window);
     // A font chosen in the font panel: in memory at once, stored on apply.
     void chooseFont(PreferenceWindowState &window, const QString &name, qint32 size);
-    // Checks and stores one value given as text; false with a message when
-    // the key is unknown or the value does not fit it.
+    // Checks one value given as text: the value to store, or nullopt with a
+    // message when the key is unknown or the text does not fit it.
+    static std::optional<QVariant> checkValue(const QString &key, const QString &text, QString *error);
+    // Checks and stores one value; false with a message when it does not fit.
     bool storeValue(const QString &key, const QString &text, QString *error);
 
     // The storage folder (safe to read from workers).

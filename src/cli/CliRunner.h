@@ -14,6 +14,8 @@
 
 namespace tagmoor::cli {
 
+struct GlobalOptions;
+
 struct CliPlatform {
     DefaultsStore &defaults;
     FileDates &fileDates;
@@ -37,7 +39,7 @@ public:
 
 private:
     int usageError(const QString &message);
-    int execute(CliCommand &command, const QStringList &arguments, const struct GlobalOptions &options,
+    int execute(CliCommand &command, const QStringList &arguments, const GlobalOptions &options,
                 const CliPlatform &platform);
 
     const CommandRegistry &m_registry;

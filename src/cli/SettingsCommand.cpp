@@ -53,13 +53,18 @@ int SettingsCommand::run(CliContext &context, const QStringList &arguments)
         if (equals <= 0)
             return context.usageError(*this, QStringLiteral("\"%1\" is not KEY=VALUE").arg(assignment));
         changes.append({assignment.left(equals), assignment.mid(equals + 1)});
+        QString error;
+        if (!Preferences::checkValue(changes.last().first, changes.last().second, &error))
+            return context.usageError(*this, error); // nothing stored yet
     }
 
     AppDelegate &app = context.app();
     for (const auto &[key, value] : changes) {
         QString error;
-        if (!app.setPreferenceValue(key, value, &error))
-            return context.usageError(*this, error);
+        if (!app.setPreferenceValue(key, value, &error)) {
+            context.console().err(QStringLiteral("tagmoor-cli settings: %1\n").arg(error));
+            return ExitInternal;
+        }
     }
 
     DefaultsStore &store = app.services().defaults;

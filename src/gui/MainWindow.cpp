@@ -1,11 +1,119 @@
 #include "gui/MainWindow.h"
 
+#include "app/AppDelegate.h"
+#include "gui/PRClosedButton.h"
+#include "gui/PreferenceDialog.h"
+#include "gui/QMHeaderView.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QSizeGrip>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace tagmoor::gui {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+QLabel *hint(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_app(app)
 {
     setWindowTitle(QStringLiteral("Tagmoor"));
+    setMinimumSize(720, 460);
     resize(1100, 700);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new QMHeaderView(central);
+    m_header->setTitle(windowTitle());
+    column->addWidget(m_header);
+
+    // Left: the photo side; right: the media list. Both start with their drop hints.
+    auto *body = new QWidget(central);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *photoPane = new QWidget(body);
+    photoPane->setObjectName(QStringLiteral("photoPane"));
+    photoPane->setFixedWidth(280);
+    photoPane->setStyleSheet(QStringLiteral("#photoPane { background: rgb(63,58,57); }"));
+    auto *photoColumn = new QVBoxLayout(photoPane);
+    photoColumn->addWidget(hint(tr("Drop photos or videos here"), photoPane));
+    row->addWidget(photoPane);
+
+    auto *mediaPane = new QWidget(body);
+    auto *mediaColumn = new QVBoxLayout(mediaPane);
+    mediaColumn->setContentsMargins(16, 12, 16, 8);
+    mediaColumn->addWidget(hint(tr("Drop videos or audio files here to see and edit their metadata"),
+                                mediaPane),
+                           1);
+    auto *footer = new QHBoxLayout();
+    m_storageLabel = new QLabel(mediaPane);
+    m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
+    m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    footer->addWidget(m_storageLabel, 1);
+    footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
+    mediaColumn->addLayout(footer);
+    row->addWidget(mediaPane, 1);
+    column->addWidget(body, 1);
+    setCentralWidget(central);
+
+    connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
+        m_app.notifications().post(
+            {notification::closeButtonMouseDown, QStringLiteral("closeButton"), {}});
+    });
+    connect(m_header->minimiseButton(), &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    connect(m_header->zoomButton(), &QAbstractButton::clicked, this,
+            [this] { isMaximized() ? showNormal() : showMaximized(); });
+    connect(m_header->preferencesButton(), &QToolButton::clicked, this, &MainWindow::showPreferences);
+    auto *prefs = new QShortcut(QKeySequence::Preferences, this);
+    connect(prefs, &QShortcut::activated, this, &MainWindow::showPreferences);
+    auto *quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, [this] { m_app.CloseTheMainWindow(); });
+}
+
+void MainWindow::refreshFromState()
+{
+    m_storageLabel->setText(tr("Storage folder: %1").arg(m_app.storagelocation()));
+    m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void MainWindow::showPreferences()
+{
+    PreferenceDialog dialog(m_app, this);
+    dialog.exec();
+    refreshFromState();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_app.windowShouldClose();
 }
 
 } // namespace tagmoor::gui

@@ -1,14 +1,42 @@
 #pragma once
+// The main window: black, without the system title bar; a 25-point header
+// band carries the title and the title-bar buttons. Its custom close button
+// goes to the controller, which asks before quitting; any other way of
+// closing the window quits at once.
 
 #include <QMainWindow>
 
+class QLabel;
+
+namespace tagmoor {
+class AppDelegate;
+}
+
 namespace tagmoor::gui {
+
+class QMHeaderView;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(AppDelegate &app, QWidget *parent = nullptr);
+
+    // Shows what the controller's state holds (after start-up and preference changes).
+    void refreshFromState();
+    QMHeaderView *header() const { return m_header; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showPreferences();
+
+    AppDelegate &m_app;
+    QMHeaderView *m_header;
+    QLabel *m_storageLabel;
+    bool m_closing = false;
 };
 
 } // namespace tagmoor::gui

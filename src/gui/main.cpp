@@ -1,13 +1,67 @@
+#include "app/AppDelegate.h"
+#include "app/StandardServices.h"
+#include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
+#include "platform/LogSink.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Answered before the window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("tagmoor %s\n", TAGMOOR_VERSION);
+            return 0;
+        }
+    }
+    QApplication application(argc, argv);
+    Q_INIT_RESOURCE(tagmoor); // the resources live in the static GUI library
     QApplication::setApplicationName(QStringLiteral("tagmoor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tagmoor"));
-    tagmoor::gui::MainWindow window;
+    QApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tagmoor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tagmoor.svg")));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Media metadata editor"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    // Saves the window's picture once it is shown, then quits (documentation, smoke tests).
+    QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+    screenshotOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screenshotOption);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to open."), QStringLiteral("[FILE...]"));
+    parser.process(application);
+    tagmoor::installLogSink({QString(), true, QtWarningMsg});
+
+    tagmoor::StandardServices standard;
+    tagmoor::gui::GuiAlerts alerts;
+    tagmoor::AppDelegate app(standard.services(alerts, alerts));
+    tagmoor::gui::MainWindow window(app);
+    alerts.setParent(&window);
+    app.awakeFromNib();
+    app.applicationDidFinishLaunching();
+    window.refreshFromState();
     window.show();
-    return app.exec();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window.raise();
+        window.activateWindow();
+    }
+
+    const QString screenshot = parser.value(screenshotOption);
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(500, &window, [&window, screenshot] {
+            const bool saved = window.grab().save(screenshot);
+            QCoreApplication::exit(saved ? 0 : 3);
+        });
+    }
+    const int code = application.exec();
+    tagmoor::removeLogSink();
+    return code;
 }

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,8 +18,9 @@ constexpr int kCallTimeoutMs = 3000;
 bool DesktopFileViewer::callFileManager(const QString &method, const QStringList &paths)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()
-        || !bus.interface()->isServiceRegistered(kService).value())
+    // The file manager may be started on demand by the bus, so it is called
+    // without asking first whether it runs; an unknown service fails fast.
+    if (!bus.isConnected())
         return false;
     QStringList uris;
     for (const QString &path : paths)
@@ -29,7 +29,7 @@ bool DesktopFileViewer::callFileManager(const QString &method, const QStringList
     call << uris << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCWarning(lcPlatform) << "file manager" << method << "failed:" << reply.errorMessage();
+        qCInfo(lcPlatform) << "file manager" << method << "failed, using xdg-open:" << reply.errorMessage();
         return false;
     }
     return true;
