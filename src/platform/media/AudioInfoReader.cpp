@@ -232,7 +232,7 @@ AudioInfo readAudioInfo(const QString &path)
             readAu(*source, e, info);
         } else {
             TagLib::MPEG::File m(fileName(path), true, TagLib::AudioProperties::Fast);
-            if (m.isValid() && m.audioProperties()) {
+            if (m.isValid() && m.audioProperties() && m.audioProperties()->sampleRate() > 0) {
                 info.recognised = true;
                 info.id3TagSize = mp3Id3Size(*source);
                 if (m.hasID3v2Tag())

@@ -221,6 +221,19 @@ ProbeResult probeWithFfmpeg(const QString &path)
             continue;
         r.tracks.append(trackOf(fc.ctx, st));
     }
+    // Containers without per-stream rates (Matroska): the video gets what the others leave of the total.
+    if (r.bitRate > 0) {
+        double known = 0;
+        int unknownVideo = 0;
+        for (const MediaTrack &t : r.tracks) {
+            known += t.estimatedDataRate;
+            unknownVideo += t.mediaType == MediaType::Video && t.estimatedDataRate <= 0;
+        }
+        if (unknownVideo == 1 && r.bitRate > known)
+            for (MediaTrack &t : r.tracks)
+                if (t.mediaType == MediaType::Video && t.estimatedDataRate <= 0)
+                    t.estimatedDataRate = float(double(r.bitRate) - known);
+    }
     const AVDictionaryEntry *e = nullptr;
     while ((e = av_dict_get(fc.ctx->metadata, "", e, AV_DICT_IGNORE_SUFFIX)))
         r.tags.append({QString::fromUtf8(e->key), QString::fromUtf8(e->value)});

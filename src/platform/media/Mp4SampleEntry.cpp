@@ -143,7 +143,7 @@ void describeSound(const ByteSource &source, const Box &entry, FormatDescription
     }
     if (type == "mp4a") {
         int frames = 0;
-        const QString sub = mpeg4AudioSubType(payloadOf(source, findBelow(entry, "esds")), &frames);
+        const QString sub = mpeg4AudioSubType(payloadOf(source, findBelow(entry, "esds")), &frames, &fd.channelsPerFrame);
         fd.mediaSubType = sub.isEmpty() ? QStringLiteral("aac ") : sub;
         if (frames)
             fd.framesPerPacket = frames;
@@ -190,7 +190,7 @@ void describeSound(const ByteSource &source, const Box &entry, FormatDescription
 }
 } // namespace
 
-QString mpeg4AudioSubType(const QByteArray &p, int *framesPerPacket)
+QString mpeg4AudioSubType(const QByteArray &p, int *framesPerPacket, int *channels, double *sampleRate)
 {
     // Full box header, then ES_Descriptor (3) → DecoderConfigDescriptor (4) → DecoderSpecificInfo (5).
     qsizetype at = 4;
@@ -231,9 +231,30 @@ QString mpeg4AudioSubType(const QByteArray &p, int *framesPerPacket)
     }
     int objectType = 2;
     if (at < configEnd && descriptor(p, at, tag, length) && tag == 5 && length >= 1) {
-        objectType = uchar(p[at]) >> 3;
-        if (objectType == 31 && at + 1 < p.size())
-            objectType = 32 + (((uchar(p[at]) & 7) << 3) | (uchar(p[at + 1]) >> 5));
+        // AudioSpecificConfig: object type (5 bits, escape 31 + 6), frequency index (4, escape 15 + 24), channels (4).
+        qsizetype bit = at * 8;
+        const qsizetype endBit = std::min(at + length, p.size()) * 8;
+        auto bits = [&](int n) -> int {
+            int v = 0;
+            for (int i = 0; i < n; ++i, ++bit) {
+                if (bit >= endBit)
+                    return -1;
+                v = (v << 1) | ((uchar(p[bit / 8]) >> (7 - bit % 8)) & 1);
+            }
+            return v;
+        };
+        objectType = bits(5);
+        if (objectType == 31)
+            objectType = 32 + bits(6);
+        static const int rates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350};
+        const int index = bits(4);
+        const int rate = index == 15 ? bits(24) : (index >= 0 && index < 13 ? rates[index] : 0);
+        const int channelConfig = bits(4);
+        if (sampleRate && rate > 0)
+            *sampleRate = rate;
+        static const int channelCounts[] = {0, 1, 2, 3, 4, 5, 6, 8};
+        if (channels && channelConfig > 0 && channelConfig < 8)
+            *channels = channelCounts[channelConfig];
     }
     int frames = 1024;
     QString sub = QStringLiteral("aac ");

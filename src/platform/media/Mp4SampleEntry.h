@@ -17,6 +17,8 @@ QSizeF sampleEntrySize(const ByteSource &source, const Box &entry);
 // Media sub-type of an MPEG-4 audio stream from the 'esds' payload (after its
 // box header): "aac ", "aach", "aacp", "aace", "aacl", ".mp3", "ac-3"...; empty when unknown.
 // framesPerPacket receives the frame count per packet where the config tells.
-QString mpeg4AudioSubType(const QByteArray &esdsPayload, int *framesPerPacket = nullptr);
+// channels and sampleRate receive the AudioSpecificConfig's values when it has them (else unchanged).
+QString mpeg4AudioSubType(const QByteArray &esdsPayload, int *framesPerPacket = nullptr, int *channels = nullptr,
+                          double *sampleRate = nullptr);
 
 } // namespace tagmoor::media

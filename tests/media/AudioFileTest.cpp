@@ -1,0 +1,90 @@
+#include "platform/media/AudioFile.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tagmoor::media;
+
+TEST(AudioFile, InfoDictionaryFromRiffInfoFlacCommentsAndId3Chunks)
+{
+    QTemporaryDir dir;
+    const QStringList meta = {"-metadata", "title=Tïtle", "-metadata", "artist=Ärtist", "-metadata", "album=Albüm",
+                              "-metadata", "date=2019-05-04", "-metadata", "track=7", "-metadata", "copyright=(c) me",
+                              "-metadata", "comment=nice"};
+    struct Case { const char *file; QStringList codec; };
+    const Case cases[] = {
+        {"a.wav", {}},                       // RIFF INFO
+        {"b.flac", {"-c:a", "flac"}},        // Vorbis comments
+        {"c.aiff", {"-write_id3v2", "1"}},   // ID3 chunk
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = testsupport::makeTone(dir.filePath(c.file), 0.5, c.codec + meta);
+        ASSERT_FALSE(path.isEmpty());
+        const auto file = AudioFile::open(path);
+        ASSERT_NE(file, nullptr);
+        const auto info = file->infoDictionary();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->value("title").toString(), QString::fromUtf8("Tïtle"));
+        EXPECT_EQ(info->value("artist").toString(), QString::fromUtf8("Ärtist"));
+        EXPECT_EQ(info->value("album").toString(), QString::fromUtf8("Albüm"));
+        EXPECT_EQ(info->value("year").toString(), "2019");
+        EXPECT_TRUE(info->value("recorded date").toString().startsWith("2019"));
+        EXPECT_EQ(info->value("track number").toString(), "7");
+        EXPECT_EQ(info->value("copyright").toString(), "(c) me");
+        EXPECT_EQ(info->value("comments").toString(), "nice");
+        EXPECT_NEAR(info->value("approximate duration in seconds").toDouble(), 0.5, 0.05);
+    }
+}
+
+TEST(AudioFile, CorpusDictionariesArtworkAndId3Size)
+{
+    REQUIRE_CORPUS();
+    const auto wav = AudioFile::open(testsupport::corpus("audio/uint8we.wav"));
+    ASSERT_NE(wav, nullptr);
+    const QJsonObject ex = testsupport::exiftool(testsupport::corpus("audio/uint8we.wav"));
+    EXPECT_EQ(wav->infoDictionary()->value("comments").toString(), ex.value("RIFF:Comment").toString());
+    // exiftool writes the date with colons; the chunk holds "2003-01-30 03:28:45 UTC".
+    EXPECT_EQ(wav->infoDictionary()->value("recorded date").toString().replace('-', ':'),
+              ex.value("RIFF:DateCreated").toString());
+    EXPECT_FALSE(wav->id3TagSize().has_value());
+    EXPECT_TRUE(wav->albumArtwork().isEmpty());
+
+    const auto flac = AudioFile::open(testsupport::corpus("audio/silence-44-s.flac"));
+    ASSERT_NE(flac, nullptr);
+    EXPECT_EQ(flac->infoDictionary()->value("title").toString(), "Silence");
+    EXPECT_EQ(flac->infoDictionary()->value("track number").toString(), "02/10");
+    EXPECT_TRUE(flac->albumArtwork().startsWith("\x89PNG"));
+
+    const auto tagged = AudioFile::open(testsupport::corpus("audio/duplicate_tags.wav"));
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_TRUE(tagged->id3TagSize().has_value());
+
+    const auto mp3 = AudioFile::open(testsupport::corpus("audio/itunes10.mp3"));
+    ASSERT_NE(mp3, nullptr);
+    EXPECT_TRUE(mp3->albumArtwork().startsWith("\x89PNG"));
+    ASSERT_TRUE(mp3->id3TagSize().has_value());
+    QFile f(testsupport::corpus("audio/itunes10.mp3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    f.seek(*mp3->id3TagSize());
+    EXPECT_EQ(uchar(f.read(1).at(0)), 0xFF) << "the ID3 tag ends where the first MPEG frame starts";
+}
+
+TEST(AudioFile, FilesWithoutTagsOrAudio)
+{
+    REQUIRE_CORPUS();
+    const auto empty = AudioFile::open(testsupport::corpus("audio/empty.wav"));
+    ASSERT_NE(empty, nullptr);
+    const auto info = empty->infoDictionary();
+    ASSERT_TRUE(info.has_value());  // only the duration
+    EXPECT_EQ(info->keys(), QStringList{"approximate duration in seconds"});
+
+    QTemporaryDir dir;
+    QFile text(dir.filePath("notes.wav"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some text, not audio");
+    text.close();
+    EXPECT_EQ(AudioFile::open(text.fileName()), nullptr);
+    EXPECT_EQ(AudioFile::open(dir.filePath("missing.wav")), nullptr);
+}
