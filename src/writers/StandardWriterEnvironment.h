@@ -2,7 +2,7 @@
 // The writers' environment with the real export, id3lib and TagLib writers.
 
 #include "writers/Id3TagWriter.h"
-#include "writers/IsoPassthroughExporter.h"
+#include "writers/SessionExporter.h"
 #include "writers/NativeTagWriter.h"
 #include "writers/WriteTracker.h"
 #include "writers/WriterEnvironment.h"
@@ -24,7 +24,7 @@ public:
     WriteTracker &tracker() { return m_tracker; }
 
 private:
-    IsoPassthroughExporter m_exporter;
+    SessionExporter m_exporter;
     Id3libTagWriter m_id3;
     TagLibNativeWriter m_native;
     WriteTracker m_tracker;

@@ -7,7 +7,7 @@
 #include "platform/PosixFileDates.h"
 #include "platform/RecordingFileViewer.h"
 #include "writers/MetadataCommands.h"
-#include "writers/PaneFill.h"
+#include "writers/PaneEditing.h"
 #include "writers/StandardWriterEnvironment.h"
 
 #include "support/TestSupport.h"

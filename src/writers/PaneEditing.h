@@ -1,9 +1,10 @@
 #pragma once
-// The pane state the writers compare against, as the detail panes capture it
-// when a record is shown: each editable field's text and old-value string,
-// the artwork well, and the change flags cleared. Editing that begins in a
-// field sets its group's flag.
+// The pane state the writers compare against, taken from the detail panes of
+// the media library (field texts, old-value strings, artwork well), and the
+// change flags that editing sets.
 
+#include "library/AudioPaneState.h"
+#include "library/VideoPaneState.h"
 #include "model/IKImageItem.h"
 #include "writers/WriterEnvironment.h"
 
@@ -11,11 +12,12 @@
 
 namespace tagmoor::writers {
 
-// The audio pane filled from a record (comments and composer keep the
-// record's own values as old values, null when absent).
-AudioPane fillAudioPane(const IKImageItem &record);
-// The video pane filled from a record (coordinates as signed "%lf" texts, empty when 0).
-VideoPane fillVideoPane(const IKImageItem &record);
+// The writers' view of the panes.
+AudioPane audioPaneFrom(const library::AudioPaneState &pane);
+VideoPane videoPaneFrom(const library::VideoPaneState &pane);
+// Back into the library's pane (field texts only; the old values stay).
+void applyTexts(const AudioPane &texts, library::AudioPaneState &pane);
+void applyTexts(const VideoPane &texts, library::VideoPaneState &pane);
 
 // Shows record in its pane: fills the audio or video pane by its extension
 // and clears the basic and camera flags. False for a record of neither kind.
@@ -31,5 +33,7 @@ struct MapCentre {
 // map is centred on it).
 std::optional<MapCentre> beginEditing(SaveInputs &inputs, VideoField field);
 void beginEditing(SaveInputs &inputs, AudioField field);
+// The flag side alone, for front ends that keep their own pane texts.
+void beginEditing(ChangeFlags &flags, FieldGroup group);
 
 } // namespace tagmoor::writers
