@@ -2,6 +2,8 @@
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
+#include "cli/MetadataCommand.h"
+#include "cli/SaveCommand.h"
 #include "cli/SettingsCommand.h"
 
 namespace tagmoor::cli {
@@ -10,6 +12,11 @@ void registerCommands(CommandRegistry &registry)
 {
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
+    registry.add<SaveCommand>();
+    using Metadata = MetadataCommand::Kind;
+    for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
+                          Metadata::ReloadMetadata, Metadata::WriteCreationDate})
+        registry.add(std::make_unique<MetadataCommand>(kind));
 }
 
 } // namespace tagmoor::cli
