@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "gui/MetadataActions.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +71,11 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
     m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer->addWidget(m_storageLabel, 1);
+    // Save button and metadata menu; the media table's selection feeds them once the table is in.
+    auto *metadata = new MetadataActions(m_app, [] { return QList<int>(); }, mediaPane);
+    connect(metadata, &MetadataActions::outputWritten, this,
+            [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
+    footer->addWidget(metadata);
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
     mediaColumn->addLayout(footer);
     row->addWidget(mediaPane, 1);

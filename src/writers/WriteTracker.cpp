@@ -26,9 +26,21 @@ void WriteTracker::finish()
 
 void WriteTracker::reveal(const QString &path)
 {
+    std::function<void(const QString &)> handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_outputs << path;
+        m_viewer.revealFile(path, m_storage);
+        handler = m_onReveal;
+    }
+    if (handler)
+        handler(path);
+}
+
+void WriteTracker::setRevealHandler(std::function<void(const QString &)> handler)
+{
     QMutexLocker lock(&m_mutex);
-    m_outputs << path;
-    m_viewer.revealFile(path, m_storage);
+    m_onReveal = std::move(handler);
 }
 
 void WriteTracker::waitForAll()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <functional>
+
 namespace tagmoor {
 class FileViewer;
 }
@@ -29,6 +31,8 @@ public:
     // Outputs revealed so far, in order.
     QStringList outputs() const;
     QString storageFolder() const { return m_storage; }
+    // Called after each reveal, on the thread that finished the write.
+    void setRevealHandler(std::function<void(const QString &path)> handler);
 
 private:
     FileViewer &m_viewer;
@@ -37,6 +41,7 @@ private:
     QWaitCondition m_idle;
     int m_running = 0;
     QStringList m_outputs;
+    std::function<void(const QString &)> m_onReveal;
 };
 
 } // namespace tagmoor::writers
