@@ -47,11 +47,11 @@ bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QLis
         QFile::remove(temporary);
         return false;
     }
-    if (removeOrigin)
-        removeWhereFromMetadata(temporary);
     if (!commitTemporary(temporary, output))
         return false;
     applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+    if (removeOrigin)
+        removeWhereFromMetadata(output);
     m_env.tracker.reveal(output);
     return true;
 }
