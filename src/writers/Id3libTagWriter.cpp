@@ -8,6 +8,7 @@
 
 #include <id3/tag.h>
 
+#include <memory>
 #include <vector>
 
 namespace tagmoor::writers {
@@ -135,7 +136,9 @@ bool Id3libTagWriter::replaceTags(const QString &path, const QList<Id3Frame> &fr
             qCWarning(lcWriter) << "no ID3 frame" << f.id;
             continue;
         }
-        ID3_Frame frame(id);
+        // Attached rather than added: id3lib's frame copy frees with the wrong size (ASan).
+        auto owned = std::make_unique<ID3_Frame>(id);
+        ID3_Frame &frame = *owned;
         if (id == ID3FID_PICTURE) {
             if (f.picture.isEmpty())
                 continue;
@@ -160,7 +163,7 @@ bool Id3libTagWriter::replaceTags(const QString &path, const QList<Id3Frame> &fr
                 text->Set(units.data());
             }
         }
-        tag.AddFrame(frame);
+        tag.AttachFrame(owned.release());
     }
     tag.SetPadding(false);
     tag.SetUnsync(false);
