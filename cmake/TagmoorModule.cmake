@@ -38,10 +38,19 @@ function(tagmoor_test name)
     target_link_libraries(${name} PRIVATE tagmoor_testmain)
   endif()
   tagmoor_warnings(${name})
+  set(env
+    "HOME=${PROJECT_BINARY_DIR}/test-home"
+    "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/.config"
+    "XDG_STATE_HOME=${PROJECT_BINARY_DIR}/test-home/.local/state"
+    "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-home/.cache"
+    "TZ=Europe/Berlin" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen"
+    "TAGMOOR_CORPUS=${TAGMOOR_CORPUS_DIR}" "TAGMOOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # gtest_discover_tests loses list separators in PROPERTIES, so the fixed
+  # environment comes from env(1) as the test launcher instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;TAGMOOR_CORPUS=${TAGMOOR_CORPUS_DIR};TAGMOOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
