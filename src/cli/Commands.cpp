@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
+#include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
 #include "cli/SettingsCommand.h"
@@ -12,6 +13,7 @@ void registerCommands(CommandRegistry &registry)
 {
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
+    registry.add<ItemsCommand>();
     registry.add<SaveCommand>();
     using Metadata = MetadataCommand::Kind;
     for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,

@@ -1,5 +1,7 @@
 #include "cli/ItemsCommand.h"
 
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QJsonArray>
@@ -176,19 +178,64 @@ QJsonObject itemsJson(const QString &path)
     return assetJson(MediaAsset::open(path));
 }
 
+QString ItemsCommand::summary() const
+{
+    return QStringLiteral("list each file's raw metadata items and tracks");
+}
+
+QString ItemsCommand::help() const
+{
+    return QStringLiteral(
+        "usage: tagmoor-cli items PATH...\n"
+        "\n"
+        "Prints the metadata items of each media file as the readers see them:\n"
+        "identifier, key space, key, value type (text, number, date, data or\n"
+        "dictionary) and value; data as its size and its first bytes in hex.\n"
+        "Then the file's tracks: media sub-type, size, frame rate, transform,\n"
+        "colour, audio format, data rate and duration.\n"
+        "\n"
+        "With --json one array with an object per file.\n"
+        "Exit code 2 when a file could not be read.\n"
+        "\n"
+        "Example: tagmoor-cli items --json clip.mov\n");
+}
+
+int ItemsCommand::run(CliContext &context, const QStringList &arguments)
+{
+    QStringList paths;
+    bool json = context.options().json;
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--json"))
+            json = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return context.usageError(*this, QStringLiteral("unexpected option \"%1\"").arg(arg));
+        else
+            paths.append(arg);
+    }
+    if (paths.isEmpty())
+        return context.usageError(*this, QStringLiteral("no file given"));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = runItemsCommand(paths, json, o, e);
+    context.console().out(out);
+    if (!err.isEmpty())
+        context.console().err(err);
+    return rc;
+}
+
 int runItemsCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err)
 {
     if (paths.isEmpty()) {
         err << "usage: tagmoor-cli items [--json] PATH...\n";
-        return 1;
+        return ExitUsage;
     }
-    int rc = 0;
+    int rc = ExitDone;
     QJsonArray all;
     for (const QString &path : paths) {
         const std::shared_ptr<const MediaAsset> asset = MediaAsset::open(path);
         if (!asset->isReadable()) {
             err << path << ": " << asset->error() << "\n";
-            rc = 2;
+            rc = ExitAlert;
         }
         if (json) {
             all.append(assetJson(asset));

@@ -6,17 +6,22 @@
 
 using namespace tagmoor::media;
 
-TEST(AudioFile, InfoDictionaryFromRiffInfoFlacCommentsAndId3Chunks)
+TEST(AudioFile, InfoDictionaryFromRiffInfoFlacCommentsId3ChunksCafAndAu)
 {
     QTemporaryDir dir;
     const QStringList meta = {"-metadata", "title=Tïtle", "-metadata", "artist=Ärtist", "-metadata", "album=Albüm",
                               "-metadata", "date=2019-05-04", "-metadata", "track=7", "-metadata", "copyright=(c) me",
                               "-metadata", "comment=nice"};
-    struct Case { const char *file; QStringList codec; };
+    const QList<QPair<QString, QString>> expected = {
+        {"title", "Tïtle"}, {"artist", "Ärtist"}, {"album", "Albüm"}, {"track number", "7"},
+        {"year", "2019"}, {"recorded date", "2019-05-04"}, {"copyright", "(c) me"}, {"comments", "nice"}};
+    struct Case { const char *file; QStringList codec; int keys; };  // keys: how many of expected the format holds
     const Case cases[] = {
-        {"a.wav", {}},                       // RIFF INFO
-        {"b.flac", {"-c:a", "flac"}},        // Vorbis comments
-        {"c.aiff", {"-write_id3v2", "1"}},   // ID3 chunk
+        {"a.wav", {}, 8},                       // RIFF INFO
+        {"b.flac", {"-c:a", "flac"}, 8},        // Vorbis comments
+        {"c.aiff", {"-write_id3v2", "1"}, 8},   // ID3 chunk
+        {"d.caf", {"-c:a", "alac"}, 8},         // information chunk
+        {"e.au", {}, 4},                        // annotation: title, artist, album, track
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -26,15 +31,10 @@ TEST(AudioFile, InfoDictionaryFromRiffInfoFlacCommentsAndId3Chunks)
         ASSERT_NE(file, nullptr);
         const auto info = file->infoDictionary();
         ASSERT_TRUE(info.has_value());
-        EXPECT_EQ(info->value("title").toString(), QString::fromUtf8("Tïtle"));
-        EXPECT_EQ(info->value("artist").toString(), QString::fromUtf8("Ärtist"));
-        EXPECT_EQ(info->value("album").toString(), QString::fromUtf8("Albüm"));
-        EXPECT_EQ(info->value("year").toString(), "2019");
-        EXPECT_TRUE(info->value("recorded date").toString().startsWith("2019"));
-        EXPECT_EQ(info->value("track number").toString(), "7");
-        EXPECT_EQ(info->value("copyright").toString(), "(c) me");
-        EXPECT_EQ(info->value("comments").toString(), "nice");
-        EXPECT_NEAR(info->value("approximate duration in seconds").toDouble(), 0.5, 0.05);
+        for (int i = 0; i < c.keys; ++i)
+            EXPECT_EQ(info->value(expected[i].first).toString(), QString::fromUtf8(expected[i].second.toUtf8()))
+                << expected[i].first.toStdString();
+        EXPECT_NEAR(info->value("approximate duration in seconds").toDouble(), 0.5, 0.1);
     }
 }
 

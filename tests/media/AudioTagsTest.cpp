@@ -100,3 +100,20 @@ TEST(AudioTags, GeneratedFilesMapTagsOntoKnownIdentifiers)
                   QString(c.file).endsWith(".opus") ? 48000 : 44100);
     }
 }
+
+TEST(AudioTags, CafInformationBecomesAudioFileItems)
+{
+    QTemporaryDir dir;
+    const QString path = testsupport::makeTone(dir.filePath("t.caf"), 0.5,
+                                               {"-c:a", "alac", "-metadata", "title=Caf Title", "-metadata", "track=4"});
+    ASSERT_FALSE(path.isEmpty());
+    const auto asset = MediaAsset::open(path);
+    ASSERT_TRUE(asset->isReadable());
+    ASSERT_NE(findItem(asset->metadata(), "caaf/info-title"), nullptr);
+    EXPECT_EQ(findItem(asset->metadata(), "caaf/info-title")->stringValue(), "Caf Title");
+    EXPECT_EQ(findItem(asset->metadata(), "caaf/info-track%20number")->stringValue(), "4");
+    const QList<MediaTrack> audio = asset->tracksWithMediaType(MediaType::Audio);
+    ASSERT_EQ(audio.size(), 1);
+    EXPECT_EQ(audio.first().formatDescriptions.value(0).mediaSubType, "alac");
+    EXPECT_EQ(audio.first().formatDescriptions.value(0).framesPerPacket, 4096);
+}

@@ -100,6 +100,15 @@ TEST(BoxReader, DamagedFilesKeepWhatWasReadAndReportTheFault)
     }
 }
 
+TEST(BoxReader, FaultTextsNameTheBoxEvenWithPercentSigns)
+{
+    // A type that escapes to "%25..." must not swallow the offset placeholder.
+    const QByteArray file = box("free", "x") + u32(500) + QByteArray("%%%%") + QByteArray(8, '\0');
+    const BoxTree tree = treeOf(file);
+    ASSERT_EQ(tree.errors().size(), 1);
+    EXPECT_EQ(tree.errors().first(), "box '%25%25%25%25' at offset 9 runs past its parent");
+}
+
 TEST(BoxReader, DepthAndCountAreBounded)
 {
     QByteArray nested;
@@ -141,4 +150,15 @@ TEST(BoxReader, SniffsIsoFilesOnly)
     EXPECT_TRUE(BoxReader::sniff(MemoryByteSource(ftyp())));
     EXPECT_FALSE(BoxReader::sniff(MemoryByteSource("ID3\x03\0\0\0\0\0\0")));
     EXPECT_FALSE(BoxReader::sniff(MemoryByteSource("RIFF\0\0\0\0WAVE")));
+}
+
+TEST(BoxReader, AFaultInsideAContainerKeepsTheContainersSiblings)
+{
+    // udta holds a child with an impossible size; the track after udta is still read.
+    const QByteArray badUdta = box("udta", u32(4) + QByteArray("bad!") + QByteArray(8, '\0'));
+    const QByteArray trak = box("trak", fullBox("tkhd", QByteArray(80, '\0')));
+    const BoxTree tree = treeOf(box("moov", badUdta + trak) + box("free", QByteArray()));
+    EXPECT_FALSE(tree.isSound());
+    ASSERT_NE(tree.find("moov/trak/tkhd"), nullptr);
+    EXPECT_NE(tree.root("free"), nullptr);
 }

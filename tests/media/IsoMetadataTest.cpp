@@ -68,11 +68,14 @@ TEST(IsoMetadata, UserDataAtomsAndIsoBoxesInContainerOrder)
         kywd,
         fullBox("yrrc", u16(2019)),
         fullBox("date", QByteArray("2019-05-04T10:20:30Z")),
+        box("date", u16(19) + u16(0x15C7) + "2020:01:02 03:04:05"),  // QuickTime text layout
+        box("kywd", QByteArray("alpha\0beta\0", 12)),                 // plain words
         box("AllF", QByteArray("\x01", 1)),
     });
     const MetadataItemList items = itemsOf(box("udta", udta));
     EXPECT_EQ(mediatest::identifiers(items),
-              QStringList({"udta/%A9xyz", "uiso/titl", "uiso/dscp", "uiso/loci", "uiso/kywd", "uiso/yrrc", "uiso/date", "udta/AllF"}));
+              QStringList({"udta/%A9xyz", "uiso/titl", "uiso/dscp", "uiso/loci", "uiso/kywd", "uiso/yrrc", "uiso/date",
+                           "udta/date", "udta/kywd", "udta/AllF"}));
     EXPECT_EQ(items[0].value.toString(), "+33.9951-118.4762/");
     EXPECT_EQ(items[0].extendedLanguageTag, "eng");
     EXPECT_EQ(items[1].value.toString(), QString::fromUtf8("Tītle"));
@@ -82,7 +85,9 @@ TEST(IsoMetadata, UserDataAtomsAndIsoBoxesInContainerOrder)
     EXPECT_EQ(items[4].value.toString(), "one,two");
     EXPECT_EQ(items[5].value.toLongLong(), 2019);
     EXPECT_EQ(items[6].value.toString(), "2019-05-04T10:20:30Z");
-    EXPECT_EQ(items[7].value.typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(items[7].value.toString(), "2020:01:02 03:04:05");
+    EXPECT_EQ(items[8].value.toString(), "alpha,beta");
+    EXPECT_EQ(items[9].value.typeId(), QMetaType::QByteArray);
 }
 
 TEST(IsoMetadata, QuickTimeKeysInMoovAndInUserDataMeta)

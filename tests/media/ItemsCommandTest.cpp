@@ -45,3 +45,19 @@ TEST(ItemsCommand, JsonDescribesItemsWithTypesAndDataPrefixes)
     EXPECT_FALSE(files[1].toObject().value("readable").toBool());
     EXPECT_TRUE(err.contains(missing));
 }
+
+TEST(ItemsCommand, TheBuiltProgramRegistersTheCommand)
+{
+    REQUIRE_CORPUS();
+    const QString cli = QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli");
+    const testsupport::ProcessResult r = testsupport::run(cli, {"--json", "items", testsupport::corpus("video/with-gps.mov")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray files = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(files.size(), 1);
+    QStringList ids;
+    for (const QJsonValue &v : files[0].toObject().value("items").toArray())
+        ids.append(v.toObject().value("identifier").toString());
+    EXPECT_TRUE(ids.contains("mdta/com.apple.quicktime.location.ISO6709"));
+    EXPECT_TRUE(ids.contains("mdta/com.apple.quicktime.creationdate"));
+    EXPECT_EQ(testsupport::run(cli, {"items"}).exitCode, 1);
+}

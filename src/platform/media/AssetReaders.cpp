@@ -1,7 +1,9 @@
 #include "platform/media/AssetReaders.h"
 
 #include "platform/Log.h"
+#include "platform/media/AudioInfoReader.h"
 #include "platform/media/BoxReader.h"
+#include "platform/media/CafFile.h"
 #include "platform/media/FfmpegProbe.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/IsoBmffAssetReader.h"
@@ -24,6 +26,30 @@ QString familyOfFormat(const QString &ffName)
     return QStringLiteral("other");
 }
 
+// CAF: the information dictionary as "caaf/info-..." items, the track from 'desc'.
+std::shared_ptr<const MediaAsset> readCafAsset(const QString &path, const CafFacts &caf)
+{
+    MetadataItemList items;
+    const AudioInfo info = readAudioInfo(path);
+    for (const auto &[key, value] : info.entries)
+        items.append(audioInfoItem(key, value));
+    const ProbeResult probe = probeWithFfmpeg(path);
+    QList<MediaTrack> tracks = probe.tracks;
+    if (caf.format) {
+        if (tracks.isEmpty()) {
+            MediaTrack t;
+            t.trackID = 1;
+            t.mediaType = MediaType::Audio;
+            tracks.append(t);
+        }
+        tracks.first().formatDescriptions = {*caf.format};
+    }
+    MediaTime duration = probe.duration;
+    if (!duration.isValid() && info.durationSeconds)
+        duration = MediaTime::fromSeconds(*info.durationSeconds, 44100);
+    return std::make_shared<MediaAsset>(path, QStringLiteral("caf"), std::move(items), duration, std::move(tracks));
+}
+
 std::shared_ptr<const MediaAsset> failed(const QString &path, const QString &error)
 {
     qCWarning(lcMedia) << "cannot open asset" << path << ":" << error;
@@ -40,6 +66,9 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path)
         return failed(path, error);
     if (BoxReader::sniff(*source))
         return IsoBmffAssetReader::read(path, *source);
+
+    if (const CafFacts caf = readCaf(*source); caf.isCaf)
+        return readCafAsset(path, caf);
 
     TagReadResult tags = readAudioTags(path);
     const ProbeResult probe = probeWithFfmpeg(path);

@@ -1,6 +1,7 @@
 #include "platform/media/AudioInfoReader.h"
 
 #include "platform/Log.h"
+#include "platform/media/CafFile.h"
 #include "platform/media/ChunkFile.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/Id3Items.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
@@ -47,7 +49,8 @@ void addTag(Entries &e, const QString &name, const QString &value)
         {"TITLE", "title"}, {"ARTIST", "artist"}, {"ALBUM", "album"}, {"TRACKNUMBER", "track number"},
         {"COPYRIGHT", "copyright"}, {"COMPOSER", "composer"}, {"COMMENT", "comments"},
         {"DESCRIPTION", "comments"}, {"LYRICIST", "lyricist"}, {"SUBTITLE", "subtitle"}, {"GENRE", "genre"},
-        {"ENCODER", "encoding application"}, {"ENCODEDBY", "encoding application"},
+        {"ENCODER", "encoding application"}, {"ENCODEDBY", "encoding application"}, {"TRACK", "track number"},
+        {"COMMENTS", "comments"},
     };
     const QString upper = name.toUpper();
     if (upper == QLatin1String("DATE") || upper == QLatin1String("YEAR")) {
@@ -140,6 +143,32 @@ std::optional<qint64> id3ChunkSize(const ChunkList &list)
     return std::nullopt;
 }
 
+// CAF information keys as libavformat writes them, under the dictionary's names.
+QString cafKey(const QString &key)
+{
+    static const QHash<QString, QString> keys = {
+        {"track", "track number"}, {"comment", "comments"}, {"date", "recorded date"}, {"encoder", "encoding application"}};
+    return keys.value(key.toLower(), key);
+}
+
+void readCafInfo(const ByteSource &source, Entries &e, AudioInfo &info)
+{
+    const CafFacts caf = readCaf(source);
+    for (const auto &[key, value] : caf.info) {
+        const QString k = cafKey(key);
+        if (k == QLatin1String("recorded date"))
+            addDate(e, value);
+        else
+            e.append({k, value});
+    }
+    if (caf.format && caf.format->sampleRate > 0 && caf.packetCount > 0 && caf.format->framesPerPacket > 0)
+        info.durationSeconds = double(caf.packetCount) * caf.format->framesPerPacket / caf.format->sampleRate;
+    else if (caf.format && caf.format->mediaSubType == QLatin1String("lpcm") && caf.audioDataSize > 0
+             && caf.format->sampleRate > 0 && caf.format->channelsPerFrame > 0 && caf.format->bitsPerChannel > 0)
+        info.durationSeconds = double(caf.audioDataSize)
+                               / (caf.format->sampleRate * caf.format->channelsPerFrame * caf.format->bitsPerChannel / 8.0);
+}
+
 void readAu(const ByteSource &source, Entries &e, AudioInfo &info)
 {
     const QByteArray head = source.bytesAt(0, 24);
@@ -149,9 +178,18 @@ void readAu(const ByteSource &source, Entries &e, AudioInfo &info)
     const quint32 channels = text::be32(head, 20);
     const quint32 encoding = text::be32(head, 12);
     if (dataOffset > 24 && dataOffset <= 64 * 1024) {
+        // Either free text or "key=value" lines (libavformat writes "Title=...").
         const QString note = latin1Text(source.bytesAt(24, dataOffset - 24));
-        if (!note.isEmpty())
+        const QStringList lines = note.split(QRegularExpression(QStringLiteral("[\\n;\\x00]")), Qt::SkipEmptyParts);
+        bool pairs = !lines.isEmpty();
+        for (const QString &l : lines)
+            pairs = pairs && l.contains(QLatin1Char('='));
+        if (pairs) {
+            for (const QString &l : lines)
+                addTag(e, l.section(QLatin1Char('='), 0, 0).trimmed(), l.section(QLatin1Char('='), 1).trimmed());
+        } else if (!note.isEmpty()) {
             e.append({QStringLiteral("comments"), note});
+        }
     }
     static const QHash<quint32, int> bytesPerSample = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 8}, {27, 1}};
     if (rate && channels && bytesPerSample.contains(encoding)) {
@@ -227,6 +265,9 @@ AudioInfo readAudioInfo(const QString &path)
                 if (f.audioProperties())
                     info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
             }
+        } else if (magic == "caff") {
+            info.recognised = true;
+            readCafInfo(*source, e, info);
         } else if (magic == ".snd") {
             info.recognised = true;
             readAu(*source, e, info);

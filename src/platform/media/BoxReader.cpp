@@ -20,35 +20,36 @@ public:
     TreeBuilder(const ByteSource &source, const BoxReader::Limits &limits)
         : m_source(source), m_limits(limits) {}
 
-    // Reads the boxes in [begin, end) into out. False when reading stopped early.
-    bool readLevel(qint64 begin, qint64 end, int depth, const Box *parent, const QByteArray &handler,
+    // Reads the boxes in [begin, end) into out. A fault ends this level only (the
+    // enclosing boxes' sizes were already checked); too many boxes end the whole read.
+    void readLevel(qint64 begin, qint64 end, int depth, const Box *parent, const QByteArray &handler,
                    QList<Box> &out)
     {
         qint64 at = begin;
         QByteArray currentHandler = handler;
-        while (at < end) {
+        while (at < end && !m_stopped) {
             const qint64 left = end - at;
             if (left < 8) {
                 // QuickTime user data may end in a 32-bit zero terminator; trailing slack is tolerated.
                 if (!isZeroSlack(at, left))
                     fail(QStringLiteral("%1 stray bytes at offset %2").arg(left).arg(at));
-                return true;
+                return;
             }
             QString error;
             std::optional<Box> box = BoxReader::readHeader(m_source, at, end, &error);
             if (!box) {
-                if (parent && parent->type == "udta" && isZeroSlack(at, std::min<qint64>(left, 4)))
-                    return true;
-                fail(error);
-                return false;
+                if (!(parent && parent->type == "udta" && isZeroSlack(at, std::min<qint64>(left, 4))))
+                    fail(error);
+                return;
             }
             if (++m_count > m_limits.maxBoxes) {
                 fail(QStringLiteral("more than %1 boxes").arg(m_limits.maxBoxes));
-                return false;
+                m_stopped = true;
+                return;
             }
             if (box->truncated)
                 fail(QStringLiteral("box '%1' at offset %2 runs past its parent")
-                         .arg(box->typeName()).arg(box->offset));
+                         .arg(box->typeName(), QString::number(box->offset)));
             if (box->type == "hdlr" && parent && (parent->type == "mdia" || parent->type == "meta")
                 && box->payloadSize() >= 12) {
                 char h[4];
@@ -57,33 +58,24 @@ public:
             }
             box->handlerType = currentHandler;
             box->childOffset = childOffsetOf(m_source, *box, parent);
-            if (box->isContainer() && box->childOffset <= box->payloadSize()) {
-                if (depth + 1 > m_limits.maxDepth) {
-                    fail(QStringLiteral("boxes nested deeper than %1 at offset %2")
-                             .arg(m_limits.maxDepth).arg(box->offset));
-                    out.append(std::move(*box));
-                    return false;
-                }
+            if (box->isContainer() && box->childOffset > box->payloadSize()) {
+                box->childOffset = -1;
+            } else if (box->isContainer() && depth + 1 > m_limits.maxDepth) {
+                fail(QStringLiteral("boxes nested deeper than %1 at offset %2").arg(m_limits.maxDepth).arg(box->offset));
+                box->childOffset = -1;  // left unread
+            } else if (box->isContainer()) {
                 // A track's handler comes from its 'mdia/hdlr'; a 'meta' has its own.
                 const QByteArray inner = (box->type == "trak" || box->type == "meta") ? QByteArray() : currentHandler;
-                const bool ok = readLevel(box->payloadOffset() + box->childOffset, box->end(), depth + 1,
-                                          &*box, inner, box->children);
+                readLevel(box->payloadOffset() + box->childOffset, box->end(), depth + 1, &*box, inner, box->children);
                 if (box->type == "mdia" || box->type == "meta")
                     box->handlerType = handlerOf(*box, currentHandler);
-                if (!ok) {
-                    out.append(std::move(*box));
-                    return false;
-                }
-            } else if (box->isContainer()) {
-                box->childOffset = -1;
             }
             at = box->end();
-            const bool stop = box->truncated;
+            const bool truncated = box->truncated;
             out.append(std::move(*box));
-            if (stop)
-                return false;
+            if (truncated)
+                return;  // nothing of this level lies beyond the end
         }
-        return true;
     }
 
     QStringList errors() const { return m_errors; }
@@ -118,6 +110,7 @@ private:
     BoxReader::Limits m_limits;
     QStringList m_errors;
     int m_count = 0;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -163,7 +156,7 @@ std::optional<Box> BoxReader::readHeader(const ByteSource &source, qint64 offset
     }
     if (declared < box.headerSize)
         return failWith(QStringLiteral("box '%1' at offset %2 has the impossible size %3")
-                            .arg(escapeFourCC(box.type)).arg(offset).arg(declared));
+                            .arg(escapeFourCC(box.type), QString::number(offset), QString::number(declared)));
     if (declared > limit - offset) {
         box.truncated = true;
         declared = limit - offset;

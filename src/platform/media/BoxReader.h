@@ -4,8 +4,9 @@
 // 'uuid' user types), descending into the containers the metadata and track
 // readers need. Media payloads ('mdat', sample tables) are never loaded.
 // Every size is checked against its parent and the source; depth and box
-// count are bounded. A damaged file gives the boxes read before the fault
-// and an error text in BoxTree::errors().
+// count are bounded. A damaged box ends the reading of its own level only: the
+// boxes before it and the siblings of its (sound) parents are kept, and each
+// fault is noted in BoxTree::errors(). A box nested too deep is kept as a leaf.
 
 #include "platform/media/BoxTree.h"
 #include "platform/media/ByteSource.h"

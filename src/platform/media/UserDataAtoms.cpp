@@ -63,10 +63,8 @@ MetadataItemList decodeIso(const QByteArray &type, const QByteArray &p)
         return {item(space, type, qint64(be16(p, 4)), kDataTypeSInt)};
     }
     if (type == "date") {
-        // Plain text after the version/flags (some writers omit them).
-        QString s = text::bomOrUtf8(p.mid(4));
-        if (p.at(0) != 0)
-            s = text::bomOrUtf8(p);
+        // Text after the version/flags; some writers leave those out.
+        const QString s = text::bomOrUtf8(p.at(0) != 0 ? p : p.mid(4));
         return {item(space, type, s.trimmed(), kDataTypeUTF8)};
     }
     if (type == "loci") {
@@ -82,6 +80,14 @@ MetadataItemList decodeIso(const QByteArray &type, const QByteArray &p)
         const double latitude = fixed1616(be32(p, at + 4));
         const double altitude = fixed1616(be32(p, at + 8));
         return {item(space, type, iso6709(latitude, longitude, altitude), kDataTypeISO6709, language)};
+    }
+    if (type == "kywd" && p.at(0) != 0) {
+        // Plain zero-separated words (as some phones write) instead of the 3GPP layout.
+        QStringList words;
+        for (const QByteArray &w : p.split('\0'))
+            if (!w.isEmpty())
+                words.append(text::utf8OrMacRoman(w));
+        return {item(kKeySpaceQuickTimeUserData, type, words.join(QLatin1Char(',')), kDataTypeUTF8)};
     }
     if (type == "kywd") {
         if (p.size() < 7)
@@ -144,10 +150,20 @@ bool isIsoUserDataType(const QByteArray &type)
     return types.contains(type);
 }
 
+// The QuickTime text layout: a 16-bit length that covers the rest, then a language code.
+// (A 3GPP full box starts with version 0 and zero flags instead.)
+bool hasQuickTimeTextLayout(const QByteArray &p)
+{
+    return p.size() > 4 && be16(p, 0) == p.size() - 4;
+}
+
 MetadataItemList decodeUserDataAtom(const QByteArray &type, const QByteArray &payload)
 {
-    if (isIsoUserDataType(type))
+    // "date" and the other 3GPP names written as QuickTime text are QuickTime user data ("udta/date").
+    if (isIsoUserDataType(type) && !hasQuickTimeTextLayout(payload))
         return decodeIso(type, payload);
+    if (isIsoUserDataType(type))
+        return decodeQuickTimeText(type, payload);
     if (!type.isEmpty() && uchar(type[0]) == 0xA9)
         return decodeQuickTimeText(type, payload);
     return {rawItem(kKeySpaceQuickTimeUserData, type, payload)};

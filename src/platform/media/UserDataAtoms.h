@@ -14,6 +14,8 @@ bool isIsoUserDataType(const QByteArray &type);
 
 // Items of one user-data atom (type, payload after its header); several for a
 // QuickTime text atom with more than one language, none for an empty atom.
+// 3GPP box types become "uiso/<type>"; the same types in the QuickTime text
+// layout (16-bit length, language, text) become "udta/<type>" ("udta/date").
 MetadataItemList decodeUserDataAtom(const QByteArray &type, const QByteArray &payload);
 
 // ISO 6709 text "+33.9951-118.4762+012.300/" for degrees and metres.
