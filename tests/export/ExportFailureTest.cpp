@@ -90,3 +90,15 @@ TEST(ExportFailure, CancelBeforeStartEndsCancelled)
     session.exportAsynchronously({});
     EXPECT_EQ(session.status(), ExportStatus::Cancelled);
 }
+
+TEST(ExportFailure, DestroyingARunningSessionCancelsItCleanly)
+{
+    const QString folder = freshFolder("destroy");
+    {
+        ExportSession session(clips().fourSound, kPresetHighestQuality);
+        session.setOutputPath(folder + "/out.mov");
+        session.setOutputFileType(OutputFileType::QuickTimeMovie);
+        session.exportAsynchronously({});
+    }
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(' ').toStdString();
+}

@@ -17,6 +17,17 @@ QString streamChecksums(const QString &path)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString packetHashes(const QString &path)
+{
+    QStringList out;
+    for (const QString &line : streamChecksums(path).split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char(','));
+        if (cols.size() >= 6)
+            out << cols[4].trimmed() + QLatin1Char(' ') + cols[5].trimmed();
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 double formatDuration(const QString &path)
 {
     const QJsonObject probe = testsupport::ffprobe(path);

@@ -17,6 +17,8 @@ namespace exporttest {
 // "ffmpeg -f framemd5 -c copy" lines of the audio and video streams (cover art left out)
 // without the header comments; empty on failure.
 QString streamChecksums(const QString &path);
+// Only the size and checksum of each packet (timestamps left out).
+QString packetHashes(const QString &path);
 // ffprobe's format duration in seconds (negative when unknown).
 double formatDuration(const QString &path);
 // Duration of the first stream of the given codec_type ("video", "audio"), negative when unknown.

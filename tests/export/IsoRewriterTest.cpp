@@ -1,8 +1,11 @@
+// The pass-through rewriter on files of different layouts: media data untouched,
+// offsets followed, padding reused.
+
+#include "export/ExportFixtures.h"
 #include "export/ExportTestSupport.h"
 #include "platform/export/IsoRewriter.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tagmoor::media;
@@ -10,38 +13,115 @@ using namespace exporttest;
 
 namespace {
 
-MetadataItem item(const QString &space, const QString &key, const QVariant &value, const QString &dataType = {})
-{
-    MetadataItem i;
-    i.keySpace = space;
-    i.key = key;
-    i.value = value;
-    i.dataType = dataType;
-    return i;
-}
-
-QString touch(const QString &path)
+QString emptyFile(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     return path;
 }
 
+// Offset of the first top-level box of the type, -1 when none.
+qint64 topLevelOffset(const QString &path, const QByteArray &type)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 pos = 0;
+    while (pos + 8 <= f.size()) {
+        f.seek(pos);
+        const QByteArray h = f.read(16);
+        quint64 size = (quint64(uchar(h[0])) << 24) | (uchar(h[1]) << 16) | (uchar(h[2]) << 8) | uchar(h[3]);
+        if (h.mid(4, 4) == type)
+            return pos;
+        if (size == 1)
+            for (int i = 8; i < 16; ++i)
+                size = (i == 8 ? 0 : size << 8) | uchar(h[i]);
+        if (size < 8)
+            return -1;
+        pos += qint64(size);
+    }
+    return -1;
+}
+
+MetadataItemList largeMetadata()
+{
+    return {item("itsk", "%A9nam", QStringLiteral("Ein längerer Titel")),
+            item("itsk", "%A9cmt", QString(3000, QLatin1Char('x')))};
+}
+
 } // namespace
 
-TEST(IsoRewriter, WritesTitleAndKeepsStreams)
+TEST(IsoRewriter, FollowsTheMediaDataInEveryLayout)
 {
-    QTemporaryDir dir;
-    const QString src = testsupport::makeClip(dir.filePath("src.mp4"));
-    ASSERT_FALSE(src.isEmpty());
-    const QString out = touch(dir.filePath("out.mov"));
-    IsoRewriteOptions o;
-    o.type = OutputFileType::QuickTimeMovie;
-    o.metadata = {item("itsk", "%A9nam", QStringLiteral("Café – 東京"))};
-    const IsoRewriteResult r = rewriteIsoFile(src, out, o);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(streamChecksums(src), streamChecksums(out));
-    const QJsonObject tags = testsupport::exiftool(out);
-    EXPECT_EQ(exifValue(tags, "Title"), QStringLiteral("Café – 東京"));
-    EXPECT_EQ(exifValue(tags, "MajorBrand"), QStringLiteral("Apple QuickTime (.MOV/QT)"));
+    const QString folder = freshFolder("layouts");
+    struct Case {
+        const char *name;
+        QString source;
+    };
+    auto clip = [&](const char *name, QStringList flags) {
+        testsupport::ClipOptions o;
+        o.seconds = 1.0;
+        o.extraArgs = flags;
+        return testsupport::makeClip(folder + "/" + name + ".mp4", o);
+    };
+    QList<Case> cases{
+        {"movie box first", clip("faststart", {"-movflags", "+faststart"})},
+        {"fragments with base offsets", clip("fragmented", {"-movflags", "frag_keyframe+empty_moov"})},
+        {"fragments with random access", clip("mfra", {"-movflags", "frag_keyframe"})},
+        {"reserved padding", clip("padded", {"-moov_size", "20000"})},
+    };
+    for (const char *c : {"video/with-gps.mov", "video/no-tags.3g2", "video/itunes.mov", "audio/covr-junk.m4a"})
+        if (!testsupport::corpus(c).isEmpty())
+            cases.append({c, testsupport::copyCorpus(c, folder)});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.source.isEmpty());
+        const QString out = emptyFile(c.source + ".out");
+        IsoRewriteOptions o;
+        o.type = OutputFileType::QuickTimeMovie;
+        o.metadata = largeMetadata();
+        const IsoRewriteResult r = rewriteIsoFile(c.source, out, o);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(streamChecksums(c.source), streamChecksums(out));
+        EXPECT_EQ(testsupport::exiftool(out).value("ItemList:Title").toString(), QStringLiteral("Ein längerer Titel"));
+        const auto probe = testsupport::run("ffprobe", {"-v", "error", out});
+        EXPECT_TRUE(probe.err.isEmpty()) << probe.err.toStdString();
+    }
+    // Reserved padding absorbs the larger movie box: the media data does not move.
+    const QString padded = folder + "/padded.mp4";
+    EXPECT_EQ(topLevelOffset(padded, "mdat"), topLevelOffset(padded + ".out", "mdat"));
+}
+
+TEST(IsoRewriter, RefusesDamagedFiles)
+{
+    const QString folder = freshFolder("damaged");
+    const QString good = testsupport::makeClip(folder + "/good.mp4");
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qint64 moov = bytes.indexOf("moov") - 4;
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    QByteArray hugeChild = bytes;
+    hugeChild.replace(bytes.indexOf("mvhd") - 4, 4, QByteArray("\x7F\xFF\xFF\xF0", 4));
+    QByteArray badStco = bytes;
+    const qsizetype stco = bytes.indexOf("stco");
+    badStco.replace(stco + 8, 4, QByteArray("\x0F\xFF\xFF\xFF", 4));
+    const QList<Case> cases{{"not media", QByteArray(1000, 'x')},
+                            {"truncated movie box", bytes.left(moov + 100)},
+                            {"child larger than the movie box", hugeChild},
+                            {"chunk table count past its box", badStco}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString src = folder + "/src.mp4";
+        QFile w(src);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(c.data);
+        w.close();
+        const IsoRewriteResult r = rewriteIsoFile(src, emptyFile(folder + "/out.mp4"), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+    }
 }

@@ -61,3 +61,16 @@ TEST(PresetExport, AppleM4AKeepsOnlyTheSound)
               "Apple iTunes AAC-LC (.M4A) Audio");
     EXPECT_NEAR(formatDuration(folder + "/four.m4a"), 4.0, 0.1);
 }
+
+TEST(PresetExport, TimeRangeCutsTheExport)
+{
+    const QString folder = freshFolder("range");
+    ExportSession session(clips().fourSound, kPresetMediumQuality);
+    session.setOutputPath(folder + "/cut.mp4");
+    session.setOutputFileType(OutputFileType::MPEG4);
+    session.setTimeRange({MediaTime::fromSeconds(1.0), MediaTime::fromSeconds(2.0)});
+    runToEnd(session);
+    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+    EXPECT_NEAR(streamDuration(folder + "/cut.mp4", "video"), 2.0, 0.05);
+    EXPECT_NEAR(streamDuration(folder + "/cut.mp4", "audio"), 2.0, 0.05);
+}

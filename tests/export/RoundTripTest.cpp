@@ -38,6 +38,7 @@ QList<Expected> cases()
         {item("itsk", "gnre", QStringLiteral("Ska")), "itsk/gnre"},
         {item("itsk", "tmpo", qint64(120)), "itsk/tmpo"},
         {item("itsk", "covr", picture), "itsk/covr"},
+        {item("itsk", "replaygain_track_gain", QStringLiteral("-6.5 dB")), "itsk/replaygain_track_gain"},
         {item("udta", "%A9xyz", QStringLiteral("+48.8577+002.2950/")), "udta/%A9xyz"},
         {item("udta", "%A9cmt", QStringLiteral("Kommentar äöü")), "udta/%A9cmt"},
         {item("uiso", "titl", QStringLiteral("3GPP Titel")), "uiso/titl"},

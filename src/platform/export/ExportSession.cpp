@@ -73,9 +73,13 @@ void ExportSession::run()
             m_progress = 1.0f;
         m_status = outcome.status;
     }
-    m_finished.notify_all();
     if (m_completion)
         m_completion();
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+    }
+    m_finished.notify_all();
 }
 
 void ExportSession::cancelExport()
@@ -86,6 +90,7 @@ void ExportSession::cancelExport()
             std::lock_guard lock(m_mutex);
             m_error = QStringLiteral("The export was cancelled.");
             m_status = ExportStatus::Cancelled;
+            m_done = true;
         }
         m_finished.notify_all();
     }
@@ -94,7 +99,7 @@ void ExportSession::cancelExport()
 bool ExportSession::waitUntilFinished(int msecs) const
 {
     std::unique_lock lock(m_mutex);
-    auto done = [this] { return int(m_status.load()) >= int(ExportStatus::Completed); };
+    auto done = [this] { return m_done; };
     if (msecs < 0) {
         m_finished.wait(lock, done);
         return true;

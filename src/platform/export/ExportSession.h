@@ -57,7 +57,8 @@ public:
     void exportAsynchronously(std::function<void()> completion);
     // Asks a running export to stop; it ends Cancelled. Before the start it ends Cancelled at once.
     void cancelExport();
-    // Blocks until the export has ended (true) or msecs passed (false); -1 waits forever.
+    // Blocks until the export has ended and its completion has returned (true) or msecs
+    // passed (false); -1 waits forever. Not to be called from the completion.
     bool waitUntilFinished(int msecs = -1) const;
 
     ExportStatus status() const { return m_status.load(); }
@@ -81,6 +82,7 @@ private:
     std::atomic_bool m_started{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_finished;
+    bool m_done = false;       // completion returned (guarded by m_mutex)
     QString m_error;
     QStringList m_skipped;
     std::function<void()> m_completion;

@@ -83,23 +83,40 @@ QStringList ffmpegArguments(const ExportPlan &plan, const ExportRequest &r, cons
 {
     QStringList args{"-nostdin", "-hide_banner", "-v", "error", "-nostats", "-progress", "pipe:1", "-y"};
     QStringList filters, maps, codecs;
-    int input = 0;
+    // Inputs in order, each with its options. Copied streams of one file and range share an input.
+    struct Input {
+        QString path;
+        QStringList options;
+    };
+    QList<Input> inputs;
+    QHash<QString, int> shared;
+    auto inputFor = [&](const PlannedSegment &seg, bool share) {
+        const QString key = seg.path + QLatin1Char('|')
+            + (seg.wholeStream ? QStringLiteral("whole") : num(seg.start) + QLatin1Char('+') + num(seg.duration));
+        if (share && shared.contains(key))
+            return shared.value(key);
+        QStringList opts;
+        if (!seg.wholeStream) {
+            opts << "-ss" << num(seg.start);
+            if (seg.duration > 0)
+                opts << "-t" << num(seg.duration);
+        }
+        inputs.append({seg.path, opts});
+        if (share)
+            shared.insert(key, int(inputs.size() - 1));
+        return int(inputs.size() - 1);
+    };
     for (int o = 0; o < plan.tracks.size(); ++o) {
         const PlannedTrack &t = plan.tracks[o];
         const bool video = t.type == MediaType::Video;
         QStringList segmentLabels;
-        for (int s = 0; s < t.segments.size(); ++s, ++input) {
+        for (int s = 0; s < t.segments.size(); ++s) {
             const PlannedSegment &seg = t.segments[s];
-            if (!seg.wholeStream) {
-                args << "-ss" << num(seg.start);
-                if (seg.duration > 0)
-                    args << "-t" << num(seg.duration);
-            }
+            const int input = inputFor(seg, t.copy);
             if (t.copy && std::abs(seg.scale - 1.0) > 1e-9)
-                args << QStringLiteral("-itsscale:%1").arg(seg.streamIndex) << num(seg.scale);
+                inputs[input].options << QStringLiteral("-itsscale:%1").arg(seg.streamIndex) << num(seg.scale);
             if (video && !t.copy)
-                args << "-noautorotate";
-            args << "-i" << fileUrl(seg.path);
+                inputs[input].options << "-noautorotate";
             if (t.copy) {
                 maps << "-map" << QStringLiteral("%1:%2").arg(input).arg(seg.streamIndex);
                 continue;
@@ -152,6 +169,8 @@ QStringList ffmpegArguments(const ExportPlan &plan, const ExportRequest &r, cons
                    << QStringLiteral("%1k").arg(p.audioBitrateKbps);
         }
     }
+    for (const Input &in : inputs)
+        args << in.options << "-i" << fileUrl(in.path);
     if (!filters.isEmpty())
         args << "-filter_complex" << filters.join(QLatin1Char(';'));
     args << maps << codecs << "-threads" << QString::number(std::max(1, threads));

@@ -1,6 +1,9 @@
 #include "platform/export/FileCopy.h"
 
+#include <QFile>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -9,6 +12,17 @@ namespace tagmoor::media {
 
 namespace {
 constexpr quint64 kStep = 64ull << 20;
+}
+
+int openEmptyForWriting(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool FileCopier::write(const QByteArray &bytes)

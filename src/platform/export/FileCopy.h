@@ -8,6 +8,11 @@
 
 namespace tagmoor::media {
 
+// Opens an existing file for writing from offset 0, cutting it only when it is not empty:
+// O_TRUNC marks the file for ext4's flush-on-close (auto_da_alloc), which made closing a
+// freshly written 1 GB output wait for the disk. -1 on failure.
+int openEmptyForWriting(const QString &path);
+
 class FileCopier
 {
 public:

@@ -44,9 +44,15 @@ QByteArray renderId3v2Tag(const MetadataItemList &items, QStringList *skipped)
         } else if (id == "COMM") {
             auto *frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF8);
             frame->setLanguage("und");
+            frame->setDescription(utf8(item.description));
             frame->setText(utf8(itemText(item)));
             tag.addFrame(frame);
-        } else if (id.startsWith('T') && id != "TXXX") {
+        } else if (id == "TXXX") {
+            auto *frame = new TagLib::ID3v2::UserTextIdentificationFrame(TagLib::String::UTF8);
+            frame->setDescription(utf8(item.description));
+            frame->setText(utf8(itemText(item)));
+            tag.addFrame(frame);
+        } else if (id.startsWith('T')) {
             auto *frame = new TagLib::ID3v2::TextIdentificationFrame(frameID, TagLib::String::UTF8);
             frame->setText(utf8(itemText(item)));
             tag.addFrame(frame);

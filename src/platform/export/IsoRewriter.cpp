@@ -234,7 +234,7 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         return r;
     }
 
-    out.fd = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    out.fd = openEmptyForWriting(destination);
     if (out.fd < 0) {
         r.error = QStringLiteral("The output file could not be written.");
         return r;

@@ -307,6 +307,7 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
 
     QByteArray udtaChildren;
     QList<KeyedValues> ilst;
+    QByteArray freeform;
     QList<KeyedValues> mdta;
     MetadataItemList id3Items;
     for (const MetadataItem &item : items) {
@@ -330,13 +331,27 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
             continue;
         }
         const QByteArray fourcc = fourCCFromKey(item.key);
+        if (fourcc.isEmpty() && item.keySpace == kKeySpaceiTunes && !item.key.isEmpty()) {
+            // A free-form item ("----" with mean and name), as iTunNORM or replay gain values.
+            uint32_t type = 0;
+            QByteArray bytes;
+            if (!typedValue(item, &type, &bytes)) {
+                skip(QStringLiteral("value cannot be stored with its data type"));
+                continue;
+            }
+            QByteArray body = fullBox("mean", 0, 0, QByteArray("com.apple.iTunes"));
+            body += fullBox("name", 0, 0, item.key.toUtf8());
+            body += dataBox(type, localeOf(item), bytes);
+            freeform.append(box("----", body));
+            continue;
+        }
         if (fourcc.isEmpty()) {
             skip(QStringLiteral("the key is not a four-character code"));
             continue;
         }
         if (item.keySpace == kKeySpaceiTunes) {
             if (fourcc == "----") {
-                skip(QStringLiteral("free-form iTunes items need a mean and a name"));
+                skip(QStringLiteral("free-form iTunes items need a name"));
                 continue;
             }
             QByteArray atom = fourcc;
@@ -364,10 +379,11 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
         }
     }
 
-    if (!ilst.isEmpty()) {
+    if (!ilst.isEmpty() || !freeform.isEmpty()) {
         QByteArray list;
         for (const KeyedValues &k : ilst)
             list.append(box(k.key, k.dataBoxes.join()));
+        list.append(freeform);
         QByteArray meta = handler("mdir");
         meta.append(box("ilst", list));
         udtaChildren.append(fullBox("meta", 0, 0, meta));

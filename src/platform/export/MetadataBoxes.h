@@ -1,6 +1,7 @@
 #pragma once
 // Builds the metadata boxes of an MPEG-4 family file from a list of items:
-//   itsk -> moov/udta/meta (handler mdir)/ilst, one atom per key, one data box per value
+//   itsk -> moov/udta/meta (handler mdir)/ilst, one atom per key, one data box per value;
+//           keys that are no four-character code become free-form (----) items
 //   udta -> moov/udta atoms (international text for (c) atoms, raw bytes otherwise)
 //   uiso -> moov/udta 3GPP boxes (titl, dscp, cprt, perf, auth, gnre, albm, yrrc, kywd, loci, date)
 //   mdta -> moov/meta (handler mdta) with keys and ilst, typed by the item's data type

@@ -1,0 +1,69 @@
+#pragma once
+// The id3lib tag operations on one MP3 file: link with every tag type,
+// strip, clear, add frames with text encoding 1 (UTF-16) and a picture frame,
+// padding and unsynchronisation off, update as ID3v2.
+//
+// id3lib 3.8.3 writes UTF-16 as a little-endian byte-order mark followed by
+// big-endian code units; the text is handed over byte-swapped so the written
+// frame is consistent little-endian UTF-16 that every reader decodes. An empty
+// UTF-16 text gets no byte-order mark from id3lib, which some readers reject:
+// empty texts are written as ISO-8859-1 (an empty string reads the same in any
+// encoding).
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class ID3_Frame;
+
+namespace tagmoor::media {
+
+// Frame IDs of the text frames used by the writers (id3lib frame numbers in brackets).
+enum class Id3Frame {
+    Title,        // TIT2 (47)
+    Subtitle,     // TIT3 (48)
+    Artist,       // TPE1 (61)
+    Album,        // TALB (29)
+    TrackNumber,  // TRCK (68)
+    Composer,     // TCOM (31)
+    RecordingDates, // TRDA (69)
+    Year,         // TYER (80)
+    Copyright,    // TCOP (33)
+    Publisher,    // TPUB (67)
+    Band,         // TPE2 (62)
+    Comment,      // COMM (4)
+    Lyricist,     // TEXT (43)
+};
+
+class Id3TagFile
+{
+public:
+    // Links a tag to the file with all tag types (ID3TT_ALL); isLinked() false when it cannot be opened.
+    explicit Id3TagFile(const QString &path);
+    ~Id3TagFile();
+    Id3TagFile(const Id3TagFile &) = delete;
+    Id3TagFile &operator=(const Id3TagFile &) = delete;
+
+    bool isLinked() const { return m_linked; }
+    // Removes ID3v1, ID3v2, Lyrics3, Lyrics3 v2 and MusicMatch tags from the file.
+    void strip();
+    // Drops every frame from the tag object.
+    void clear();
+    // A text frame with encoding 1 and the text (COMM without language or description).
+    void addTextFrame(Id3Frame frame, const QString &text);
+    // APIC with encoding 1, picture type 3 (front cover), the image bytes as data, the MIME
+    // type of their format (JPEG, PNG, TIFF) and an empty description.
+    void addPictureFrame(const QByteArray &imageData);
+    void setPadding(bool on);
+    void setUnsync(bool on);
+    // Writes the tag as ID3v2 only; false when the file could not be written.
+    bool updateAsId3v2();
+
+private:
+    void attach(std::unique_ptr<ID3_Frame> frame);
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_linked = false;
+};
+
+} // namespace tagmoor::media

@@ -1,0 +1,83 @@
+// MP3 tags through id3lib, read back by TagLib and exiftool.
+
+#include "export/ExportFixtures.h"
+#include "export/ExportTestSupport.h"
+#include "platform/export/Mp3TagWriter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+using namespace tagmoor::media;
+using namespace exporttest;
+
+namespace {
+
+QString frameText(TagLib::ID3v2::Tag *tag, const char *id)
+{
+    const TagLib::ID3v2::FrameList frames = tag->frameListMap()[id];
+    return frames.isEmpty() ? QStringLiteral("<none>") : QString::fromStdString(frames.front()->toString().to8Bit(true));
+}
+
+} // namespace
+
+TEST(Mp3Tag, WritesOneId3v23TagWithUtf16TextEveryReaderDecodes)
+{
+    const QString folder = freshFolder("mp3");
+    const QString source = testsupport::makeTone(folder + "/rare_frames.mp3", 1.0,
+                                                 {"-write_id3v1", "1", "-metadata", "genre=Rock", "-metadata", "title=Old"});
+    const QString output = folder + "/out.mp3";
+    const QString text = QStringLiteral("Café – 東京");
+    Mp3TagRequest request;
+    request.frames = {{Id3Frame::Title, text},         {Id3Frame::Artist, QStringLiteral("Ärtist")},
+                      {Id3Frame::RecordingDates, QStringLiteral("2001:02:03 04:05:06")},
+                      {Id3Frame::Comment, text},       {Id3Frame::Lyricist, QStringLiteral("Lyricist")},
+                      {Id3Frame::Publisher, QString()}};
+    QFile art(testsupport::makePicture(folder + "/../art.jpg", 8, 8));
+    ASSERT_TRUE(art.open(QIODevice::ReadOnly));
+    request.picture = art.readAll();
+    const QString before = QString::fromLatin1(QFile(source).exists() ? "" : "x");
+    const Mp3TagResult result = writeMp3Copy(source, output, request);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(filesIn(folder), (QStringList{"out.mp3", "rare_frames.mp3"}));
+
+    TagLib::MPEG::File file(QFile::encodeName(output).constData());
+    ASSERT_TRUE(file.isValid());
+    EXPECT_FALSE(file.hasID3v1Tag());
+    ASSERT_TRUE(file.hasID3v2Tag());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    EXPECT_EQ(tag->header()->majorVersion(), 3u);
+    EXPECT_EQ(frameText(tag, "TIT2"), text);
+    EXPECT_EQ(frameText(tag, "TPE1"), QStringLiteral("Ärtist"));
+    EXPECT_EQ(frameText(tag, "COMM"), text);
+    EXPECT_EQ(frameText(tag, "TEXT"), QStringLiteral("Lyricist"));
+    EXPECT_EQ(frameText(tag, "TPUB"), QString()); // an empty text is still a valid frame
+    EXPECT_EQ(frameText(tag, "TCON"), QStringLiteral("<none>")); // the source's genre is gone
+    EXPECT_EQ(tag->frameListMap()["APIC"].size(), 1u);
+    EXPECT_EQ(tag->frameListMap()["TRDA"].size() + tag->frameListMap()["TDRC"].size(), 1u);
+
+    const QJsonObject tags = testsupport::exiftool(output);
+    EXPECT_FALSE(tags.contains("ExifTool:Warning")) << tags.value("ExifTool:Warning").toString().toStdString();
+    // libavformat rejects a UTF-16 string without byte-order mark.
+    const auto strict = testsupport::run("ffprobe", {"-v", "warning", output});
+    EXPECT_FALSE(strict.err.contains("BOM")) << strict.err.toStdString();
+    EXPECT_FALSE(strict.err.contains("skip")) << strict.err.toStdString();
+    EXPECT_EQ(tags.value("ID3v2_3:Title").toString(), text);
+    EXPECT_EQ(tags.value("ID3v2_3:Comment").toString(), text);
+    EXPECT_EQ(tags.value("ID3v2_3:RecordingDates").toString(), QStringLiteral("2001:02:03 04:05:06"));
+    EXPECT_EQ(tags.value("ID3v2_3:PictureType").toString(), QStringLiteral("Front Cover"));
+    EXPECT_FALSE(tags.contains("ID3v1:Title"));
+    EXPECT_EQ(packetHashes(source), packetHashes(output));
+    EXPECT_EQ(before, QString()); // the source stays
+}
+
+TEST(Mp3Tag, AMissingSourceLeavesNoOutput)
+{
+    const QString folder = freshFolder("mp3missing");
+    const Mp3TagResult result = writeMp3Copy(folder + "/none.mp3", folder + "/out.mp3", {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+}
