@@ -1,7 +1,9 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "gui/MediaView.h"
 #include "gui/MetadataActions.h"
+#include "gui/PRDragTableView.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QItemSelectionModel>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolButton>
@@ -63,16 +66,22 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
     mediaColumn->setContentsMargins(16, 12, 16, 8);
-    mediaColumn->addWidget(hint(tr("Drop videos or audio files here to see and edit their metadata"),
-                                mediaPane),
-                           1);
+    m_media = new MediaView(m_app, mediaPane);
+    mediaColumn->addWidget(m_media, 1);
     auto *footer = new QHBoxLayout();
     m_storageLabel = new QLabel(mediaPane);
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
     m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer->addWidget(m_storageLabel, 1);
-    // Save button and metadata menu; the media table's selection feeds them once the table is in.
-    auto *metadata = new MetadataActions(m_app, [] { return QList<int>(); }, mediaPane);
+    // Save button and metadata menu over the media table's selected rows.
+    auto *metadata = new MetadataActions(m_app, [this] {
+        QList<int> rows;
+        if (QItemSelectionModel *selection = m_media->table()->selectionModel())
+            for (const QModelIndex &index : selection->selectedRows())
+                rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }, mediaPane);
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);

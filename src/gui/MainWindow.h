@@ -14,6 +14,7 @@ class AppDelegate;
 
 namespace tagmoor::gui {
 
+class MediaView;
 class QMHeaderView;
 
 class MainWindow : public QMainWindow
@@ -25,6 +26,7 @@ public:
     // Shows what the controller's state holds (after start-up and preference changes).
     void refreshFromState();
     QMHeaderView *header() const { return m_header; }
+    MediaView *media() const { return m_media; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,6 +38,7 @@ private:
     AppDelegate &m_app;
     QMHeaderView *m_header;
     QLabel *m_storageLabel;
+    MediaView *m_media;
     bool m_closing = false;
 };
 

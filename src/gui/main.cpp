@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
             return 0;
         }
     }
+    // The FFmpeg backend of Qt Multimedia crashes without an audio device.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(tagmoor); // the resources live in the static GUI library
     QApplication::setApplicationName(QStringLiteral("tagmoor"));
@@ -49,6 +53,11 @@ int main(int argc, char **argv)
     app.applicationDidFinishLaunching();
     window.refreshFromState();
     window.show();
+    QStringList files;
+    for (const QString &file : parser.positionalArguments())
+        files << QFileInfo(file).absoluteFilePath();
+    if (!files.isEmpty())
+        app.mediaTableDrop(files);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window.raise();
         window.activateWindow();

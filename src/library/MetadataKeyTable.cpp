@@ -2,7 +2,7 @@
 
 #include "library/DateRule.h"
 #include "library/LocationRule.h"
-#include "library/MetadataIdentifiers.h"
+#include "platform/media/MetadataIdentifiers.h"
 #include "library/ValueRules.h"
 
 namespace tagmoor::library {
@@ -92,23 +92,23 @@ QList<KeyTableRow> videoRows(bool folderScan)
         rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make"}}
              << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model"}};
     } else {
-        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", ids::kCommonMake}}
-             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", ids::kCommonModel}}
-             << KeyTableRow{F::Software, {"mdta/com.apple.quicktime.software", ids::kCommonSoftware}};
+        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", media::ids::kCommonMake}}
+             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", media::ids::kCommonModel}}
+             << KeyTableRow{F::Software, {"mdta/com.apple.quicktime.software", media::ids::kCommonSoftware}};
     }
     rows << KeyTableRow{F::Publisher, {kQtPublisher, "itsk/%A9pub"}}
          << KeyTableRow{F::Copyright, {kQtCopyright, "itsk/cprt"}}
-         << KeyTableRow{F::Keywords, {ids::kQuickTimeMetadataKeywords, ids::kQuickTimeUserDataKeywords}};
+         << KeyTableRow{F::Keywords, {media::ids::kQuickTimeMetadataKeywords, media::ids::kQuickTimeUserDataKeywords}};
     if (folderScan)
         rows << KeyTableRow{F::Description, {kQtDescription, "itsk/%A9des"}};
     else
         rows << KeyTableRow{F::Description, {kQtDescription, "itsk/%A9des", "uiso/dscp"}};
-    rows << KeyTableRow{F::Director, {ids::kQuickTimeMetadataDirector, "itsk/%A9dir"}}
-         << KeyTableRow{F::Performer, {ids::kQuickTimeMetadataPerformer, "itsk/%A9prf"}};
+    rows << KeyTableRow{F::Director, {media::ids::kQuickTimeMetadataDirector, "itsk/%A9dir"}}
+         << KeyTableRow{F::Performer, {media::ids::kQuickTimeMetadataPerformer, "itsk/%A9prf"}};
     if (folderScan)
-        rows << KeyTableRow{F::Producer, {ids::kQuickTimeMetadataProducer, "itsk/%A9prd"}};
+        rows << KeyTableRow{F::Producer, {media::ids::kQuickTimeMetadataProducer, "itsk/%A9prd"}};
     else
-        rows << KeyTableRow{F::Producer, {ids::kQuickTimeMetadataProducer, "itsk/%A9prd",
+        rows << KeyTableRow{F::Producer, {media::ids::kQuickTimeMetadataProducer, "itsk/%A9prd",
                                           "mdta/com.apple.proapps.manufacturer"}};
     rows << KeyTableRow{F::ReleasedYear, {"id3/TYER"}}
          << KeyTableRow{F::ShootDate, {"uiso/date", kCreationDate}};
@@ -131,7 +131,7 @@ const MetadataKeyTable &MetadataKeyTable::videoFolderScan()
 
 const MetadataKeyTable &MetadataKeyTable::mp3Audio()
 {
-    using namespace ids;
+    using namespace media::ids;
     static const MetadataKeyTable table({
         {F::Album, {"id3/TALB", "itsk/%A9alb", kiTunesAlbum, kID3AlbumTitle}},
         {F::Artist, {"id3/TPE1", "itsk/%A9ART", kiTunesArtist, kID3OriginalArtist}},
@@ -156,7 +156,7 @@ const MetadataKeyTable &MetadataKeyTable::mp3Audio()
 
 const MetadataKeyTable &MetadataKeyTable::aiffAudio()
 {
-    using namespace ids;
+    using namespace media::ids;
     static const MetadataKeyTable table({
         {F::Album, {"id3/TALB", "itsk/%A9alb", "caaf/info-album", kID3AlbumTitle}},
         {F::Artist, {"id3/TPE1", "itsk/%A9ART", "caaf/info-artist", kID3OriginalArtist}},

@@ -76,6 +76,11 @@ QJsonObject recordToJson(const IKImageItem &record)
 {
     QJsonObject object;
     forEachField(record, [&](const QString &key, const QJsonValue &value) { object.insert(key, value); });
+    // The channel count is a number kept as text.
+    bool isNumber = false;
+    const int channels = record.fileChannels().toInt(&isNumber);
+    if (isNumber)
+        object.insert(QStringLiteral("fileChannels"), channels);
     return object;
 }
 

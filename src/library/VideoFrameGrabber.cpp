@@ -8,8 +8,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
+
+#include <QTransform>
+#include <cmath>
 
 namespace tagmoor::library {
 
@@ -52,6 +56,22 @@ QImage toImage(const AVFrame *frame, int maxSide)
 
 } // namespace
 
+// The picture turned as the stream's display matrix says (phones record sideways).
+QImage upright(QImage image, const AVStream *stream)
+{
+    size_t size = 0;
+    const uint8_t *matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (image.isNull() || !matrix || size < 9 * sizeof(int32_t))
+        return image;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
+    if (!std::isfinite(degrees))
+        return image;
+    const int quarter = int(std::lround(-degrees / 90.0)) & 3;
+    if (quarter == 0)
+        return image;
+    return image.transformed(QTransform().rotate(90.0 * quarter));
+}
+
 QImage grabVideoFrame(const QString &path, int maxSide)
 {
     AVFormatContext *raw = nullptr;
@@ -80,13 +100,13 @@ QImage grabVideoFrame(const QString &path, int maxSide)
         if (ours && avcodec_send_packet(decoder.get(), packet.get()) >= 0
             && avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
             av_packet_unref(packet.get());
-            return toImage(frame.get(), maxSide);
+            return upright(toImage(frame.get(), maxSide), format->streams[stream]);
         }
         av_packet_unref(packet.get());
     }
     avcodec_send_packet(decoder.get(), nullptr);
     if (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
-        return toImage(frame.get(), maxSide);
+        return upright(toImage(frame.get(), maxSide), format->streams[stream]);
     qCDebug(lcMedia) << "no frame for a thumbnail:" << path;
     return {};
 }

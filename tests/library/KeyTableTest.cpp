@@ -1,7 +1,7 @@
 // Key tables: the walk, precedence and the differences between the tables.
 #include "LibraryTestHelpers.h"
 
-#include "library/MetadataIdentifiers.h"
+#include "platform/media/MetadataIdentifiers.h"
 #include "library/MetadataKeyTable.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(KeyTable, VideoTableFillsEveryRow)
          item("mdta/com.apple.quicktime.model", QStringLiteral("model")),
          item("mdta/com.apple.quicktime.software", QStringLiteral("software")),
          item("itsk/%A9pub", QStringLiteral("publisher")), item("itsk/cprt", QStringLiteral("copyright")),
-         item(ids::kQuickTimeMetadataKeywords, QStringLiteral("keywords")),
+         item(media::ids::kQuickTimeMetadataKeywords, QStringLiteral("keywords")),
          item("uiso/dscp", QStringLiteral("description")), item("itsk/%A9dir", QStringLiteral("director")),
          item("itsk/%A9prf", QStringLiteral("performer")),
          item("mdta/com.apple.proapps.manufacturer", QStringLiteral("producer")),
@@ -90,10 +90,10 @@ TEST(KeyTable, FolderScanTableLeavesOutItsRows)
 {
     const media::MetadataItemList items{
         item("mdta/com.apple.quicktime.software", QStringLiteral("software")),
-        item(ids::kCommonMake, QStringLiteral("common make")),
+        item(media::ids::kCommonMake, QStringLiteral("common make")),
         item("uiso/dscp", QStringLiteral("dscp")),
         item("mdta/com.apple.proapps.manufacturer", QStringLiteral("manufacturer")),
-        item(ids::kQuickTimeUserDataKeywords, QStringLiteral("keywords")),
+        item(media::ids::kQuickTimeUserDataKeywords, QStringLiteral("keywords")),
     };
     IKImageItem scanned;
     MetadataKeyTable::videoFolderScan().apply(items, scanned);

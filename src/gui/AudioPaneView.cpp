@@ -1,0 +1,84 @@
+#include "gui/AudioPaneView.h"
+
+#include "app/AppDelegate.h"
+#include "gui/MediaPlayerView.h"
+#include "gui/PRDragImageView.h"
+#include "gui/PaneForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tagmoor::gui {
+
+AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+
+    auto *left = new QVBoxLayout();
+    m_artwork = new PRDragImageView(this);
+    m_artwork->setFixedSize(150, 150);
+    left->addWidget(m_artwork, 0, Qt::AlignHCenter);
+    m_player = new MediaPlayerView(false, this);
+    left->addWidget(m_player);
+    for (int i = 0; i < 10; ++i) {
+        m_lines << infoLine(this);
+        left->addWidget(m_lines.last());
+    }
+    left->addStretch(1);
+    auto *leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(260);
+    row->addWidget(leftBox);
+
+    library::AudioPaneState *state = &app.media().audioPane();
+    m_form = new PaneForm(this);
+    using G = FieldGroup;
+    m_form->addSection(tr("Tags"));
+    m_form->addField(tr("Title"), G::Basic, [state]() -> QString & { return state->title; });
+    m_form->addField(tr("Subtitle"), G::Basic, [state]() -> QString & { return state->subtitle; });
+    m_form->addField(tr("Artist"), G::Basic, [state]() -> QString & { return state->artist; });
+    m_form->addField(tr("Album"), G::Basic, [state]() -> QString & { return state->album; });
+    m_form->addField(tr("Album Artist"), G::Basic, [state]() -> QString & { return state->albumArtist; });
+    m_form->addField(tr("Composer"), G::Basic, [state]() -> QString & { return state->composer; });
+    m_form->addField(tr("Band"), G::Camera, [state]() -> QString & { return state->band; });
+    m_form->addField(tr("Lyricist"), G::Camera, [state]() -> QString & { return state->lyricist; });
+    m_form->addField(tr("Comments"), G::Camera, [state]() -> QString & { return state->comments; });
+    m_form->addSection(tr("Rights and dates"));
+    m_form->addField(tr("Copyright"), G::Camera, [state]() -> QString & { return state->copyright; });
+    m_form->addField(tr("Publisher"), G::Camera, [state]() -> QString & { return state->publisher; });
+    m_form->addField(tr("Release Year"), G::Camera, [state]() -> QString & { return state->releaseYear; });
+    m_form->addField(tr("Recorded Date"), G::Camera, [state]() -> QString & { return state->recordDate; });
+    m_form->addField(tr("Created Date"), G::Camera, [state]() -> QString & { return state->createdDate; });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+
+    row->addWidget(scrollable(m_form, this), 1);
+}
+
+void AudioPaneView::refresh()
+{
+    const library::AudioPaneState &p = m_app.media().audioPane();
+    const QString lines[] = {p.fileNameLine, p.fileSizeLine,   p.kindLine,       p.durationLine,
+                             p.bitrateLine,  p.sampleRateLine, p.channelsLine,   p.createdDateLine,
+                             p.modifiedDateLine, p.locationLine};
+    for (int i = 0; i < m_lines.size(); ++i) {
+        m_lines[i]->setText(lines[i]);
+        m_lines[i]->setToolTip(lines[i]);
+    }
+    if (p.artwork.isNull())
+        m_artwork->setPlaceholder(p.artworkPlaceholder);
+    else
+        m_artwork->setPicture(p.artwork);
+    m_form->reload();
+    if (p.playerPath != m_playing) {
+        m_playing = p.playerPath;
+        m_player->setSource(p.playerPath);
+    }
+}
+
+} // namespace tagmoor::gui

@@ -1,0 +1,235 @@
+#include "gui/MediaView.h"
+
+#include "app/AppDelegate.h"
+#include "gui/AudioPaneView.h"
+#include "gui/PRDragImageView.h"
+#include "gui/PRDragTableView.h"
+#include "gui/PSHeadTableCell.h"
+#include "gui/VideoPaneView.h"
+#include "library/ThumbnailCache.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tagmoor::gui {
+
+namespace {
+
+constexpr int kThumbnailPixels = 32;  // 16 points at twice the density
+
+// The file's kind icon from the icon theme, else a small drawn badge.
+QImage kindIcon(const QString &path)
+{
+    static QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    if (!icon.isNull())
+        return icon.pixmap(kThumbnailPixels, kThumbnailPixels).toImage();
+    QImage image(kThumbnailPixels, kThumbnailPixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool audio = type.name().startsWith(QLatin1String("audio/"));
+    p.setBrush(audio ? QColor(210, 120, 60) : QColor(70, 130, 200));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    if (audio) {
+        p.drawLine(QPointF(19, 9), QPointF(19, 20));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(15, 21), 4, 3);
+    } else {
+        QPolygonF play({QPointF(12, 9), QPointF(23, 16), QPointF(12, 23)});
+        p.setBrush(Qt::white);
+        p.drawPolygon(play);
+    }
+    return image;
+}
+
+QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setObjectName(QStringLiteral("mediaButton"));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+MediaView::MediaView(AppDelegate &app, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_thumbnails(new library::ThumbnailCache(kThumbnailPixels, this))
+{
+    setObjectName(QStringLiteral("mediaView"));
+    setStyleSheet(QStringLiteral(
+        "#mediaView { background: black; }"
+        "QLabel { color: rgb(225,222,220); }"
+        "QLabel#infoLine { color: rgb(200,196,194); font-size: 11px; }"
+        "QLabel#fieldLabel { color: rgb(150,146,145); font-size: 11px; }"
+        "QLabel#sectionTitle { color: white; font-weight: bold; padding-top: 6px; }"
+        "QLabel#playerTime { color: rgb(170,166,165); font-size: 11px; }"
+        "QLineEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
+        "  border-radius: 4px; padding: 2px 5px; selection-background-color: rgb(60,110,190); }"
+        "QLineEdit:focus { border-color: rgb(90,150,230); }"
+        "QTableView { background: rgb(22,21,20); alternate-background-color: rgb(30,29,28); color: white;"
+        "  border: 1px solid rgb(50,47,46); selection-background-color: rgb(52,96,168); }"
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QStackedWidget { background: rgb(36,34,33); border-radius: 6px; }"
+        "QToolButton#mediaButton { color: white; background: rgb(52,49,48); border: 1px solid rgb(80,76,75);"
+        "  border-radius: 5px; padding: 4px 12px; }"
+        "QToolButton#mediaButton:hover { background: rgb(66,62,61); }"
+        "QToolButton#mediaButton:disabled { color: rgb(110,106,105); }"
+        "QProgressBar { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
+        "  border-radius: 4px; text-align: center; max-height: 16px; font-size: 11px; }"
+        "QProgressBar::chunk { background: rgb(52,110,190); border-radius: 3px; }"
+        "QSlider::groove:horizontal { height: 4px; background: rgb(70,66,65); border-radius: 2px; }"
+        "QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px; background: white; }"
+        "QSplitter::handle { background: black; }"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto *bar = new QHBoxLayout();
+    auto *import = toolButton(tr("Import Media…"), tr("Import videos, audio files or folders"), this);
+    m_remove = toolButton(tr("Remove"), tr("Remove the selected rows from the list"), this);
+    m_remove->setEnabled(false);
+    m_progress = new QProgressBar(this);
+    m_progress->setVisible(false);
+    m_progress->setMinimumWidth(220);
+    bar->addWidget(import);
+    bar->addWidget(m_remove);
+    bar->addStretch(1);
+    bar->addWidget(m_progress);
+    column->addLayout(bar);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    auto *tableBox = new QWidget(splitter);
+    auto *tableStack = new QVBoxLayout(tableBox);
+    tableStack->setContentsMargins(0, 0, 0, 0);
+    m_table = new PRDragTableView(tableBox);
+    m_table->setHorizontalHeader(new PSHeadTableCell(m_table));
+    m_table->setModel(&app.media().model());
+    const int widths[] = {180, 76, 84, 124, 100, 100};
+    for (int c = 0; c < 6; ++c)
+        m_table->horizontalHeader()->resizeSection(c, widths[c]);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableStack->addWidget(m_table);
+    m_dropHint = new QLabel(tr("Drop videos or audio files here to see and edit their metadata"), tableBox);
+    m_dropHint->setAlignment(Qt::AlignCenter);
+    m_dropHint->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
+    m_dropHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tableStack->addWidget(m_dropHint);
+    splitter->addWidget(tableBox);
+
+    m_panes = new QStackedWidget(splitter);
+    m_emptyPane = new QLabel(tr("Select a row to see its details"), m_panes);
+    static_cast<QLabel *>(m_emptyPane)->setAlignment(Qt::AlignCenter);
+    m_audio = new AudioPaneView(app, m_panes);
+    m_video = new VideoPaneView(app, m_panes);
+    m_panes->addWidget(m_emptyPane);
+    m_panes->addWidget(m_audio);
+    m_panes->addWidget(m_video);
+    splitter->addWidget(m_panes);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    column->addWidget(splitter, 1);
+
+    library::MediaLibrary &media = app.media();
+    library::MediaTableModel &model = media.model();
+    // Pictures of up to 32 pixels drawn in 16 points.
+    model.setThumbnailProvider([this](const IKImageItemPtr &r) {
+        const QImage image = m_thumbnails->thumbnail(r);
+        if (image.isNull())
+            return image;
+        // Centred on a square so that every name starts at the same place.
+        QImage square(kThumbnailPixels, kThumbnailPixels, QImage::Format_ARGB32_Premultiplied);
+        square.fill(Qt::transparent);
+        QPainter p(&square);
+        const QImage fitted = image.width() > kThumbnailPixels || image.height() > kThumbnailPixels
+                                  ? image.scaled(kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation)
+                                  : image;
+        p.drawImage((kThumbnailPixels - fitted.width()) / 2, (kThumbnailPixels - fitted.height()) / 2, fitted);
+        p.end();
+        square.setDevicePixelRatio(2.0);
+        return square;
+    });
+    m_thumbnails->setFallback(kindIcon);
+    connect(m_thumbnails, &library::ThumbnailCache::ready, this,
+            [&model](const IKImageItem *r) { model.thumbnailReady(r); });
+
+    auto updateHint = [this, &model] { m_dropHint->setVisible(model.rowCount() == 0); };
+    connect(&model, &QAbstractItemModel::rowsInserted, this, updateHint);
+    connect(&model, &QAbstractItemModel::modelReset, this, updateHint);
+    updateHint();
+
+    connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
+    connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });
+    connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QStringList &p) { m_app.mediaTableDrop(p); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_app.didClickTableColumn(column);
+        m_table->clearSelection();
+        m_table->selectRow(0);
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MediaView::selectionChanged);
+    connect(&media, &library::MediaLibrary::paneFilled, this,
+            [this](library::PaneKind pane) { paneFilled(int(pane)); });
+    connect(&media, &library::MediaLibrary::importProgressChanged, this, &MediaView::progressChanged);
+    connect(m_audio->artworkWell(), &PRDragImageView::filesDropped, this,
+            [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Audio)); });
+    connect(m_video->artworkWell(), &PRDragImageView::filesDropped, this,
+            [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Video)); });
+}
+
+MediaView::~MediaView()
+{
+    // The model outlives this view: it must stop asking the cache.
+    m_app.media().model().setThumbnailProvider({});
+}
+
+void MediaView::selectionChanged()
+{
+    m_remove->setEnabled(!m_table->selectedRows().isEmpty());
+    m_app.tableViewSelectionDidChange(m_table->lastSelectedRow());
+}
+
+void MediaView::paneFilled(int pane)
+{
+    if (pane == int(library::PaneKind::Audio)) {
+        m_audio->refresh();
+        m_panes->setCurrentWidget(m_audio);
+    } else if (pane == int(library::PaneKind::Video)) {
+        m_video->refresh();
+        m_panes->setCurrentWidget(m_video);
+    }
+}
+
+void MediaView::artworkDropped(const QStringList &paths, int pane)
+{
+    m_app.NSDragOperationImageViewNoteHandle(paths, m_table->selectedRows(), library::PaneKind(pane));
+    paneFilled(pane);
+}
+
+void MediaView::progressChanged(int done, int found)
+{
+    m_progress->setVisible(found > 0 && done < found);
+    m_progress->setRange(0, std::max(found, 1));
+    m_progress->setValue(done);
+    m_progress->setFormat(tr("Importing %1 of %2 files").arg(done).arg(found));
+}
+
+} // namespace tagmoor::gui

@@ -1,0 +1,51 @@
+#pragma once
+// The media side of the main window: import and remove buttons, import
+// progress, the media table and the audio and video detail panes.
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace tagmoor {
+class AppDelegate;
+}
+namespace tagmoor::library {
+class ThumbnailCache;
+}
+
+namespace tagmoor::gui {
+
+class AudioPaneView;
+class PRDragTableView;
+class VideoPaneView;
+
+class MediaView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
+    ~MediaView() override;
+    PRDragTableView *table() const { return m_table; }
+
+private:
+    void selectionChanged();
+    void paneFilled(int pane);
+    void artworkDropped(const QStringList &paths, int pane);
+    void progressChanged(int done, int found);
+
+    AppDelegate &m_app;
+    library::ThumbnailCache *m_thumbnails;
+    PRDragTableView *m_table;
+    QStackedWidget *m_panes;
+    AudioPaneView *m_audio;
+    VideoPaneView *m_video;
+    QWidget *m_emptyPane;
+    QProgressBar *m_progress;
+    QLabel *m_dropHint;
+    QToolButton *m_remove;
+};
+
+} // namespace tagmoor::gui

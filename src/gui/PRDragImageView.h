@@ -1,0 +1,36 @@
+#pragma once
+// An artwork well: shows a picture (or a placeholder) and accepts a dropped
+// picture or video file, announced with the dropped paths.
+
+#include <QImage>
+#include <QWidget>
+
+namespace tagmoor::gui {
+
+class PRDragImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PRDragImageView(QWidget *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    // The built-in placeholder ("artworkimage", "videoartwork"): a drawn note or film frame.
+    void setPlaceholder(const QString &name);
+    QSize sizeHint() const override { return {120, 120}; }
+
+signals:
+    void filesDropped(const QStringList &paths);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+
+private:
+    QImage m_picture;
+    QString m_placeholder;
+    bool m_hover = false;
+};
+
+} // namespace tagmoor::gui

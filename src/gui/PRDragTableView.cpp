@@ -1,0 +1,88 @@
+#include "gui/PRDragTableView.h"
+
+#include "library/MediaLibrary.h"
+
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+namespace tagmoor::gui {
+
+QStringList droppedPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+PRDragTableView::PRDragTableView(QWidget *parent)
+    : QTableView(parent)
+{
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setIconSize(QSize(16, 16));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(22);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+QList<int> PRDragTableView::selectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int PRDragTableView::lastSelectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        return current.row();
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.last();
+}
+
+void PRDragTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (library::MediaLibrary::acceptsMediaDrop(droppedPaths(event->mimeData())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PRDragTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (library::MediaLibrary::acceptsMediaDrop(droppedPaths(event->mimeData())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PRDragTableView::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (!library::MediaLibrary::acceptsMediaDrop(paths)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit mediaDropped(paths);
+}
+
+} // namespace tagmoor::gui

@@ -1,0 +1,130 @@
+#include "gui/VideoPaneView.h"
+
+#include "app/AppDelegate.h"
+#include "gui/MapArea.h"
+#include "gui/MediaPlayerView.h"
+#include "gui/PRDragImageView.h"
+#include "gui/PaneForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tagmoor::gui {
+
+namespace {
+// Labels of the technical lines, in the order of the state's members below.
+const char *const kTechnicalLabels[] = {
+    "Codec", "Rotation", "Frame Rate", "Track Data Rate", "Aspect Ratio", "Scale", "Transfer",
+    "Primaries", "YCbCr Matrix", "Bits/Pixel", "Video Duration", "Audio Data Rate", "Sample Rate",
+    "Audio Codec", "Audio Duration", "Packet Rate", "Channels", "Compression",
+};
+} // namespace
+
+VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+
+    // Left: player, then artwork and map.
+    auto *left = new QVBoxLayout();
+    m_player = new MediaPlayerView(true, this);
+    left->addWidget(m_player, 3);
+    auto *wells = new QHBoxLayout();
+    m_artwork = new PRDragImageView(this);
+    m_artwork->setFixedSize(100, 100);
+    wells->addWidget(m_artwork);
+    m_map = new MapArea(this);
+    m_map->setFixedHeight(100);
+    wells->addWidget(m_map, 1);
+    left->addLayout(wells);
+    auto *leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(270);
+    row->addWidget(leftBox);
+
+    // Middle: information and technical lines.
+    auto *info = new QWidget(this);
+    auto *grid = new QGridLayout(info);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < 9; ++i) {
+        m_lines << infoLine(info);
+        grid->addWidget(m_lines.last(), i, 0, 1, 2);
+    }
+    for (int i = 0; i < int(std::size(kTechnicalLabels)); ++i) {
+        auto *label = new QLabel(tr(kTechnicalLabels[i]), info);
+        label->setObjectName(QStringLiteral("fieldLabel"));
+        grid->addWidget(label, 9 + i, 0);
+        m_lines << infoLine(info);
+        grid->addWidget(m_lines.last(), 9 + i, 1);
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    row->addWidget(scrollable(info, this), 3);
+
+    // Right: editable fields.
+    library::VideoPaneState *s = &app.media().videoPane();
+    using G = FieldGroup;
+    m_form = new PaneForm(this);
+    m_form->addSection(tr("Metadata"));
+    m_form->addField(tr("Title"), G::Basic, [s]() -> QString & { return s->title; });
+    m_form->addField(tr("Artist"), G::Basic, [s]() -> QString & { return s->artist; });
+    m_form->addField(tr("Album"), G::Basic, [s]() -> QString & { return s->album; });
+    m_form->addField(tr("Director"), G::Basic, [s]() -> QString & { return s->director; });
+    m_form->addField(tr("Performer"), G::Basic, [s]() -> QString & { return s->performer; });
+    m_form->addField(tr("Producer"), G::Basic, [s]() -> QString & { return s->producer; });
+    m_form->addField(tr("Publisher"), G::Camera, [s]() -> QString & { return s->publisher; });
+    m_form->addField(tr("Copyright"), G::Camera, [s]() -> QString & { return s->copyright; });
+    m_form->addField(tr("Description"), G::Camera, [s]() -> QString & { return s->description; });
+    m_form->addField(tr("Keywords"), G::Camera, [s]() -> QString & { return s->keywords; });
+    m_form->addSection(tr("Device and dates"));
+    m_form->addField(tr("Make"), G::Basic, [s]() -> QString & { return s->deviceMake; });
+    m_form->addField(tr("Model"), G::Basic, [s]() -> QString & { return s->deviceModel; });
+    m_form->addField(tr("Software"), G::Basic, [s]() -> QString & { return s->deviceSoftware; });
+    m_form->addField(tr("Created Date"), G::Camera, [s]() -> QString & { return s->createdDate; });
+    m_form->addField(tr("Shoot Date"), G::Camera, [s]() -> QString & { return s->shootDate; });
+    m_form->addSection(tr("Location"));
+    m_form->addField(tr("Latitude"), G::Gps, [s]() -> QString & { return s->latitude; });
+    m_form->addField(tr("Longitude"), G::Gps, [s]() -> QString & { return s->longitude; });
+    m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+    QScrollArea *formScroll = scrollable(m_form, this);
+    formScroll->setMinimumWidth(230);
+    row->addWidget(formScroll, 2);
+}
+
+void VideoPaneView::refresh()
+{
+    const library::VideoPaneState &p = m_app.media().videoPane();
+    const QString lines[] = {
+        p.recordDateLine, p.createdDateLine, p.pixelSizeLine, p.fileSizeLine, p.pathLine, p.resolutionLine,
+        p.dataRateLine, p.videoFormatLine, p.audioFormatLine,
+        p.codecIdLine, p.bitDepthLine, p.frameRateLine, p.trackDataRateLine, p.aspectLine, p.scaleLine,
+        p.transferLine, p.primariesLine, p.yCbCrLine, p.chromaLine, p.durationLine, p.audioDataRateLine,
+        p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
+        p.compressionLine,
+    };
+    for (int i = 0; i < m_lines.size() && i < int(std::size(lines)); ++i) {
+        m_lines[i]->setText(lines[i]);
+        m_lines[i]->setToolTip(lines[i]);
+    }
+    if (p.artwork.isNull())
+        m_artwork->setPlaceholder(p.artworkPlaceholder);
+    else
+        m_artwork->setPicture(p.artwork);
+    m_map->setVisible(p.map.visible);
+    if (p.map.visible)
+        m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
+    m_form->reload();
+    if (p.playerPath != m_playing) {
+        m_playing = p.playerPath;
+        m_player->setSource(p.playerPath);
+    }
+}
+
+} // namespace tagmoor::gui

@@ -1,0 +1,40 @@
+#pragma once
+// The video detail pane: the player, artwork well and map area, the
+// information and technical lines, and the editable metadata fields, bound to
+// the core's video pane state.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tagmoor {
+class AppDelegate;
+}
+
+namespace tagmoor::gui {
+
+class MapArea;
+class MediaPlayerView;
+class PaneForm;
+class PRDragImageView;
+
+class VideoPaneView : public QWidget
+{
+    Q_OBJECT
+public:
+    VideoPaneView(AppDelegate &app, QWidget *parent = nullptr);
+    void refresh();
+    PRDragImageView *artworkWell() const { return m_artwork; }
+    MapArea *mapArea() const { return m_map; }
+
+private:
+    AppDelegate &m_app;
+    MediaPlayerView *m_player;
+    PRDragImageView *m_artwork;
+    MapArea *m_map;
+    PaneForm *m_form;
+    QList<QLabel *> m_lines;
+    QString m_playing;
+};
+
+} // namespace tagmoor::gui
