@@ -3,6 +3,7 @@
 #include "model/FileTypes.h"
 #include "platform/FileDates.h"
 #include "platform/Log.h"
+#include "platform/media/AudioFile.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
@@ -18,26 +19,42 @@ namespace tagmoor::writers {
 
 namespace {
 
-// Copies base to a temporary beside output, lets edit change it, renames it onto output.
-bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)
+// Information-dictionary keys of the FLAC writers.
+QString infoKeyFor(AudioField field)
 {
-    if (!ensureParentFolder(output))
-        return false;
-    const QString temporary = makeTemporaryNear(output);
-    if (temporary.isEmpty())
-        return false;
-    QFile::remove(temporary);
-    if (!QFile::copy(base, temporary)) {
-        qCWarning(lcWriter) << "cannot copy" << base;
-        QFile::remove(temporary);
-        return false;
+    switch (field) {
+    case AudioField::Title: return QStringLiteral("title");
+    case AudioField::Subtitle: return QStringLiteral("subtitle");
+    case AudioField::Album: return QStringLiteral("album");
+    case AudioField::Artist: return QStringLiteral("artist");
+    case AudioField::Composer: return QStringLiteral("composer");
+    case AudioField::RecordDate: return QStringLiteral("recorded date");
+    case AudioField::ReleaseYear: return QStringLiteral("year");
+    case AudioField::Copyright: return QStringLiteral("copyright");
+    case AudioField::Comments: return QStringLiteral("comments");
+    case AudioField::Lyrics: return QStringLiteral("lyricist");
+    default: return {};
     }
-    QFile(temporary).setPermissions(QFile(temporary).permissions() | QFileDevice::WriteOwner);
-    if (!edit(temporary)) {
-        QFile::remove(temporary);
-        return false;
+}
+
+// The FLAC procedure on one file: read the information dictionary, set the
+// edited keys, write it back, then the artwork. Failures are logged and the
+// next step still runs.
+void editInformationDictionary(const QString &path, const NativeTagEdit &edit)
+{
+    const std::unique_ptr<media::AudioFile> file = media::AudioFile::open(path, media::AudioFile::ReadWrite);
+    if (!file)
+        return;
+    QVariantMap info = file->infoDictionary().value_or(QVariantMap());
+    for (const auto &[field, text] : edit.texts) {
+        const QString key = infoKeyFor(field);
+        if (!key.isEmpty())
+            info.insert(key, text);
     }
-    return commitTemporary(temporary, output);
+    if (!file->setInfoDictionary(info))
+        qCWarning(lcAudio) << "AudioFileSetProperty failed for property info dictionary:" << path;
+    if (edit.artwork && !file->setAlbumArtwork(edit.artwork->data))
+        qCWarning(lcAudio) << "AudioFileSetProperty failed for album artwork:" << path;
 }
 
 } // namespace
@@ -144,9 +161,7 @@ void AudioWriter::editFlacCopy(const IKImageItem &item, const QString &output, c
     // A file already at the output is the one edited (a second save builds on the first).
     const QString base = QFileInfo::exists(output) ? output : source;
     const bool ok = editedCopy(base, output, [&](const QString &copy) {
-        QString error;
-        if (!m_env.nativeTags.applyEdit(copy, edit, &error))
-            qCWarning(lcWriter) << "cannot write the tags of" << output << error;
+        editInformationDictionary(copy, edit);
         return true; // a copy that could not be changed stays a plain copy
     });
     if (!ok)

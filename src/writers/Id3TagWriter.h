@@ -1,7 +1,8 @@
 #pragma once
-// Writes one new ID3v2.3 tag into an MP3 file after removing every tag it had
-// (ID3v1, ID3v2, Lyrics3, Lyrics3 v2, MusicMatch); no padding, no
-// unsynchronisation. Text frames are UTF-16 with a byte-order mark.
+// Writes a copy of an MP3 file whose tags are all replaced by one new ID3v2.3
+// tag (ID3v1, ID3v2, Lyrics3, Lyrics3 v2 and MusicMatch removed; no padding,
+// no unsynchronisation). The copy appears at the output only when complete;
+// the output may be the source itself.
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,7 @@ namespace tagmoor::writers {
 struct Id3Frame {
     QByteArray id;      // "TIT2", "COMM", "APIC", ...
     QString text;       // text frames
-    QByteArray picture; // APIC: encoded picture
+    QByteArray picture; // APIC: encoded picture (JPEG or PNG)
     QString mimeType;   // APIC: "image/jpeg" or "image/png"
 };
 
@@ -20,15 +21,17 @@ class Id3TagWriter
 {
 public:
     virtual ~Id3TagWriter() = default;
-    // Rewrites the file's tags in place; false (with error) when the file could not be changed.
-    virtual bool replaceTags(const QString &path, const QList<Id3Frame> &frames, QString *error) = 0;
+    // False (with error) when the copy could not be made or tagged.
+    virtual bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
+                           QString *error) = 0;
 };
 
-// The id3lib implementation.
+// Through the media layer's id3lib operations.
 class Id3libTagWriter : public Id3TagWriter
 {
 public:
-    bool replaceTags(const QString &path, const QList<Id3Frame> &frames, QString *error) override;
+    bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
+                   QString *error) override;
 };
 
 } // namespace tagmoor::writers

@@ -6,22 +6,15 @@
 #include "writers/SafeFileOps.h"
 #include "writers/WriteTracker.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/xattr.h>
+#include "platform/export/FileOperations.h"
 
 namespace tagmoor::writers {
 
 void removeWhereFromMetadata(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    for (const char *attribute : {"user.xdg.origin.url", "user.xdg.referrer.url"}) {
-        if (::removexattr(name.constData(), attribute) != 0)
-            qCInfo(lcWriter).noquote() << "Error removing attribute" << attribute << "from" << path << ":"
-                                       << std::strerror(errno);
-    }
+    const media::FileResult result = media::removeDownloadOrigin(path);
+    if (!result.ok)
+        qCInfo(lcWriter).noquote() << result.error;
 }
 
 bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames,
@@ -31,24 +24,11 @@ bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QLis
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
     if (!ensureParentFolder(output))
         return false;
-    const QString temporary = makeTemporaryNear(output);
-    if (temporary.isEmpty())
-        return false;
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
-        qCWarning(lcWriter) << "cannot copy" << source;
-        QFile::remove(temporary);
-        return false;
-    }
-    QFile(temporary).setPermissions(QFile(temporary).permissions() | QFileDevice::WriteOwner);
     QString error;
-    if (!m_env.id3.replaceTags(temporary, frames, &error)) {
-        qCWarning(lcWriter) << "cannot write the tag of" << output << error;
-        QFile::remove(temporary);
+    if (!m_env.id3.writeCopy(source, output, frames, &error)) {
+        qCWarning(lcWriter) << "cannot write" << output << error;
         return false;
     }
-    if (!commitTemporary(temporary, output))
-        return false;
     applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
     if (removeOrigin)
         removeWhereFromMetadata(output);

@@ -1,72 +1,31 @@
 #include "writers/SafeFileOps.h"
 
 #include "platform/Log.h"
+#include "platform/export/FileOperations.h"
+#include "platform/export/TemporaryOutput.h"
 #include "writers/OutputPathPlanner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tagmoor::writers {
-
-QString makeTemporaryNear(const QString &destination)
-{
-    const QFileInfo info(destination);
-    QByteArray templ = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                         + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(templ.data());
-    if (fd < 0) {
-        qCWarning(lcWriter) << "cannot create a temporary file for" << destination << std::strerror(errno);
-        return {};
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    return QFile::decodeName(templ);
-}
-
-bool commitTemporary(const QString &temporary, const QString &destination, QString *error)
-{
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) == 0)
-        return true;
-    const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    if (error)
-        *error = why;
-    qCWarning(lcWriter) << "cannot move" << temporary << "to" << destination << why;
-    QFile::remove(temporary);
-    return false;
-}
 
 bool ensureParentFolder(const QString &path)
 {
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
-bool copyReplacing(const QString &source, const QString &destination, QString *error)
+bool copyReplacing(const QString &source, const QString &destination)
 {
     if (normalisedPath(source) == normalisedPath(destination))
         return QFileInfo::exists(source);
     if (!ensureParentFolder(destination))
         return false;
-    const QString temporary = makeTemporaryNear(destination);
-    if (temporary.isEmpty())
-        return false;
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
-        if (error)
-            *error = QStringLiteral("cannot copy %1").arg(source);
-        qCWarning(lcWriter) << "cannot copy" << source << "to" << destination;
-        QFile::remove(temporary);
-        return false;
-    }
-    QFile(temporary).setPermissions(QFile(source).permissions() | QFileDevice::WriteOwner);
-    return commitTemporary(temporary, destination, error);
+    const media::FileResult result = media::copyFile(source, destination, true);
+    if (!result.ok)
+        qCWarning(lcWriter) << "cannot copy" << source << "to" << destination << result.error;
+    return result.ok;
 }
 
 bool copyIfMissing(const QString &source, const QString &destination)
@@ -74,6 +33,38 @@ bool copyIfMissing(const QString &source, const QString &destination)
     if (QFileInfo::exists(destination))
         return true;
     return copyReplacing(source, destination);
+}
+
+bool moveReplacing(const QString &source, const QString &destination)
+{
+    const media::FileResult result = media::moveFile(source, destination, true);
+    if (!result.ok)
+        qCWarning(lcWriter) << "cannot move" << source << "to" << destination << result.error;
+    return result.ok;
+}
+
+bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)
+{
+    if (!ensureParentFolder(output))
+        return false;
+    media::TemporaryOutput temporary(output);
+    if (!temporary.isValid()) {
+        qCWarning(lcWriter) << temporary.error();
+        return false;
+    }
+    const media::FileResult copied = media::copyFile(base, temporary.path(), true);
+    if (!copied.ok) {
+        qCWarning(lcWriter) << "cannot copy" << base << copied.error;
+        return false;
+    }
+    QFile(temporary.path()).setPermissions(QFile(temporary.path()).permissions() | QFileDevice::WriteOwner);
+    if (!edit(temporary.path()))
+        return false;
+    if (!temporary.commit(true)) {
+        qCWarning(lcWriter) << temporary.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace tagmoor::writers

@@ -1,25 +1,26 @@
 #pragma once
-// File steps of the writers, each leaving either the old or the complete new
-// file at the destination: copies go through a temporary file in the
-// destination's folder that is renamed into place.
+// File steps of the writers over the media layer's file operations, each
+// leaving either the old or the complete new file at the destination.
 
 #include <QString>
 
+#include <functional>
+
 namespace tagmoor::writers {
 
-// A temporary path next to destination (".name.XXXXXX.part"); created empty.
-// Empty on failure.
-QString makeTemporaryNear(const QString &destination);
-
-// Copies source to destination through a temporary file; replaces an older
-// destination. Copying a file onto itself succeeds without change.
-bool copyReplacing(const QString &source, const QString &destination, QString *error = nullptr);
+// Copies source to destination, replacing an older destination. Copying a
+// file onto itself succeeds without change.
+bool copyReplacing(const QString &source, const QString &destination);
 
 // Copies only when nothing stands at destination; true when a file stands there afterwards.
 bool copyIfMissing(const QString &source, const QString &destination);
 
-// Renames temporary onto destination (same folder); removes temporary on failure.
-bool commitTemporary(const QString &temporary, const QString &destination, QString *error = nullptr);
+// Moves source onto destination, replacing it (across file systems too).
+bool moveReplacing(const QString &source, const QString &destination);
+
+// Copies base into a temporary file beside output, lets edit change it, then
+// renames it onto output. Nothing changes at output when a step fails.
+bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);
 
 // Creates the folder of path when missing.
 bool ensureParentFolder(const QString &path);

@@ -67,9 +67,10 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
         if (!raw->skippedMetadata().isEmpty())
             qCInfo(lcExport) << "items not written to" << request.output << raw->skippedMetadata();
         if (outcome.completed()) {
-            QString error;
-            if (!commitTemporary(part, request.output, &error))
-                outcome = {media::ExportStatus::Failed, error};
+            if (!moveReplacing(part, request.output)) {
+                QFile::remove(part);
+                outcome = {media::ExportStatus::Failed, QStringLiteral("cannot move the export into place")};
+            }
         } else {
             QFile::remove(part);
             qCWarning(lcExport) << "export of" << request.source << "ended:" << outcome.error;

@@ -13,13 +13,14 @@ class FileViewer;
 
 namespace tagmoor::writers {
 
+// The writable audio files (FLAC) of the audio file services; once per process.
+void installAudioFileWriting();
+
 class StandardWriterEnvironment
 {
 public:
-    StandardWriterEnvironment(FileDates &dates, FileViewer &viewer, const QString &storageFolder)
-        : m_tracker(viewer, storageFolder), m_env{dates, m_exporter, m_id3, m_native, m_tracker}
-    {
-    }
+    // Also installs the audio file services' set side (once per process).
+    StandardWriterEnvironment(FileDates &dates, FileViewer &viewer, const QString &storageFolder);
     WriterEnvironment &env() { return m_env; }
     WriteTracker &tracker() { return m_tracker; }
 

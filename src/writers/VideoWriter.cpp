@@ -71,7 +71,7 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
             const FileDatePair dates = date.isValid() ? FileDatePair{date, date} : sourceDates;
             applyFileDates(env.fileDates, output, dates);
             // The new file takes the source's place; a failed move leaves the source as it was.
-            if (output != sourcePath && !commitTemporary(output, sourcePath))
+            if (output != sourcePath && !moveReplacing(output, sourcePath))
                 qCWarning(lcWriter) << "could not replace" << sourcePath;
         }
         env.tracker.finish();
