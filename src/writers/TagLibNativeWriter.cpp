@@ -17,6 +17,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
@@ -166,6 +167,8 @@ QMutex g_tagMutex;
 
 bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edit, QString *error)
 {
+    if (edit.texts.isEmpty() && !edit.artwork)
+        return true; // nothing to change: the copy stays as it is
     QMutexLocker lock(&g_tagMutex);
     const QByteArray name = QFile::encodeName(path);
     try {
@@ -191,6 +194,10 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
         } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             setId3(*aiff->tag(), edit);
             saved = aiff->save(TagLib::ID3v2::v3);
+        } else if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(file)) {
+            // As the MP3 writer leaves them: one ID3v2.3 tag, nothing else.
+            setId3(*mpeg->ID3v2Tag(true), edit);
+            saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
         } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
             setXiph(*flac->xiphComment(true), edit, false);
             if (edit.artwork) {
