@@ -31,23 +31,37 @@ SessionExporter::~SessionExporter()
     }
     for (const auto &session : running)
         session->waitUntilFinished();
+    running.clear();
+    purgeFinished();
 }
 
-void SessionExporter::release(media::ExportSession *session)
+void SessionExporter::finished(media::ExportSession *session)
 {
-    std::shared_ptr<media::ExportSession> keep;
+    // The session's thread still runs after its completion returns: it is
+    // destroyed later, from another thread, which joins it.
     QMutexLocker lock(&m_mutex);
     for (auto it = m_running.begin(); it != m_running.end(); ++it) {
         if (it->get() == session) {
-            keep = *it; // destroyed after the lock, from its own completion (allowed)
+            m_finished.push_back(*it);
             m_running.erase(it);
             break;
         }
     }
 }
 
+void SessionExporter::purgeFinished()
+{
+    std::vector<std::shared_ptr<media::ExportSession>> done;
+    {
+        QMutexLocker lock(&m_mutex);
+        done.swap(m_finished);
+    }
+    done.clear();
+}
+
 void SessionExporter::start(const ExportRequest &request, Completion completion)
 {
+    purgeFinished();
     if (!ensureParentFolder(request.output)) {
         completion({media::ExportStatus::Failed, QStringLiteral("cannot create the folder of %1").arg(request.output)});
         return;
@@ -76,7 +90,7 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
             qCWarning(lcExport) << "export of" << request.source << "ended:" << outcome.error;
         }
         completion(outcome);
-        release(raw);
+        finished(raw);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace tagmoor::media {
 class ExportSession;
@@ -24,10 +25,14 @@ public:
     void start(const ExportRequest &request, Completion completion) override;
 
 private:
-    void release(media::ExportSession *session);
+    // Moves a session whose completion ran to the finished ones.
+    void finished(media::ExportSession *session);
+    // Destroys the finished sessions (joining their threads); never from a completion.
+    void purgeFinished();
 
     QMutex m_mutex;
     std::set<std::shared_ptr<media::ExportSession>> m_running;
+    std::vector<std::shared_ptr<media::ExportSession>> m_finished;
 };
 
 } // namespace tagmoor::writers

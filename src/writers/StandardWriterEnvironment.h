@@ -25,10 +25,11 @@ public:
     WriteTracker &tracker() { return m_tracker; }
 
 private:
-    SessionExporter m_exporter;
+    WriteTracker m_tracker;
     Id3libTagWriter m_id3;
     TagLibNativeWriter m_native;
-    WriteTracker m_tracker;
+    // Destroyed first: waits for the running exports, whose completions use the tracker.
+    SessionExporter m_exporter;
     WriterEnvironment m_env;
 };
 
