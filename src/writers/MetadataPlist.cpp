@@ -93,17 +93,15 @@ std::optional<QVariant> valueOf(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        return QVariant(takeCString(text));
+        // By pointer and length: the copying getter asserts on texts with a NUL inside.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return QVariant(text ? QString::fromUtf8(text, qsizetype(length)) : QString(""));
     }
     case PLIST_DATA: {
-        char *data = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &data, &length);
-        QByteArray bytes(data, qsizetype(length));
-        std::free(data);
-        return QVariant(bytes);
+        const char *data = plist_get_data_ptr(node, &length);
+        return QVariant(data ? QByteArray(data, qsizetype(length)) : QByteArray());
     }
     case PLIST_UINT: {
         uint64_t value = 0;
