@@ -189,3 +189,30 @@ TEST_F(WriterFixture, WavAndAiffStayInTheirFormat)
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
     }
 }
+
+TEST_F(WriterFixture, RealAudioFilesKeepTheirFormatWhereM4aCannotHoldThem)
+{
+    REQUIRE_CORPUS();
+    const char *files[] = {"audio/Vorbis.ogg", "audio/Opus.opus", "audio/real_example.wma", "audio/empty.wav",
+                           "audio/AIFF.aif", "audio/empty_alac.m4a", "audio/zero-sized-padding.flac"};
+    for (const char *relative : files) {
+        SCOPED_TRACE(relative);
+        const QString source = testsupport::copyCorpus(QString::fromLatin1(relative), work);
+        ASSERT_FALSE(source.isEmpty());
+        const QString hash = testsupport::sha256(source);
+        IKImageItemPtr record = import(source);
+        show(record);
+        type(AudioField::Title, kNonAscii);
+        save({record});
+        const QString out = finish().value(0);
+        viewer.clear();
+        ASSERT_FALSE(out.isEmpty());
+        EXPECT_EQ(testsupport::sha256(source), hash);
+        if (decodeErrors(source).isEmpty()) { // some samples are cut short
+            EXPECT_EQ(decodeErrors(out), QString());
+        }
+        EXPECT_EQ(import(out)->fileTitle(), kNonAscii);
+        standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
+        commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+    }
+}
