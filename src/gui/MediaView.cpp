@@ -15,8 +15,10 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,7 +114,10 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     bar->addWidget(import);
     bar->addWidget(m_remove);
     bar->addStretch(1);
+    m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
+    m_stop->setVisible(false);
     bar->addWidget(m_progress);
+    bar->addWidget(m_stop);
     column->addLayout(bar);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -128,11 +133,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         m_table->horizontalHeader()->resizeSection(c, widths[c]);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
-    m_dropHint = new QLabel(tr("Drop videos or audio files here to see and edit their metadata"), tableBox);
-    m_dropHint->setAlignment(Qt::AlignCenter);
-    m_dropHint->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
-    m_dropHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tableStack->addWidget(m_dropHint);
+    m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));
     splitter->addWidget(tableBox);
 
     m_panes = new QStackedWidget(splitter);
@@ -172,13 +173,27 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
 
-    auto updateHint = [this, &model] { m_dropHint->setVisible(model.rowCount() == 0); };
-    connect(&model, &QAbstractItemModel::rowsInserted, this, updateHint);
-    connect(&model, &QAbstractItemModel::modelReset, this, updateHint);
-    updateHint();
-
     connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_app.RemoveMediaFileAction(m_table->selectedRows()); });
+    // While an import runs the table is drawn 25 times a second, not once per file.
+    m_repaint = new QTimer(this);
+    m_repaint->setInterval(40);
+    connect(m_repaint, &QTimer::timeout, this, [this] {
+        m_table->setUpdatesEnabled(true);
+        m_table->repaint();
+        m_table->setUpdatesEnabled(false);
+    });
+    connect(&media, &library::MediaLibrary::importsFinished, this, [this] {
+        m_repaint->stop();
+        m_table->setUpdatesEnabled(true);
+    });
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_app.media().stopImports(); });
+    auto *removeKey = new QShortcut(QKeySequence::Delete, m_table);
+    removeKey->setContext(Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, [this] {
+        if (!m_table->selectedRows().isEmpty())
+            m_app.RemoveMediaFileAction(m_table->selectedRows());
+    });
     connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QStringList &p) { m_app.mediaTableDrop(p); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_app.didClickTableColumn(column);
@@ -227,6 +242,11 @@ void MediaView::artworkDropped(const QStringList &paths, int pane)
 void MediaView::progressChanged(int done, int found)
 {
     m_progress->setVisible(found > 0 && done < found);
+    m_stop->setVisible(m_progress->isVisible());
+    if (m_progress->isVisible() && !m_repaint->isActive()) {
+        m_table->setUpdatesEnabled(false);
+        m_repaint->start();
+    }
     m_progress->setRange(0, std::max(found, 1));
     m_progress->setValue(done);
     m_progress->setFormat(tr("Importing %1 of %2 files").arg(done).arg(found));

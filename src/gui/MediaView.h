@@ -7,6 +7,7 @@
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace tagmoor {
@@ -44,8 +45,9 @@ private:
     VideoPaneView *m_video;
     QWidget *m_emptyPane;
     QProgressBar *m_progress;
-    QLabel *m_dropHint;
     QToolButton *m_remove;
+    QToolButton *m_stop;
+    QTimer *m_repaint;
 };
 
 } // namespace tagmoor::gui

@@ -15,6 +15,8 @@ public:
     // Selected rows in ascending order, and the row selected last (-1 for none).
     QList<int> selectedRows() const;
     int lastSelectedRow() const;
+    // Drawn in the middle while the table has no rows.
+    void setPlaceholderText(const QString &text) { m_placeholder = text; viewport()->update(); }
 
 signals:
     // The dropped paths in drop order (already validated).
@@ -24,6 +26,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_placeholder;
 };
 
 // Local paths of a drag's URLs, in order.

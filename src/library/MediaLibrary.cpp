@@ -115,10 +115,15 @@ void MediaLibrary::updateProgress()
     emit importProgressChanged(total.filesDone, total.filesFound);
 }
 
-void MediaLibrary::cancelImports()
+void MediaLibrary::stopImports()
 {
     for (const auto &run : m_runs)
         run->importer->cancel();
+}
+
+void MediaLibrary::cancelImports()
+{
+    stopImports();
     waitForImports();
 }
 

@@ -37,6 +37,8 @@ public:
     void LoadImportedMediasonMainThread();
     // Stops the running imports before their next file and waits for them.
     void cancelImports();
+    // Asks the running imports to stop before their next file; returns at once.
+    void stopImports();
     // Serves the event loop until every running import has ended.
     void waitForImports();
     bool isImporting() const { return !m_runs.empty(); }

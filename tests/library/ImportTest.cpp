@@ -153,6 +153,30 @@ TEST(Import, TwoRunsStartedTogetherBothComplete)
     EXPECT_EQ(library.progress().filesFound, 0);
 }
 
+TEST(Import, StopEndsTheRunBeforeItsNextFile)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        files << dir.filePath(QStringLiteral("%1.mp3").arg(i));
+        touch(files.last());
+    }
+    std::vector<IKImageItemPtr> items;
+    MediaLibrary library(items);
+    QList<std::pair<int, int>> progress;
+    QObject::connect(&library, &MediaLibrary::importProgressChanged, &library, [&](int done, int found) {
+        progress.append({done, found});
+        if (done == 3)
+            library.stopImports();
+    });
+    library.importMediaItemsThreader(files);
+    library.waitForImports();
+    EXPECT_EQ(items.size(), 3u);
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.first(), std::make_pair(1, 20));
+    EXPECT_EQ(progress.last(), std::make_pair(0, 0));  // idle again
+}
+
 TEST(Import, MissingPathGivesAMostlyEmptyRecordAndOtherKindsAreSkipped)
 {
     std::vector<IKImageItemPtr> items;

@@ -25,6 +25,7 @@ TEST(AudioTags, CorpusItemsMatchExiftool)
         {"audio/rare_frames.mp3", "id3/COMM", "ID3v2_4:Comment-xxx"},
         {"audio/AIFF.aif", "caaf/info-title", "AIFF:Name"},
         {"audio/AIFF.aif", "id3/TCOM", "ID3v2_2:Composer"},
+        {"audio/AIFF.aif", "id3/TCON", "ID3v2_2:Genre"},  // "18" read as its name
         {"audio/alaw.aifc", "caaf/info-artist", "AIFF:Author"},
         {"audio/alaw.aifc", "caaf/info-copyright", "AIFF:Copyright"},
         {"audio/uint8we.wav", "caaf/info-comments", "RIFF:Comment"},

@@ -4,9 +4,11 @@
 #include "platform/media/TextDecoding.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
@@ -59,6 +61,17 @@ QString pictureType(const QString &mime)
     if (m.contains(QLatin1String("jpeg")) || m.contains(QLatin1String("jpg")))
         return kDataTypeJPEG;
     return kDataTypeRawData;
+}
+
+// "18" or "(18)" → "Rock"; other genre texts stay as they are.
+QString genreText(const QString &value)
+{
+    static const QRegularExpression numeric(QStringLiteral("^\\(?(\\d{1,3})\\)?$"));
+    const QRegularExpressionMatch m = numeric.match(value.trimmed());
+    if (!m.hasMatch())
+        return value;
+    const TagLib::String name = TagLib::ID3v1::genre(m.captured(1).toInt());
+    return name.isEmpty() ? value : qstr(name);
 }
 
 // An unknown text frame ("TRDA" in v2.3, which TagLib does not know): encoding byte + text.
@@ -131,6 +144,8 @@ MetadataItemList id3v2Items(const TagLib::ID3v2::Tag &tag)
                 // TagLib presents v2.3 TYER/TDAT/TIME as TDRC; readers know TYER and TRDA.
                 for (MetadataItem &d : itemsForTag(QStringLiteral("DATE"), value, TagTarget::Audio))
                     out.append(d);
+            } else if (id == QLatin1String("TCON")) {
+                out.append(make(id, genreText(value), kDataTypeUTF8));
             } else if (id == QLatin1String("TDOR") && version < 4) {
                 out.append(make(QStringLiteral("TORY"), value.left(4), kDataTypeUTF8));
             } else {

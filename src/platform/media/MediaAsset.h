@@ -30,7 +30,8 @@ public:
     // The container's own creation time (mvhd), invalid when it has none.
     QDateTime creationDate() const { return m_creationDate; }
     void setCreationDate(QDateTime date) { m_creationDate = std::move(date); }
-    // The container family read: "isobmff", "id3", "aiff", "wav", "flac", "ogg", "asf", "other"...
+    // The container family read: "isobmff", "id3" (MPEG audio), "aiff", "wav", "caf", "flac", "ogg",
+    // "asf", "ape", "wavpack", "mpc", "tta", "matroska", "avi", "mpegts", "other".
     QString containerFamily() const { return m_family; }
 
     const MetadataItemList &metadata() const { return m_metadata; }
