@@ -85,31 +85,36 @@ int main(int argc, char **argv)
     std::printf("source: %.1f MiB\n", QFileInfo(source).size() / 1048576.0);
     run("sh", {"-c", "cat \"$0\" > /dev/null", source}); // warm the page cache for every contender
 
-    std::vector<double> cp, ffmpeg, ours;
+    std::vector<double> cp, ffmpeg, ours, oursFirst;
+    auto export_ = [&](bool movieBoxFirst) {
+        ExportSession session(source, kPresetPassthrough);
+        session.setOutputPath(out);
+        session.setOutputFileType(OutputFileType::MPEG4);
+        session.setShouldOptimizeForNetworkUse(movieBoxFirst);
+        MetadataItem title;
+        title.keySpace = kKeySpaceiTunes;
+        title.key = QStringLiteral("%A9nam");
+        title.value = QStringLiteral("Changed");
+        session.setMetadata({title});
+        session.exportAsynchronously({});
+        session.waitUntilFinished();
+        if (session.status() != ExportStatus::Completed)
+            std::printf("  export: %s\n", qPrintable(session.error()));
+        return session.status() == ExportStatus::Completed;
+    };
     for (int i = 0; i < 3; ++i) {
         cp.push_back(timed([&] { return run("cp", {source, out}); }, out));
         ffmpeg.push_back(timed([&] {
             return run("ffmpeg", {"-v", "error", "-y", "-i", source, "-map", "0", "-c", "copy", "-metadata",
                                   "title=Changed", out});
         }, out));
-        ours.push_back(timed([&] {
-            ExportSession session(source, kPresetPassthrough);
-            session.setOutputPath(out);
-            session.setOutputFileType(OutputFileType::MPEG4);
-            MetadataItem title;
-            title.keySpace = kKeySpaceiTunes;
-            title.key = QStringLiteral("%A9nam");
-            title.value = QStringLiteral("Changed");
-            session.setMetadata({title});
-            session.exportAsynchronously({});
-            session.waitUntilFinished();
-            if (session.status() != ExportStatus::Completed)
-                std::printf("  export: %s\n", qPrintable(session.error()));
-            return session.status() == ExportStatus::Completed;
-        }, out));
+        ours.push_back(timed([&] { return export_(false); }, out));
+        oursFirst.push_back(timed([&] { return export_(true); }, out));
     }
-    const double c = median(cp), f = median(ffmpeg), o = median(ours);
-    std::printf("median of 3: cp %.3f s, ffmpeg -c copy %.3f s, pass-through export %.3f s\n", c, f, o);
-    std::printf("export / cp = %.2f (target <= 1.20), export / ffmpeg = %.2f\n", o / c, o / f);
+    const double c = median(cp), f = median(ffmpeg), o = median(ours), m = median(oursFirst);
+    std::printf("median of 3: cp %.3f s, ffmpeg -c copy %.3f s, pass-through export %.3f s, "
+                "with the movie box moved first %.3f s\n", c, f, o, m);
+    std::printf("export / cp = %.2f (target <= 1.20), export / ffmpeg = %.2f, movie box first / cp = %.2f\n",
+                o / c, o / f, m / c);
     return 0;
 }

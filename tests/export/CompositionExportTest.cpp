@@ -3,6 +3,7 @@
 #include "export/ExportFixtures.h"
 #include "export/ExportTestSupport.h"
 #include "platform/export/ExportSession.h"
+#include "platform/media/MediaAsset.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -69,7 +70,7 @@ TEST(Composition, InsertAndScaleMoveSegments)
 TEST(Composition, TwiceAsFastHalvesTheDuration)
 {
     const QString folder = freshFolder("fast");
-    ExportSession session(scaled(clips().six, 6.0, 0.5, false), kPresetPassthrough);
+    ExportSession session(scaled(clips().six(), 6.0, 0.5, false), kPresetPassthrough);
     session.setOutputPath(folder + "/fast.mov");
     session.setOutputFileType(OutputFileType::QuickTimeMovie);
     runToEnd(session);
@@ -84,7 +85,7 @@ TEST(Composition, HalfSpeedStretchesSoundToTheSameLength)
     for (const QString &preset : {kPresetPassthrough, kPresetHighestQuality}) {
         SCOPED_TRACE(preset.toStdString());
         const QString folder = freshFolder("slow");
-        ExportSession session(scaled(clips().fourSound, 4.0, 2.0, true), preset);
+        ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), preset);
         session.setOutputPath(folder + "/slow.mov");
         session.setOutputFileType(OutputFileType::QuickTimeMovie);
         runToEnd(session);
@@ -94,10 +95,23 @@ TEST(Composition, HalfSpeedStretchesSoundToTheSameLength)
     }
 }
 
+TEST(Composition, TimeRangeCutsTheScaledTimeLine)
+{
+    const QString folder = freshFolder("slowcut");
+    ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), kPresetMediumQuality);
+    session.setOutputPath(folder + "/cut.mov");
+    session.setOutputFileType(OutputFileType::QuickTimeMovie);
+    session.setTimeRange({MediaTime::fromSeconds(2), MediaTime::fromSeconds(3)}); // of the 8 s time line
+    runToEnd(session);
+    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+    EXPECT_NEAR(streamDuration(folder + "/cut.mov", "video"), 3.0, 0.1);
+    EXPECT_NEAR(streamDuration(folder + "/cut.mov", "audio"), 3.0, 0.1);
+}
+
 TEST(Composition, AudioMixVolumeZeroSilencesTheSound)
 {
     const QString folder = freshFolder("mute");
-    auto c = scaled(clips().fourSound, 4.0, 1.0, true);
+    auto c = scaled(clips().fourSound(), 4.0, 1.0, true);
     AudioMixInputParameters p;
     p.trackID = c->tracksWithMediaType(MediaType::Audio).first()->trackID();
     p.setVolume(0.0f, MediaTime::zero());
@@ -112,4 +126,34 @@ TEST(Composition, AudioMixVolumeZeroSilencesTheSound)
     const auto r = testsupport::run("ffmpeg", {"-v", "info", "-i", folder + "/mute.mov", "-map", "0:a", "-af",
                                                "volumedetect", "-f", "null", "-"});
     EXPECT_TRUE(r.err.contains("max_volume: -91.0 dB")) << r.err.toStdString();
+}
+
+TEST(Composition, TracksOfAnOpenedAssetExportWithTheAssetSession)
+{
+    const QString folder = freshFolder("asset");
+    const auto asset = MediaAsset::open(clips().fourSound());
+    ASSERT_TRUE(asset->isReadable()) << asset->error().toStdString();
+    auto c = std::make_shared<MutableComposition>();
+    for (const MediaTrack &track : asset->tracks()) {
+        if (track.mediaType == MediaType::Other)
+            continue;
+        CompositionTrack *t = c->addMutableTrack(track.mediaType);
+        // The last two seconds, placed at the start.
+        ASSERT_TRUE(t->insertTimeRange({MediaTime::fromSeconds(2), MediaTime::fromSeconds(2)},
+                                       SourceTrackRef::fromAsset(*asset, track), MediaTime::zero()));
+    }
+    ExportSession session(c, kPresetPassthrough);
+    session.setOutputPath(folder + "/tail.mov");
+    session.setOutputFileType(OutputFileType::QuickTimeMovie);
+    runToEnd(session);
+    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+    EXPECT_NEAR(formatDuration(folder + "/tail.mov"), 2.0, 0.1);
+
+    // The asset session copies the file itself.
+    ExportSession whole(asset, kPresetPassthrough);
+    whole.setOutputPath(folder + "/whole.m4v");
+    whole.setOutputFileType(OutputFileType::AppleM4V);
+    runToEnd(whole);
+    ASSERT_EQ(whole.status(), ExportStatus::Completed) << whole.error().toStdString();
+    EXPECT_EQ(streamChecksums(clips().fourSound()), streamChecksums(folder + "/whole.m4v"));
 }

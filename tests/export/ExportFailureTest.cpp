@@ -27,13 +27,13 @@ TEST(ExportFailure, RefusedExportsLeaveNoFile)
         QStringList errorWords;
     };
     const QList<Case> cases{
-        {"pcm into m4a", clips().wav, kPresetPassthrough, OutputFileType::AppleM4A, {"pcm_s16le", "Apple M4A"}},
-        {"video into m4a", clips().video, kPresetPassthrough, OutputFileType::AppleM4A, {"h264", "Apple M4A"}},
+        {"pcm into m4a", clips().wav(), kPresetPassthrough, OutputFileType::AppleM4A, {"pcm_s16le", "Apple M4A"}},
+        {"video into m4a", clips().video(), kPresetPassthrough, OutputFileType::AppleM4A, {"h264", "Apple M4A"}},
         {"unreadable source", garbage, kPresetPassthrough, OutputFileType::AppleM4V, {"cannot be read"}},
         {"missing source", folder + "/none.mp4", kPresetPassthrough, OutputFileType::AppleM4V, {"does not exist"}},
-        {"no output type", clips().video, kPresetPassthrough, OutputFileType::None, {"output file type"}},
-        {"unknown preset", clips().video, "NoSuchPreset", OutputFileType::AppleM4V, {"preset"}},
-        {"m4a preset without audio", clips().six, kPresetAppleM4A, OutputFileType::AppleM4A, {"no audio"}},
+        {"no output type", clips().video(), kPresetPassthrough, OutputFileType::None, {"output file type"}},
+        {"unknown preset", clips().video(), "NoSuchPreset", OutputFileType::AppleM4V, {"preset"}},
+        {"m4a preset without audio", clips().six(), kPresetAppleM4A, OutputFileType::AppleM4A, {"no audio"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +55,7 @@ TEST(ExportFailure, AnExistingOutputIsNeverReplaced)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("keep");
     f.close();
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     session.setOutputPath(folder + "/out.m4v");
     session.setOutputFileType(OutputFileType::AppleM4V);
     runToEnd(session);
@@ -68,7 +68,7 @@ TEST(ExportFailure, AnExistingOutputIsNeverReplaced)
 TEST(ExportFailure, CancelStopsAnEncodeAndRemovesItsFiles)
 {
     const QString folder = freshFolder("cancel");
-    ExportSession session(clips().fourSound, kPresetHighestQuality);
+    ExportSession session(clips().fourSound(), kPresetHighestQuality);
     session.setOutputPath(folder + "/out.mov");
     session.setOutputFileType(OutputFileType::QuickTimeMovie);
     std::atomic_bool completed{false};
@@ -83,7 +83,7 @@ TEST(ExportFailure, CancelStopsAnEncodeAndRemovesItsFiles)
 
 TEST(ExportFailure, CancelBeforeStartEndsCancelled)
 {
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     EXPECT_EQ(session.status(), ExportStatus::Unknown);
     session.cancelExport();
     EXPECT_EQ(session.status(), ExportStatus::Cancelled);
@@ -95,7 +95,7 @@ TEST(ExportFailure, DestroyingARunningSessionCancelsItCleanly)
 {
     const QString folder = freshFolder("destroy");
     {
-        ExportSession session(clips().fourSound, kPresetHighestQuality);
+        ExportSession session(clips().fourSound(), kPresetHighestQuality);
         session.setOutputPath(folder + "/out.mov");
         session.setOutputFileType(OutputFileType::QuickTimeMovie);
         session.exportAsynchronously({});

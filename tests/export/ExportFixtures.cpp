@@ -3,6 +3,9 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QHash>
+#include <functional>
+#include <mutex>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,26 +24,60 @@ testsupport::ClipOptions clipOptions(double seconds, int width, int height, bool
 }
 } // namespace
 
-const Clips &clips()
+QTemporaryDir &clipDir()
 {
     static QTemporaryDir dir;
-    static Clips c = [] {
+    return dir;
+}
+
+const Clips &clips()
+{
+    static const Clips c = [] {
         Clips m;
-        const QString d = dir.path();
-        m.folder = d + QStringLiteral("/out");
+        m.folder = clipDir().path() + QStringLiteral("/out");
         QDir().mkpath(m.folder);
-        m.video = testsupport::makeClip(d + "/video.mp4", clipOptions(1.0, 320, 240, true, {"-metadata", "title=Old"}));
-        m.audioM4a = testsupport::makeTone(d + "/tone.m4a", 1.0, {"-c:a", "aac"});
-        m.wav = testsupport::makeTone(d + "/tone.wav", 1.0);
-        m.six = testsupport::makeClip(d + "/six.mp4", clipOptions(6.0, 160, 120, false));
-        m.fourSound = testsupport::makeClip(d + "/four.mp4", clipOptions(4.0, 160, 120, true));
-        m.mkv = testsupport::makeClip(d + "/clip.mkv", clipOptions(1.0, 320, 240, true));
         return m;
     }();
-    EXPECT_FALSE(c.video.isEmpty() || c.audioM4a.isEmpty() || c.wav.isEmpty() || c.six.isEmpty()
-                 || c.fourSound.isEmpty() || c.mkv.isEmpty())
-        << "ffmpeg could not make the test clips";
     return c;
+}
+
+namespace {
+// Makes the clip once per test program; later calls return the same path.
+QString once(const QString &name, const std::function<QString(const QString &)> &make)
+{
+    static std::mutex mutex;
+    static QHash<QString, QString> made;
+    std::lock_guard lock(mutex);
+    if (!made.contains(name))
+        made.insert(name, make(clipDir().path() + QLatin1Char('/') + name));
+    EXPECT_FALSE(made.value(name).isEmpty()) << "ffmpeg could not make " << name.toStdString();
+    return made.value(name);
+}
+} // namespace
+
+QString Clips::video() const
+{
+    return once("video.mp4", [](const QString &p) { return testsupport::makeClip(p, clipOptions(1.0, 320, 240, true, {"-metadata", "title=Old"})); });
+}
+QString Clips::audioM4a() const
+{
+    return once("tone.m4a", [](const QString &p) { return testsupport::makeTone(p, 1.0, {"-c:a", "aac"}); });
+}
+QString Clips::wav() const
+{
+    return once("tone.wav", [](const QString &p) { return testsupport::makeTone(p, 1.0); });
+}
+QString Clips::six() const
+{
+    return once("six.mp4", [](const QString &p) { return testsupport::makeClip(p, clipOptions(6.0, 160, 120, false)); });
+}
+QString Clips::fourSound() const
+{
+    return once("four.mp4", [](const QString &p) { return testsupport::makeClip(p, clipOptions(4.0, 160, 120, true)); });
+}
+QString Clips::mkv() const
+{
+    return once("clip.mkv", [](const QString &p) { return testsupport::makeClip(p, clipOptions(1.0, 320, 240, true)); });
 }
 
 QString freshFolder(const QString &name)

@@ -1,5 +1,5 @@
 #pragma once
-// Clips shared by the export tests, made once per test program in a temporary folder.
+// Clips shared by the export tests, each made on first use in a temporary folder.
 
 #include "platform/export/ExportSession.h"
 
@@ -8,15 +8,15 @@
 namespace exporttest {
 
 struct Clips {
-    QString video;      // 1 s H.264 + AAC MP4, moov at the end, title "Old"
-    QString audioM4a;   // 1 s AAC M4A
-    QString wav;        // 1 s PCM WAV
-    QString six;        // 6 s H.264, no sound
-    QString fourSound;  // 4 s H.264 + AAC
-    QString mkv;        // 1 s H.264 + AAC Matroska
-    QString folder;     // where tests put their outputs (one subfolder each)
+    QString video() const;      // 1 s H.264 + AAC MP4, moov at the end, title "Old"
+    QString audioM4a() const;   // 1 s AAC M4A
+    QString wav() const;        // 1 s PCM WAV
+    QString six() const;        // 6 s H.264 160x120, no sound
+    QString fourSound() const;  // 4 s H.264 160x120 + AAC
+    QString mkv() const;        // 1 s H.264 + AAC Matroska
+    QString folder;             // where tests put their outputs (one subfolder each)
 };
-// The shared clips; fails the test when ffmpeg could not make them.
+// The shared clips (a clip ffmpeg could not make fails the test that asks for it).
 const Clips &clips();
 // A fresh empty folder for one test's outputs.
 QString freshFolder(const QString &name);

@@ -59,8 +59,8 @@ TEST(FlacAudioFile, DictionaryAndArtworkReadBackUnderTheSameKeys)
 TEST(FlacAudioFile, OtherFormatsOpenReadOnlyAndRefuseToWrite)
 {
     installAudioFileWriters();
-    std::unique_ptr<AudioFile> file = AudioFile::open(clips().wav, AudioFile::ReadWrite);
+    std::unique_ptr<AudioFile> file = AudioFile::open(clips().wav(), AudioFile::ReadWrite);
     ASSERT_TRUE(file);
     EXPECT_FALSE(file->setInfoDictionary({{"title", "x"}}));
-    EXPECT_FALSE(openWritableFlac(clips().wav));
+    EXPECT_FALSE(openWritableFlac(clips().wav()));
 }

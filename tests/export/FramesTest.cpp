@@ -40,11 +40,11 @@ double meanDifference(const QImage &a, const QImage &b)
 TEST(Frames, ExactFrameIsTheOneShownAtTheTime)
 {
     // 25 fps: frame 25 is shown from 1.00 s to 1.04 s.
-    ImageGenerator generator(clips().fourSound);
+    ImageGenerator generator(clips().fourSound());
     generator.setRequestedTimeToleranceBefore(MediaTime::zero());
     generator.setRequestedTimeToleranceAfter(MediaTime::zero());
-    const QImage expected = ffmpegFrame(clips().fourSound, 25);
-    const QImage before = ffmpegFrame(clips().fourSound, 24);
+    const QImage expected = ffmpegFrame(clips().fourSound(), 25);
+    const QImage before = ffmpegFrame(clips().fourSound(), 24);
     ASSERT_FALSE(expected.isNull());
     for (double t : {1.0, 1.02, 1.039}) {
         SCOPED_TRACE(t);
@@ -62,7 +62,7 @@ TEST(Frames, TransformTurnsThePictureAndBadTimesFail)
 {
     const QString folder = freshFolder("rotated");
     const QString rotated = folder + "/rotated.mp4";
-    ASSERT_EQ(testsupport::run("ffmpeg", {"-v", "error", "-i", clips().fourSound, "-c", "copy", "-metadata:s:v",
+    ASSERT_EQ(testsupport::run("ffmpeg", {"-v", "error", "-i", clips().fourSound(), "-c", "copy", "-metadata:s:v",
                                           "rotate=90", rotated}).exitCode, 0);
     ImageGenerator generator(rotated);
     generator.setAppliesPreferredTrackTransform(true);
@@ -77,14 +77,14 @@ TEST(Frames, TransformTurnsThePictureAndBadTimesFail)
     QString error;
     EXPECT_FALSE(generator.copyImageAtTime(MediaTime::fromSeconds(30), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
-    ImageGenerator audioOnly(clips().wav);
+    ImageGenerator audioOnly(clips().wav());
     EXPECT_FALSE(audioOnly.copyImageAtTime(MediaTime::zero(), nullptr, &error));
     EXPECT_TRUE(error.contains("no decodable video"));
 }
 
 TEST(SampleTimes, VideoSamplesCarryTheirPresentationTimes)
 {
-    const std::optional<QList<MediaTime>> times = samplePresentationTimes(clips().six, MediaType::Video);
+    const std::optional<QList<MediaTime>> times = samplePresentationTimes(clips().six(), MediaType::Video);
     ASSERT_TRUE(times);
     ASSERT_EQ(times->size(), 150); // 6 s at 25 fps
     QList<double> sorted;
@@ -94,6 +94,6 @@ TEST(SampleTimes, VideoSamplesCarryTheirPresentationTimes)
     for (int i = 0; i < sorted.size(); ++i)
         EXPECT_NEAR(sorted[i], i / 25.0, 1e-6);
     QString error;
-    EXPECT_FALSE(samplePresentationTimes(clips().six, MediaType::Audio, 0, &error));
+    EXPECT_FALSE(samplePresentationTimes(clips().six(), MediaType::Audio, 0, &error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -3,7 +3,9 @@
 
 #include "export/ExportFixtures.h"
 #include "export/ExportTestSupport.h"
+#include "platform/export/BoxBytes.h"
 #include "platform/export/IsoRewriter.h"
+#include "platform/export/MovieBox.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -124,4 +126,59 @@ TEST(IsoRewriter, RefusesDamagedFiles)
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.isEmpty());
     }
+}
+
+TEST(IsoRewriter, MediaDataPushedPast4GiBGetsCo64Offsets)
+{
+    // ftyp, moov, a small uuid box, a sparse free box and the media data just below 4 GiB:
+    // the larger movie box pushes every chunk offset past 4 GiB.
+    const QString folder = freshFolder("co64");
+    testsupport::ClipOptions o;
+    o.seconds = 1.0;
+    o.extraArgs = {"-movflags", "+faststart"};
+    const QString clip = testsupport::makeClip(folder + "/clip.mp4", o);
+    QFile in(clip);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const qsizetype moovAt = bytes.indexOf("moov") - 4, mdatAt = bytes.indexOf("mdat") - 4;
+    ASSERT_GT(moovAt, 0);
+    ASSERT_GT(mdatAt, moovAt);
+    const quint32 moovSize = tagmoor::media::boxbytes::getU32(bytes.constData() + moovAt);
+    const QByteArray uuid = tagmoor::media::boxbytes::box("uuid", QByteArray(16, '\x11'));
+    const quint64 newMdat = (1ull << 32) - quint64(bytes.size() - mdatAt) - 2000; // last chunk ends 2000 bytes short
+    QString error;
+    std::optional<MovieBox> movie = MovieBox::parse(bytes.mid(moovAt + 8, moovSize - 8), &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    const quint64 shift = newMdat - quint64(mdatAt);
+    const std::optional<QByteArray> moov = movie->serialize([shift](quint64 x) { return std::optional<quint64>(x + shift); }, false, &error);
+    ASSERT_TRUE(moov) << error.toStdString();
+    ASSERT_EQ(moov->size(), qsizetype(moovSize));
+    const QString source = folder + "/sparse.mp4";
+    {
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const QByteArray head = bytes.left(moovAt) + *moov + uuid;
+        out.write(head);
+        QByteArray freeHeader;
+        tagmoor::media::boxbytes::putU32(freeHeader, quint32(newMdat - quint64(head.size())));
+        freeHeader.append("free");
+        out.write(freeHeader);
+        ASSERT_TRUE(out.resize(qint64(newMdat)));
+        ASSERT_TRUE(out.seek(qint64(newMdat)));
+        out.write(bytes.mid(mdatAt));
+    }
+    ASSERT_EQ(streamChecksums(clip), streamChecksums(source));
+    const QString output = emptyFile(folder + "/out.mp4");
+    IsoRewriteOptions options;
+    options.type = OutputFileType::MPEG4;
+    options.metadata = largeMetadata();
+    const IsoRewriteResult r = rewriteIsoFile(source, output, options);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QFile result(output);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_GT(result.size(), qint64(1ull << 32));
+    const QByteArray head = result.read(200000);
+    EXPECT_GT(head.indexOf("co64"), 0);
+    EXPECT_EQ(head.indexOf("stco"), -1);
+    EXPECT_EQ(streamChecksums(clip), streamChecksums(output));
 }

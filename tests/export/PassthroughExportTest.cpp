@@ -5,7 +5,9 @@
 #include "platform/export/ExportSession.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <thread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -58,7 +60,7 @@ TEST_P(PassthroughByType, WritesEveryKeySpaceAndKeepsStreams)
 {
     const QString folder = freshFolder(QStringLiteral("pass%1").arg(int(GetParam())));
     const QString out = folder + QStringLiteral("/clip.out");
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     session.setOutputPath(out);
     session.setOutputFileType(GetParam());
     session.setMetadata(everyKeySpace());
@@ -66,7 +68,7 @@ TEST_P(PassthroughByType, WritesEveryKeySpaceAndKeepsStreams)
     ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
     EXPECT_EQ(session.progress(), 1.0f);
     EXPECT_EQ(filesIn(folder), QStringList{"clip.out"});
-    EXPECT_EQ(streamChecksums(clips().video), streamChecksums(out));
+    EXPECT_EQ(streamChecksums(clips().video()), streamChecksums(out));
 
     const QJsonObject tags = testsupport::exiftool(out);
     const QString dump = QString::fromUtf8(QJsonDocument(tags).toJson());
@@ -101,10 +103,10 @@ TEST(PassthroughExport, BrandsFollowTheOutputType)
         QString source;
         const char *brand;
     };
-    const QList<Case> cases{{OutputFileType::QuickTimeMovie, clips().video, "qt  "},
-                            {OutputFileType::MPEG4, clips().video, "mp42"},
-                            {OutputFileType::AppleM4V, clips().video, "M4V "},
-                            {OutputFileType::AppleM4A, clips().audioM4a, "M4A "}};
+    const QList<Case> cases{{OutputFileType::QuickTimeMovie, clips().video(), "qt  "},
+                            {OutputFileType::MPEG4, clips().video(), "mp42"},
+                            {OutputFileType::AppleM4V, clips().video(), "M4V "},
+                            {OutputFileType::AppleM4A, clips().audioM4a(), "M4A "}};
     for (const Case &c : cases) {
         const QString folder = freshFolder(QStringLiteral("brand%1").arg(int(c.type)));
         ExportSession session(c.source, kPresetPassthrough);
@@ -122,7 +124,7 @@ TEST(PassthroughExport, BrandsFollowTheOutputType)
 TEST(PassthroughExport, EmptyListRemovesEveryItemAndNetworkUseMovesTheMovieBoxFirst)
 {
     const QString folder = freshFolder("empty");
-    ExportSession session(clips().video, kPresetPassthrough);
+    ExportSession session(clips().video(), kPresetPassthrough);
     session.setOutputPath(folder + "/out.m4v");
     session.setOutputFileType(OutputFileType::AppleM4V);
     session.setShouldOptimizeForNetworkUse(true);
@@ -133,15 +135,16 @@ TEST(PassthroughExport, EmptyListRemovesEveryItemAndNetworkUseMovesTheMovieBoxFi
     EXPECT_FALSE(tags.contains("ItemList:Encoder"));
     QFile f(folder + "/out.m4v");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray head = f.read(4096);
+    const QByteArray head = f.read(1 << 20);
+    ASSERT_GT(head.indexOf("mdat"), 0);
     EXPECT_LT(head.indexOf("moov"), head.indexOf("mdat"));
-    EXPECT_EQ(streamChecksums(clips().video), streamChecksums(folder + "/out.m4v"));
+    EXPECT_EQ(streamChecksums(clips().video()), streamChecksums(folder + "/out.m4v"));
 }
 
 TEST(PassthroughExport, RemuxesOtherContainersAndWritesTheList)
 {
     const QString folder = freshFolder("mkv");
-    ExportSession session(clips().mkv, kPresetPassthrough);
+    ExportSession session(clips().mkv(), kPresetPassthrough);
     session.setOutputPath(folder + "/clip.mp4");
     session.setOutputFileType(OutputFileType::MPEG4);
     session.setMetadata({item("itsk", "%A9nam", QStringLiteral("From MKV"))});
@@ -156,7 +159,7 @@ TEST(PassthroughExport, RemuxesOtherContainersAndWritesTheList)
 TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
 {
     const QString folder = freshFolder("audio");
-    ExportSession m4a(clips().audioM4a, kPresetPassthrough);
+    ExportSession m4a(clips().audioM4a(), kPresetPassthrough);
     m4a.setOutputPath(folder + "/voice.wav"); // the name does not decide the type
     m4a.setOutputFileType(OutputFileType::AppleM4A);
     m4a.setMetadata({item("itsk", "%A9nam", QStringLiteral("Song")), item("comn", "copyrights", QStringLiteral("C"))});
@@ -166,7 +169,7 @@ TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
     EXPECT_EQ(tags.value("ItemList:Title").toString(), "Song");
     EXPECT_EQ(tags.value("Keys:Copyright").toString(), "C");
 
-    ExportSession caf(clips().wav, kPresetPassthrough);
+    ExportSession caf(clips().wav(), kPresetPassthrough);
     caf.setOutputPath(folder + "/tone.caf");
     caf.setOutputFileType(OutputFileType::CoreAudioFormat);
     caf.setMetadata({item("itsk", "%A9nam", QStringLiteral("Café"))});
@@ -175,4 +178,47 @@ TEST(PassthroughExport, AudioIntoM4AAndCoreAudioFormat)
     const QJsonObject probe = testsupport::ffprobe(folder + "/tone.caf");
     EXPECT_EQ(probe.value("format").toObject().value("format_name").toString(), "caf");
     EXPECT_EQ(probe.value("format").toObject().value("tags").toObject().value("title").toString(), QStringLiteral("Café"));
+}
+
+TEST(PassthroughExport, ASessionKeptAliveOnlyByItsCompletionEndsCleanly)
+{
+    const QString folder = freshFolder("owned");
+    std::weak_ptr<ExportSession> weak;
+    std::atomic_int status{-1};
+    {
+        auto session = std::make_shared<ExportSession>(clips().video(), kPresetPassthrough);
+        session->setOutputPath(folder + "/out.mov");
+        session->setOutputFileType(OutputFileType::QuickTimeMovie);
+        weak = session;
+        session->exportAsynchronously([session, &status] { status = int(session->status()); });
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!weak.expired() && timer.elapsed() < 30000)
+        std::this_thread::yield();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(status.load(), int(ExportStatus::Completed));
+    EXPECT_EQ(filesIn(folder), QStringList{"out.mov"});
+}
+
+TEST(PassthroughExport, AFileTheRewriterRefusesIsRemuxedInstead)
+{
+    const QString folder = freshFolder("junk");
+    const QString source = folder + "/../junk.mp4";
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(clips().video(), source));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("trailing junk bytes!");
+    }
+    ExportSession session(source, kPresetPassthrough);
+    session.setOutputPath(folder + "/out.mp4");
+    session.setOutputFileType(OutputFileType::MPEG4);
+    session.setMetadata({item("itsk", "%A9nam", QStringLiteral("Still written"))});
+    runToEnd(session);
+    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+    EXPECT_EQ(testsupport::exiftool(folder + "/out.mp4").value("ItemList:Title").toString(), "Still written");
+    EXPECT_EQ(packetHashes(clips().video()), packetHashes(folder + "/out.mp4"));
+    EXPECT_EQ(filesIn(folder), QStringList{"out.mp4"});
 }

@@ -27,7 +27,7 @@ TEST(PresetExport, QualityPresetsEncodeH264AndAacWithSizesInOrder)
     const QStringList presets{kPresetHighestQuality, kPresetMediumQuality, kPresetLowQuality};
     std::vector<std::unique_ptr<ExportSession>> sessions;
     for (const QString &preset : presets) {
-        auto s = std::make_unique<ExportSession>(clips().fourSound, preset);
+        auto s = std::make_unique<ExportSession>(clips().fourSound(), preset);
         s->setOutputPath(folder + "/" + preset + ".mp4");
         s->setOutputFileType(OutputFileType::MPEG4);
         s->setMetadata({item("itsk", "%A9nam", preset)});
@@ -51,7 +51,7 @@ TEST(PresetExport, QualityPresetsEncodeH264AndAacWithSizesInOrder)
 TEST(PresetExport, AppleM4AKeepsOnlyTheSound)
 {
     const QString folder = freshFolder("m4a");
-    ExportSession session(clips().fourSound, kPresetAppleM4A);
+    ExportSession session(clips().fourSound(), kPresetAppleM4A);
     session.setOutputPath(folder + "/four.m4a");
     session.setOutputFileType(OutputFileType::AppleM4A);
     runToEnd(session);
@@ -65,7 +65,7 @@ TEST(PresetExport, AppleM4AKeepsOnlyTheSound)
 TEST(PresetExport, TimeRangeCutsTheExport)
 {
     const QString folder = freshFolder("range");
-    ExportSession session(clips().fourSound, kPresetMediumQuality);
+    ExportSession session(clips().fourSound(), kPresetMediumQuality);
     session.setOutputPath(folder + "/cut.mp4");
     session.setOutputFileType(OutputFileType::MPEG4);
     session.setTimeRange({MediaTime::fromSeconds(1.0), MediaTime::fromSeconds(2.0)});

@@ -100,7 +100,7 @@ TEST_P(RoundTrip, EveryKeySpaceReadsBackThroughTheAsset)
                 e.identifier.chop(1);
             list.append(e.written);
         }
-        ExportSession session(audio ? clips().audioM4a : clips().video, kPresetPassthrough);
+        ExportSession session(audio ? clips().audioM4a() : clips().video(), kPresetPassthrough);
         session.setOutputPath(folder + "/out");
         session.setOutputFileType(GetParam());
         session.setMetadata(list);

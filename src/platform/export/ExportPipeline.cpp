@@ -51,6 +51,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
     rewrite.movieBoxFirst = r.optimizeForNetworkUse;
     rewrite.videoTransform = plan->videoTransform;
 
+    bool done = false;
     if (plan->direct) {
         rewrite.progress = [&](double f) {
             if (progress)
@@ -60,10 +61,13 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
         const IsoRewriteResult res = rewriteIsoFile(plan->directSource, output.path(), rewrite);
         if (res.cancelled)
             return cancelled();
+        // A movie box our rewriter refuses may still remux (libavformat is more lenient).
         if (!res.ok)
-            return failed(res.error);
+            qCWarning(lcExport) << "pass-through rewrite failed, remuxing instead:" << res.error;
         outcome.skippedItems = res.skippedItems;
-    } else {
+        done = res.ok;
+    }
+    if (!done) {
         // Remux or encode into an intermediate file, then give it our ftyp and metadata.
         const bool iso = isIsoMediaType(r.type);
         std::optional<TemporaryOutput> intermediate;

@@ -76,6 +76,16 @@ bool planFile(const ExportRequest &r, ExportPlan *plan, QString *error)
 
 bool planComposition(const ExportRequest &r, ExportPlan *plan, QString *error)
 {
+    // The export's time range on the composition's time line (all of it without one).
+    double rangeStart = 0, rangeEnd = r.composition->duration().seconds();
+    if (r.timeRange && r.timeRange->start.isValid() && r.timeRange->duration.isValid()) {
+        rangeStart = std::max(0.0, r.timeRange->start.seconds());
+        rangeEnd = std::min(rangeEnd, rangeStart + r.timeRange->duration.seconds());
+        if (rangeEnd <= rangeStart) {
+            *error = QStringLiteral("The time range lies outside the composition.");
+            return false;
+        }
+    }
     QHash<QString, ProbedSource> probes;
     for (const auto &track : r.composition->tracks()) {
         if (track->segments().isEmpty() || (track->mediaType() == MediaType::Video && r.preset.audioOnly))
@@ -99,14 +109,23 @@ bool planComposition(const ExportRequest &r, ExportPlan *plan, QString *error)
             }
             if (t.codecName.isEmpty())
                 t.codecName = s->codecName;
-            const double start = seg.sourceRange.start.seconds(), duration = seg.sourceRange.duration.seconds();
+            // Cut the piece to the time range, in target time, then back to source time.
+            const double scale = seg.scale();
+            const double targetStart = seg.target.start.seconds(), targetEnd = seg.target.end().seconds();
+            const double from = std::max(targetStart, rangeStart), to = std::min(targetEnd, rangeEnd);
+            if (to - from <= 1e-6)
+                continue;
+            const double start = seg.sourceRange.start.seconds() + (from - targetStart) / scale;
+            const double duration = (to - from) / scale;
             const bool whole = start <= 0 && duration >= src.duration - 1e-3;
-            t.segments.append({seg.source.path, s->index, start, duration, seg.scale(), whole});
+            t.segments.append({seg.source.path, s->index, start, duration, scale, whole});
         }
+        if (t.segments.isEmpty())
+            continue;
         if (t.type == MediaType::Audio)
             t.volumes = volumeSteps(r.audioMix, track->trackID());
         plan->tracks.append(t);
-        plan->outputDuration = std::max(plan->outputDuration, track->duration().seconds());
+        plan->outputDuration = std::max(plan->outputDuration, std::min(track->duration().seconds(), rangeEnd) - rangeStart);
     }
     if (plan->tracks.isEmpty()) {
         *error = QStringLiteral("The composition has no track to export.");

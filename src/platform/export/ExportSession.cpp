@@ -73,13 +73,16 @@ void ExportSession::run()
             m_progress = 1.0f;
         m_status = outcome.status;
     }
-    if (m_completion)
-        m_completion();
+    // The completion may release the last reference to the session: only locals from here on.
+    const std::shared_ptr<Finish> finish = m_finish;
+    const std::function<void()> completion = std::move(m_completion);
+    if (completion)
+        completion();
     {
-        std::lock_guard lock(m_mutex);
-        m_done = true;
+        std::lock_guard lock(finish->mutex);
+        finish->done = true;
     }
-    m_finished.notify_all();
+    finish->finished.notify_all();
 }
 
 void ExportSession::cancelExport()
@@ -90,21 +93,24 @@ void ExportSession::cancelExport()
             std::lock_guard lock(m_mutex);
             m_error = QStringLiteral("The export was cancelled.");
             m_status = ExportStatus::Cancelled;
-            m_done = true;
         }
-        m_finished.notify_all();
+        {
+            std::lock_guard lock(m_finish->mutex);
+            m_finish->done = true;
+        }
+        m_finish->finished.notify_all();
     }
 }
 
 bool ExportSession::waitUntilFinished(int msecs) const
 {
-    std::unique_lock lock(m_mutex);
-    auto done = [this] { return m_done; };
+    std::unique_lock lock(m_finish->mutex);
+    auto done = [this] { return m_finish->done; };
     if (msecs < 0) {
-        m_finished.wait(lock, done);
+        m_finish->finished.wait(lock, done);
         return true;
     }
-    return m_finished.wait_for(lock, std::chrono::milliseconds(msecs), done);
+    return m_finish->finished.wait_for(lock, std::chrono::milliseconds(msecs), done);
 }
 
 QString ExportSession::error() const

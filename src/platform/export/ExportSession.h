@@ -81,8 +81,13 @@ private:
     std::atomic_bool m_cancel{false};
     std::atomic_bool m_started{false};
     mutable std::mutex m_mutex;
-    mutable std::condition_variable m_finished;
-    bool m_done = false;       // completion returned (guarded by m_mutex)
+    // End-of-work signal, shared with the worker: the completion may destroy the session.
+    struct Finish {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;     // the completion has returned
+    };
+    std::shared_ptr<Finish> m_finish = std::make_shared<Finish>();
     QString m_error;
     QStringList m_skipped;
     std::function<void()> m_completion;

@@ -42,6 +42,38 @@ bool FileCopier::write(const QByteArray &bytes)
     return true;
 }
 
+bool FileCopier::writeZeros(quint64 n)
+{
+    if (n <= (1u << 16))
+        return write(QByteArray(qsizetype(n), '\0'));
+    if (::ftruncate(m_out, off_t(m_outPos + n)) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_outPos += n;
+    return true;
+}
+
+bool FileCopier::writeFreeBox(quint64 size)
+{
+    QByteArray header;
+    const bool large = size > 0xFFFFFFFFull;
+    const quint64 headerSize = large ? 16 : 8;
+    if (size < headerSize)
+        return false;
+    auto put32 = [&header](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char(v >> shift));
+    };
+    put32(large ? 1u : quint32(size));
+    header.append("free", 4);
+    if (large) {
+        put32(quint32(size >> 32));
+        put32(quint32(size));
+    }
+    return write(header) && writeZeros(size - headerSize);
+}
+
 bool FileCopier::fallbackCopy(quint64 offset, quint64 length, quint64 *done)
 {
     std::vector<char> buffer(size_t(std::min<quint64>(length, 8ull << 20)));

@@ -19,6 +19,10 @@ public:
     FileCopier(int inFd, int outFd) : m_in(inFd), m_out(outFd) {}
     // Appends bytes at the current output position.
     bool write(const QByteArray &bytes);
+    // Appends n zero bytes; long runs become a hole in the file instead of written blocks.
+    bool writeZeros(quint64 n);
+    // Appends a free box of size bytes (header and zeros), for padding whose content is unused.
+    bool writeFreeBox(quint64 size);
     // Appends length bytes of the input from offset. progress(bytesDoneOfThisRange)
     // returning false stops the copy (cancelled() then true).
     bool copyRange(quint64 offset, quint64 length, const std::function<bool(quint64)> &progress = {});

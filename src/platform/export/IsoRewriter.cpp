@@ -20,6 +20,7 @@ using namespace boxbytes;
 namespace {
 
 constexpr quint64 kMaxMovieBox = 1ull << 30;
+constexpr quint64 kPage = 4096;
 const QByteArray kXmpUuid = QByteArray::fromHex("BE7ACFCB97A942E89C71999491E3AFAC");
 
 struct Fd {
@@ -206,9 +207,14 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
     for (int pass = 0; pass < 3; ++pass) {
         const quint64 moovSize = movie->serializedSize(useCo64);
         const quint64 newHead = quint64(ftyp.size()) + (moovFirst ? moovSize : 0);
-        padding = 0;
-        if (newHead <= oldHeadSize && (oldHeadSize - newHead == 0 || oldHeadSize - newHead >= 8))
-            padding = oldHeadSize - newHead;
+        if (newHead <= oldHeadSize && (oldHeadSize - newHead == 0 || oldHeadSize - newHead >= 8)) {
+            padding = oldHeadSize - newHead; // the media data stays where it is
+        } else {
+            // The media data moves: keep its offset within a page, so the kernel copies whole pages.
+            padding = (oldHeadSize % kPage + kPage - newHead % kPage) % kPage;
+            if (padding != 0 && padding < 8)
+                padding += kPage;
+        }
         quint64 pos = newHead + padding;
         for (int i = headEnd; i < placed.size(); ++i) {
             Placed &p = placed[i];
@@ -248,9 +254,7 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
     QByteArray head = ftyp;
     if (moovFirst)
         head += *moovBytes;
-    if (padding > 0)
-        head += box("free", QByteArray(qsizetype(padding - 8), '\0'));
-    if (!write(head)) {
+    if (!write(head) || (padding > 0 && !copier.writeFreeBox(padding))) {
         r.error = QStringLiteral("Writing the output failed: %1.").arg(copier.error());
         return r;
     }
@@ -268,7 +272,9 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
                 return r;
             }
             ok = ok && write(bytes);
-        } else if (p.role == Role::Copy || p.role == Role::Padding) {
+        } else if (p.role == Role::Padding) {
+            ok = copier.writeFreeBox(p.box.size); // unused content: zeros, as a hole when long
+        } else if (p.role == Role::Copy) {
             ok = copier.copyRange(p.box.offset, p.box.size, [&](quint64 n) {
                 return !o.progress || o.progress(double(done + n) / double(std::max<quint64>(total, 1)));
             });

@@ -1,0 +1,51 @@
+// The movie box tree: chunk offsets mapped, stco widened to co64.
+
+#include "platform/export/BoxBytes.h"
+#include "platform/export/MovieBox.h"
+
+#include <gtest/gtest.h>
+
+using namespace tagmoor::media;
+using namespace tagmoor::media::boxbytes;
+
+namespace {
+QByteArray stco(const QList<quint32> &offsets)
+{
+    QByteArray p;
+    putU32(p, uint32_t(offsets.size()));
+    for (quint32 o : offsets)
+        putU32(p, o);
+    return fullBox("stco", 0, 0, p);
+}
+QByteArray moovPayload(const QByteArray &table)
+{
+    const QByteArray stbl = box("stbl", table);
+    const QByteArray minf = box("minf", stbl);
+    const QByteArray mdia = box("mdia", minf);
+    return box("mvhd", QByteArray(100, '\0')) + box("trak", mdia) + box("udta", box("\xA9nam", "old"));
+}
+} // namespace
+
+TEST(MovieBox, OffsetsPast4GiBSwitchToCo64)
+{
+    QString error;
+    std::optional<MovieBox> movie = MovieBox::parse(moovPayload(stco({48, 1000, 4000000000u})), &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    EXPECT_EQ(movie->maxChunkOffset(), 4000000000ull);
+    movie->removeMetadata();
+    const quint64 shift = 1ull << 30;
+    const auto map = [shift](quint64 o) -> std::optional<quint64> { return o + shift; };
+    EXPECT_FALSE(movie->serialize(map, false, &error)); // does not fit 32 bits
+    const std::optional<QByteArray> wide = movie->serialize(map, true, &error);
+    ASSERT_TRUE(wide) << error.toStdString();
+    EXPECT_EQ(quint64(wide->size()), movie->serializedSize(true));
+    const qsizetype at = wide->indexOf("co64");
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(wide->indexOf("udta"), -1);
+    EXPECT_EQ(getU32(wide->constData() + at + 8), 3u);
+    EXPECT_EQ(getU64(wide->constData() + at + 12), 48 + shift);
+    EXPECT_EQ(getU64(wide->constData() + at + 28), 4000000000ull + shift);
+    // An offset the mapping cannot place is an error, not a silent copy.
+    EXPECT_FALSE(movie->serialize([](quint64) { return std::optional<quint64>(); }, true, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
