@@ -130,13 +130,18 @@ int main(int argc, char **argv)
             return 1;
     }
     const double bigSize = double(QFileInfo(big).size()) / (1024.0 * 1024.0);
-    run(QStringLiteral("sync"), {});
-    const double copy = timedCopy(big, dir + QStringLiteral("/store/copy.mp4"));
-    QFile::remove(dir + QStringLiteral("/store/copy.mp4"));
-    run(QStringLiteral("sync"), {});
-    const double save = timedSave({import(big)}, dir + QStringLiteral("/store"));
-    std::printf("large video: %.0f MB, cp %.2f s, save %.2f s, ratio %.2f\n", bigSize, copy, save, save / copy);
-    QFile::remove(dir + QStringLiteral("/store/big.mp4"));
+    // Three alternating rounds; the best of each (the page cache favours later runs alike).
+    double copy = 1e9, save = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        run(QStringLiteral("sync"), {});
+        copy = qMin(copy, timedCopy(big, dir + QStringLiteral("/store/copy.mp4")));
+        QFile::remove(dir + QStringLiteral("/store/copy.mp4"));
+        run(QStringLiteral("sync"), {});
+        save = qMin(save, timedSave({import(big)}, dir + QStringLiteral("/store")));
+        QFile::remove(dir + QStringLiteral("/store/big.mp4"));
+    }
+    std::printf("large video: %.0f MB, cp %.2f s, save %.2f s, ratio %.2f (best of 3)\n", bigSize, copy, save,
+                save / copy);
 
     // Small files: half short clips, half MP3 tones.
     const QString clip = dir + QStringLiteral("/clip.mp4");
