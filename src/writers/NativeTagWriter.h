@@ -38,6 +38,9 @@ class TagLibNativeWriter : public NativeTagWriter
 public:
     bool applyEdit(const QString &path, const NativeTagEdit &edit, QString *error) override;
     bool stripAll(const QString &path, QString *error) override;
+
+private:
+    bool saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav);
 };
 
 } // namespace tagmoor::writers

@@ -160,6 +160,34 @@ void setAsfPicture(TagLib::ASF::File &file, const EncodedArtwork &art)
     file.tag()->setAttribute("WM/Picture", TagLib::ASF::Attribute(pic));
 }
 
+// TagLib names the WAV ID3 chunk "ID3 "; other readers look for "id3 " (TagLib
+// and ours read both). Renames it in place; false when the file is unreadable.
+bool renameWavId3Chunk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
+        return true;
+    qint64 at = 12;
+    const qint64 size = file.size();
+    while (at + 8 <= size) {
+        file.seek(at);
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8)
+            break;
+        const quint32 length = quint32(quint8(chunk[4])) | (quint32(quint8(chunk[5])) << 8)
+                               | (quint32(quint8(chunk[6])) << 16) | (quint32(quint8(chunk[7])) << 24);
+        if (chunk.startsWith("ID3 ")) {
+            file.seek(at);
+            return file.write("id3 ", 4) == 4;
+        }
+        at += 8 + qint64(length) + (length & 1);
+    }
+    return true;
+}
+
 // TagLib is not re-entrant over shared static tables on every path; one write at a time.
 QMutex g_tagMutex;
 
@@ -170,6 +198,13 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
     if (edit.texts.isEmpty() && !edit.artwork)
         return true; // nothing to change: the copy stays as it is
     QMutexLocker lock(&g_tagMutex);
+    bool wav = false;
+    const bool saved = saveEdit(path, edit, error, &wav);
+    return saved && (!wav || renameWavId3Chunk(path));
+}
+
+bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
+{
     const QByteArray name = QFile::encodeName(path);
     try {
         TagLib::FileRef ref(name.constData(), false);
@@ -181,6 +216,7 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
         }
         bool saved = false;
         if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
+            *isWav = true;
             setId3(*wav->ID3v2Tag(), edit);
             TagLib::RIFF::Info::Tag *info = wav->InfoTag();
             for (const auto &[field, text] : edit.texts)

@@ -182,6 +182,12 @@ TEST_F(WriterFixture, WavAndAiffStayInTheirFormat)
         const IKImageItemPtr back = import(out);
         EXPECT_EQ(back->fileTitle(), kNonAscii) << name.toStdString();
         EXPECT_EQ(back->fileComposer(), QStringLiteral("Composer")) << name.toStdString();
+        EXPECT_EQ(exif(testsupport::exiftool(out), QStringLiteral("ID3v2_3:Title")), kNonAscii) << name.toStdString();
+        if (name.endsWith(QLatin1String(".wav"))) {
+            // RIFF INFO texts are UTF-8 (no character set is recorded in the file).
+            const QJsonObject info = testsupport::exiftool(out, {QStringLiteral("-charset"), QStringLiteral("RIFF=UTF8")});
+            EXPECT_EQ(exif(info, QStringLiteral("RIFF:Title")), kNonAscii);
+        }
         standard->tracker().waitForAll();
         viewer.clear();
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
