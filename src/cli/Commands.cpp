@@ -5,7 +5,9 @@
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
+#include "cli/PhotoPropertiesCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
 
@@ -19,6 +21,8 @@ void registerCommands(CommandRegistry &registry)
     for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
                           Metadata::ReloadMetadata, Metadata::WriteCreationDate})
         registry.add(std::make_unique<MetadataCommand>(kind));
+    registry.add<PhotoPropertiesCommand>();
+    registry.add<VideoCommand>();
 }
 
 } // namespace tagmoor::cli

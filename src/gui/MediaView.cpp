@@ -6,6 +6,7 @@
 #include "gui/PRDragTableView.h"
 #include "gui/PSHeadTableCell.h"
 #include "gui/VideoPaneView.h"
+#include "gui/VideoToolsBar.h"
 #include "library/ThumbnailCache.h"
 
 #include <QHBoxLayout>
@@ -113,6 +114,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_progress->setMinimumWidth(220);
     bar->addWidget(import);
     bar->addWidget(m_remove);
+    bar->addWidget(new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this));
     bar->addStretch(1);
     m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
     m_stop->setVisible(false);

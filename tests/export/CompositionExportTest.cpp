@@ -97,15 +97,19 @@ TEST(Composition, HalfSpeedStretchesSoundToTheSameLength)
 
 TEST(Composition, TimeRangeCutsTheScaledTimeLine)
 {
-    const QString folder = freshFolder("slowcut");
-    ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), kPresetMediumQuality);
-    session.setOutputPath(folder + "/cut.mov");
-    session.setOutputFileType(OutputFileType::QuickTimeMovie);
-    session.setTimeRange({MediaTime::fromSeconds(2), MediaTime::fromSeconds(3)}); // of the 8 s time line
-    runToEnd(session);
-    ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
-    EXPECT_NEAR(streamDuration(folder + "/cut.mov", "video"), 3.0, 0.1);
-    EXPECT_NEAR(streamDuration(folder + "/cut.mov", "audio"), 3.0, 0.1);
+    for (const QString &preset : {kPresetMediumQuality, kPresetPassthrough}) {
+        SCOPED_TRACE(preset.toStdString());
+        const QString folder = freshFolder("slowcut");
+        ExportSession session(scaled(clips().fourSound(), 4.0, 2.0, true), preset);
+        session.setOutputPath(folder + "/cut.mov");
+        session.setOutputFileType(OutputFileType::QuickTimeMovie);
+        session.setTimeRange({MediaTime::fromSeconds(2), MediaTime::fromSeconds(3)}); // of the 8 s time line
+        runToEnd(session);
+        ASSERT_EQ(session.status(), ExportStatus::Completed) << session.error().toStdString();
+        // Copied video starts at a key frame, so it may begin a little early.
+        EXPECT_NEAR(streamDuration(folder + "/cut.mov", "video"), 3.0, preset == kPresetPassthrough ? 0.6 : 0.1);
+        EXPECT_NEAR(streamDuration(folder + "/cut.mov", "audio"), 3.0, 0.1);
+    }
 }
 
 TEST(Composition, AudioMixVolumeZeroSilencesTheSound)

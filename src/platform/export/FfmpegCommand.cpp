@@ -91,15 +91,16 @@ QStringList ffmpegArguments(const ExportPlan &plan, const ExportRequest &r, cons
     QList<Input> inputs;
     QHash<QString, int> shared;
     auto inputFor = [&](const PlannedSegment &seg, bool share) {
-        const QString key = seg.path + QLatin1Char('|')
+        const QString key = seg.path + QLatin1Char('|') + num(seg.scale) + QLatin1Char('|')
             + (seg.wholeStream ? QStringLiteral("whole") : num(seg.start) + QLatin1Char('+') + num(seg.duration));
         if (share && shared.contains(key))
             return shared.value(key);
         QStringList opts;
         if (!seg.wholeStream) {
             opts << "-ss" << num(seg.start);
+            // A copied stream is cut after -itsscale has rescaled its timestamps.
             if (seg.duration > 0)
-                opts << "-t" << num(seg.duration);
+                opts << "-t" << num(share ? seg.duration * seg.scale : seg.duration);
         }
         inputs.append({seg.path, opts});
         if (share)

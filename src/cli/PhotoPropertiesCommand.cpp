@@ -1,0 +1,153 @@
+#include "cli/PhotoPropertiesCommand.h"
+
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
+#include "platform/image/ImageSource.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tagmoor::cli {
+
+namespace {
+
+using image::PropertyDictionary;
+using image::PropertyValue;
+
+QJsonValue toJson(const PropertyValue &value)
+{
+    switch (value.kind()) {
+    case PropertyValue::Kind::Null:
+        return QJsonValue::Null;
+    case PropertyValue::Kind::Text:
+        return value.text();
+    case PropertyValue::Kind::Integer:
+        return qint64(*value.toInteger());
+    case PropertyValue::Kind::Real:
+        return *value.toDouble();
+    case PropertyValue::Kind::Array: {
+        QJsonArray array;
+        for (const PropertyValue &item : value.array())
+            array.append(toJson(item));
+        return array;
+    }
+    case PropertyValue::Kind::Dictionary: {
+        QJsonObject object;
+        for (const auto &[key, item] : value.dictionary())
+            object.insert(key, toJson(item));
+        return object;
+    }
+    case PropertyValue::Kind::Data:
+        return QString::fromLatin1(value.data().toBase64());
+    }
+    return QJsonValue::Null;
+}
+
+void printDictionary(const PropertyDictionary &dictionary, int depth, QTextStream &out)
+{
+    const QString indent(depth * 2, QLatin1Char(' '));
+    for (const auto &[key, value] : dictionary) {
+        if (value.isDictionary()) {
+            out << indent << key << "\n";
+            printDictionary(value.dictionary(), depth + 1, out);
+        } else {
+            out << indent << key << " = " << value.displayText() << "\n";
+        }
+    }
+}
+
+} // namespace
+
+QString PhotoPropertiesCommand::summary() const
+{
+    return QStringLiteral("show the image properties of photos");
+}
+
+QString PhotoPropertiesCommand::help() const
+{
+    return QStringLiteral(
+        "usage: tagmoor-cli photo properties [--json] PATH...\n"
+        "\n"
+        "Prints each photo's container type, image count and the properties of its\n"
+        "first image: the top-level keys (PixelWidth, Orientation, ...) and the groups\n"
+        "({Exif}, {TIFF}, {GPS}, {IPTC}, ...), keys in plain string order.\n"
+        "\n"
+        "  --json   one JSON array with an object per photo (data as base64)\n"
+        "\n"
+        "Files that are no readable image are named on stderr (exit code 2).\n"
+        "\n"
+        "Example: tagmoor-cli photo properties --json IMG_0001.JPG\n");
+}
+
+int PhotoPropertiesCommand::run(CliContext &context, const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first() != QLatin1String("properties"))
+        return context.usageError(*this, arguments.isEmpty() ? QStringLiteral("missing sub-command")
+                                                             : QStringLiteral("unknown sub-command \"%1\"").arg(arguments.first()));
+    bool json = context.options().json;
+    QStringList paths;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--json"))
+            json = true;
+        else if (argument.startsWith(QLatin1String("--")))
+            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(argument));
+        else
+            paths << argument;
+    }
+    if (paths.isEmpty())
+        return context.usageError(*this, QStringLiteral("no PATH given"));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const int status = runPhotoPropertiesCommand(paths, json, out, err);
+    context.console().out(outText);
+    if (!errText.isEmpty())
+        context.console().err(errText);
+    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
+}
+
+int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err)
+{
+    if (paths.isEmpty()) {
+        err << "usage: tagmoor-cli photo properties [--json] PATH...\n";
+        return 1;
+    }
+    int status = 0;
+    QJsonArray results;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << path << ": " << file.errorString() << "\n";
+            status = 2;
+            continue;
+        }
+        const auto source = image::ImageSource::createWithData(file.readAll());
+        if (!source) {
+            err << path << ": not a readable image\n";
+            status = 2;
+            continue;
+        }
+        const PropertyDictionary properties = source->copyPropertiesAtIndex(0);
+        if (json) {
+            QJsonObject entry;
+            entry.insert(QStringLiteral("path"), path);
+            entry.insert(QStringLiteral("type"), source->type());
+            entry.insert(QStringLiteral("count"), source->count());
+            entry.insert(QStringLiteral("properties"), toJson(PropertyValue(properties)));
+            results.append(entry);
+        } else {
+            out << path << "\n";
+            out << "  type: " << source->type() << "\n";
+            out << "  count: " << source->count() << "\n";
+            printDictionary(properties, 1, out);
+        }
+    }
+    if (json)
+        out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+} // namespace tagmoor::cli

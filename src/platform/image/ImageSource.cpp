@@ -1,0 +1,161 @@
+#include "platform/image/ImageSource.h"
+
+#include "platform/Log.h"
+#include "platform/image/ContainerFacts.h"
+#include "platform/image/ExivSupport.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/image/ImageTypes.h"
+#include "platform/image/PropertyReader.h"
+
+namespace tagmoor::image {
+
+namespace {
+
+// The type of bytes by Exiv2's format detection; empty for no image (or a video).
+QString typeFromExiv2(int exivType, const QByteArray &bytes)
+{
+    switch (exivType) {
+    case Exiv2::ImageType::jpeg:
+        return ImageType::Jpeg;
+    case Exiv2::ImageType::png:
+        return ImageType::Png;
+    case Exiv2::ImageType::tiff:
+        return ImageType::Tiff;
+    case Exiv2::ImageType::cr2:
+        return ImageType::CanonCr2;
+    case Exiv2::ImageType::crw:
+        return ImageType::CanonCrw;
+    case Exiv2::ImageType::mrw:
+        return ImageType::MinoltaMrw;
+    case Exiv2::ImageType::orf:
+        return ImageType::OlympusOrf;
+    case Exiv2::ImageType::raf:
+        return ImageType::FujiRaf;
+    case Exiv2::ImageType::rw2:
+        return ImageType::PanasonicRw2;
+    case Exiv2::ImageType::webp:
+        return ImageType::WebP;
+    case Exiv2::ImageType::psd:
+        return ImageType::Psd;
+    case Exiv2::ImageType::gif:
+        return ImageType::Gif;
+    case Exiv2::ImageType::bmp:
+        return ImageType::Bmp;
+    case Exiv2::ImageType::jp2:
+        return ImageType::Jpeg2000;
+    case Exiv2::ImageType::tga:
+        return ImageType::Tga;
+    case Exiv2::ImageType::bmff:
+        return bmffTypeFromBytes(bytes);
+    default:
+        return {}; // video containers, XMP sidecars, EXV, EPS
+    }
+}
+
+int exiv2TypeOf(const QByteArray &bytes)
+{
+    ensureExiv2();
+    try {
+        return Exiv2::ImageFactory::getType(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()));
+    } catch (...) {
+        return Exiv2::ImageType::none;
+    }
+}
+
+// TIFF-based raws and DNG look like TIFFs to Exiv2: tell them apart by their tags.
+QString refineTiffType(const Exiv2::Image &image, const QByteArray &bytes)
+{
+    if (bytes.mid(8, 4) == "IIII") // Phase One's raw header after the TIFF header
+        return ImageType::PhaseOneIiq;
+    try {
+        const Exiv2::ExifData &exif = image.exifData();
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.DNGVersion")) != exif.end())
+            return ImageType::Dng;
+        bool cfa = false;
+        for (const Exiv2::Exifdatum &d : exif) {
+            if (d.tagName() == "PhotometricInterpretation" && d.count() > 0) {
+                const long value = d.toLong(0);
+                cfa = cfa || value == 32803 || value == 34892;
+            }
+        }
+        if (!cfa)
+            return ImageType::Tiff;
+        const auto make = exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+        return rawTypeForMake(make == exif.end() ? QString() : fromStd(make->toString()));
+    } catch (...) {
+        return ImageType::Tiff;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes)
+{
+    if (bytes.size() < 8)
+        return nullptr;
+    QString type;
+    const int exivType = exiv2TypeOf(bytes);
+    if (exivType != Exiv2::ImageType::none)
+        type = typeFromExiv2(exivType, bytes);
+    else if (bytes.startsWith("FOVb"))
+        type = ImageType::SigmaX3f;
+    else if (const QString bmff = bmffTypeFromBytes(bytes); !bmff.isEmpty())
+        type = bmff;
+    if (type.isEmpty())
+        return nullptr;
+
+    auto source = std::unique_ptr<ImageSource>(new ImageSource);
+    source->m_bytes = bytes;
+    // Exiv2 reads this buffer in place; a JPEG's scans are left out of its sight.
+    source->m_metadataBytes = type == ImageType::Jpeg ? jpegMetadataHead(bytes) : bytes;
+    if (source->m_metadataBytes.isEmpty())
+        source->m_metadataBytes = bytes;
+    std::unique_ptr<Exiv2::Image> image;
+    if (type != ImageType::SigmaX3f) {
+        QString error;
+        image = openExiv2(source->m_metadataBytes, &error);
+        if (!image)
+            qCDebug(lcImage) << "no metadata access:" << error;
+    }
+    if (image && type == ImageType::Tiff)
+        type = refineTiffType(*image, bytes);
+    source->m_type = type;
+    source->m_metadataReadable = image != nullptr;
+
+    QSize headerSize;
+    if (!image || image->pixelWidth() <= 0 || isBmffType(type)) {
+        headerSize = headerPixelSize(bytes, type);
+        // Without metadata access and without a readable header this is no image.
+        if (!image && !headerSize.isValid())
+            return nullptr;
+    }
+    if (type == ImageType::Tiff) {
+        source->m_count = tiffPageCount(bytes);
+    } else if (type == ImageType::Gif) {
+        const auto gif = readGifFacts(bytes);
+        source->m_count = gif ? qMax(1, gif->frames) : 1;
+    } else if (isBmffType(type) && type != ImageType::CanonCr3) {
+        source->m_count = qMax(1, heifImageCount(bytes));
+    }
+    source->m_properties = readProperties(image.get(), bytes, type, headerSize);
+    source->m_exiv2 = std::move(image);
+    return source;
+}
+
+ImageSource::~ImageSource() = default;
+
+std::unique_ptr<Exiv2::Image> ImageSource::takeExiv2Image() const
+{
+    if (m_exiv2)
+        return std::move(m_exiv2);
+    return m_metadataReadable ? openExiv2(m_metadataBytes) : nullptr;
+}
+
+PropertyDictionary ImageSource::copyPropertiesAtIndex(int index) const
+{
+    if (index < 0 || index >= m_count)
+        return {};
+    return m_properties;
+}
+
+} // namespace tagmoor::image

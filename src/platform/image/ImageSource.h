@@ -1,0 +1,54 @@
+#pragma once
+// An image source over a file's bytes: container type, image count and the
+// properties of its images.
+
+#include "platform/image/PropertyValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace Exiv2 {
+class Image;
+}
+
+namespace tagmoor::image {
+
+class ImageSource {
+public:
+    // A source of the bytes, or nullptr when they are no image this layer can read.
+    static std::unique_ptr<ImageSource> createWithData(const QByteArray &bytes);
+
+    // Type identifier (ImageTypes.h), e.g. "public.jpeg".
+    const QString &type() const { return m_type; }
+    // Number of images: TIFF pages, GIF frames, HEIF top-level images; 1 otherwise.
+    int count() const { return m_count; }
+    // Properties of image index (the container's metadata describes its first image;
+    // later images report the same); empty for an index out of range.
+    PropertyDictionary copyPropertiesAtIndex(int index) const;
+    // The bytes the source was made from.
+    const QByteArray &data() const { return m_bytes; }
+    // True when Exiv2 could read the metadata (a rewrite is possible).
+    bool hasMetadataAccess() const { return m_metadataReadable; }
+    // Exiv2's parsed image for a rewrite: the one read at creation the first time
+    // (saving a second parse), a fresh one after; nullptr if unreadable. For a JPEG it
+    // holds the segments before the scans only (jpegMetadataHead).
+    std::unique_ptr<Exiv2::Image> takeExiv2Image() const;
+    // The bytes that image reads; they must outlive it.
+    const QByteArray &exiv2Input() const { return m_metadataBytes; }
+
+    ~ImageSource();
+
+private:
+    ImageSource() = default;
+    QByteArray m_bytes;
+    QString m_type;
+    int m_count = 1;
+    bool m_metadataReadable = false;
+    PropertyDictionary m_properties;
+    QByteArray m_metadataBytes; // what Exiv2 reads: the bytes, or a JPEG's metadata head
+    mutable std::unique_ptr<Exiv2::Image> m_exiv2; // reads m_metadataBytes: declared after it
+};
+
+} // namespace tagmoor::image

@@ -1,0 +1,546 @@
+#include "videotools/VideoToolRun.h"
+
+#include "model/FileTypes.h"
+#include "platform/FileViewer.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "videotools/FrameSchedule.h"
+#include "videotools/FrameWriter.h"
+#include "videotools/VideoFrames.h"
+#include "videotools/VideoToolTitles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tagmoor::videotools {
+
+namespace {
+
+int defaultLimit()
+{
+    return std::max(1, QThread::idealThreadCount() / 2);
+}
+
+ExportPreset presetFor(CompressionQuality quality)
+{
+    switch (quality) {
+    case CompressionQuality::Medium: return ExportPreset::MediumQuality;
+    case CompressionQuality::Low: return ExportPreset::LowQuality;
+    case CompressionQuality::High: break;
+    }
+    return ExportPreset::HighestQuality;
+}
+
+// The GIF's frames are all held at once: past this many bytes in all they
+// are scaled down as they come (a long full-HD video would not fit in memory).
+constexpr qint64 kGifFrameBudget = qint64(1) << 30;
+
+QImage fitInBudget(const QImage &frame, qint64 budget)
+{
+    if (frame.sizeInBytes() <= budget || budget <= 0)
+        return frame;
+    const double scale = std::sqrt(double(budget) / double(frame.sizeInBytes()));
+    return frame.scaled(std::max(1, int(frame.width() * scale)), std::max(1, int(frame.height() * scale)),
+                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// A free name beside path with the same extension: ".<name>.<random>.<ext>".
+QString stagingPathFor(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int attempt = 0;; ++attempt) {
+        const QString candidate = joinPath(info.path(), QStringLiteral(".%1.%2%3")
+                                                            .arg(info.completeBaseName())
+                                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                                            .arg(suffix));
+        if (!QFileInfo::exists(candidate) || attempt > 100)
+            return candidate;
+    }
+}
+
+// Renames from over to (replacing it in one step); false when it failed.
+bool replaceFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    qCWarning(lcVideoTools) << "cannot move the output into place:" << to << std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+bool filtersByVideoTable(VideoTool tool)
+{
+    return tool == VideoTool::Convert || tool == VideoTool::Compress || tool == VideoTool::ExtractAudio;
+}
+
+VideoToolRun::VideoToolRun(VideoToolRequest request, VideoToolServices services)
+    : m_request(std::move(request))
+    , m_services(services)
+    , m_limit(services.maxConcurrentExports > 0 ? services.maxConcurrentExports : defaultLimit())
+    , m_slots(m_limit)
+{
+}
+
+VideoToolRun::~VideoToolRun() = default;
+
+void VideoToolRun::execute()
+{
+    switch (m_request.tool) {
+    case VideoTool::Convert: ConvertVideoMediaFileFileThreader(); break;
+    case VideoTool::Compress: CompressVideoMediaFileFileThreader(); break;
+    case VideoTool::RemoveAudio: RemoveAudioMediaFileFileThreader(); break;
+    case VideoTool::ExtractAudio: ExtractAudioMediaFileFileThreader(); break;
+    case VideoTool::Gif: ConvertGIFMediaFileFileThreader(); break;
+    case VideoTool::Speed: SpeedUpVideoMediaFileFileThreader(); break;
+    case VideoTool::SlowDown: SlowDownVideoMediaFileFileThreader(); break;
+    case VideoTool::Frames: ExtractImagesMediaFileFileThreader(); break;
+    }
+    waitForExports();
+    reportProgress(true);
+}
+
+void VideoToolRun::cancel()
+{
+    m_cancelled = true;
+    QList<std::shared_ptr<ExportJob>> active;
+    {
+        QMutexLocker lock(&m_mutex);
+        active = m_active;
+    }
+    for (const auto &job : active)
+        job->cancel();
+}
+
+double VideoToolRun::progress() const
+{
+    QList<std::shared_ptr<ExportJob>> active;
+    double sum = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_total <= 0)
+            return 1.0;
+        sum = m_doneItems + m_itemFraction;
+        active = m_active;
+    }
+    // Asked outside the lock: a job may wait for its export's thread, whose
+    // completion takes the lock.
+    for (const auto &job : active)
+        sum += std::clamp(job->progress(), 0.0, 1.0);
+    return std::clamp(sum / double(m_total), 0.0, 1.0);
+}
+
+QStringList VideoToolRun::outputs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outputs;
+}
+
+QList<IKImageItemPtr> VideoToolRun::itemsToProcess() const
+{
+    QList<IKImageItemPtr> items;
+    const bool filter = filtersByVideoTable(m_request.tool);
+    for (const IKImageItemPtr &item : m_request.items) {
+        if (!item)
+            continue;
+        if (filter && GetViedoType(pathExtension(item->filePath())) < 0)
+            continue;
+        items << item;
+    }
+    return items;
+}
+
+bool VideoToolRun::hasVideoTrack(const IKImageItemPtr &item) const
+{
+    if (!m_services.media)
+        return true;
+    const SourceFacts facts = m_services.media->facts(item->filePath());
+    if (!facts.hasVideo) {
+        qCInfo(lcVideoTools) << "skipped, no video track:" << item->filePath();
+        return false;
+    }
+    return true;
+}
+
+bool VideoToolRun::prepareOutput(const QString &path, const QString &source) const
+{
+    const QString folder = QFileInfo(path).path();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcVideoTools) << "cannot create the output folder" << folder;
+        return false;
+    }
+    // The export replaces its output by renaming a finished temporary file;
+    // a source lying at the output path is only replaced once it has been read.
+    if (QFileInfo::exists(path) && !isSameFile(path, source) && !QFile::remove(path))
+        qCWarning(lcVideoTools) << "cannot remove the earlier output" << path;
+    return true;
+}
+
+void VideoToolRun::recordOutput(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_outputs << path;
+}
+
+void VideoToolRun::reveal(const QString &path) const
+{
+    FileViewer *viewer = m_services.viewer;
+    if (!viewer)
+        return;
+    const QString root = m_request.storageFolder;
+    MainThread::post([viewer, path, root] { viewer->revealFile(path, root); });
+}
+
+void VideoToolRun::setItemProgress(double fraction)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_itemFraction = fraction;
+    }
+    reportProgress();
+}
+
+void VideoToolRun::finishItem()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_itemFraction = 0;
+        m_doneItems += 1;
+    }
+    reportProgress();
+}
+
+void VideoToolRun::reportProgress(bool force)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!force && now - m_lastReportMs < 100)
+            return;
+        m_lastReportMs = now;
+    }
+    emit progressChanged(progress());
+}
+
+bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Reveal revealRule)
+{
+    // An output that is the source itself is written beside it first and
+    // renamed over it once complete, so the source is read whole.
+    VideoExportRequest request = wanted;
+    const bool staged = isSameFile(wanted.outputPath, wanted.sourcePath);
+    if (staged)
+        request.outputPath = stagingPathFor(wanted.outputPath);
+    while (!m_slots.tryAcquire(1, 100)) {
+        reportProgress();
+        if (m_cancelled)
+            return false;
+    }
+    if (m_cancelled || !m_services.exporter) {
+        m_slots.release();
+        return false;
+    }
+    // The completion may run before start() returns: it marks the entry done
+    // so that a finished job is never listed as active.
+    auto entry = std::make_shared<ActiveExport>();
+    std::shared_ptr<ExportJob> job = m_services.exporter->start(request, [this, request, wanted, staged, number, revealRule, entry](const ExportOutcome &outcome) {
+        {
+            QMutexLocker lock(&m_mutex);
+            entry->done = true;
+            if (entry->job)
+                m_active.removeAll(entry->job);
+            entry->job.reset();
+            m_doneItems += 1;
+        }
+        ExportStatus status = outcome.status;
+        if (staged && status == ExportStatus::Completed && !replaceFile(request.outputPath, wanted.outputPath))
+            status = ExportStatus::Failed;
+        if (staged && status != ExportStatus::Completed)
+            QFile::remove(request.outputPath);
+        switch (status) {
+        case ExportStatus::Completed:
+            recordOutput(wanted.outputPath);
+            if (revealRule == Reveal::Always || (revealRule == Reveal::IfFirst && number == 0))
+                reveal(wanted.outputPath);
+            break;
+        case ExportStatus::Cancelled:
+            qCInfo(lcVideoTools) << "export cancelled:" << request.outputPath;
+            break;
+        default:
+            ++m_failures;
+            qCWarning(lcVideoTools) << "export failed:" << request.outputPath << outcome.error;
+            break;
+        }
+        m_slots.release(); // last: the run may end right after
+    });
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!entry->done && job) {
+            entry->job = job;
+            m_active << job;
+        }
+    }
+    if (m_cancelled && job)
+        job->cancel();
+    if (revealRule == Reveal::OpenStorageAtStart && number == 0 && m_services.viewer) {
+        FileViewer *viewer = m_services.viewer;
+        const QString folder = m_request.storageFolder;
+        MainThread::post([viewer, folder] { viewer->openFolder(folder); });
+    }
+    return true;
+}
+
+void VideoToolRun::waitForExports()
+{
+    while (!m_slots.tryAcquire(m_limit, 100))
+        reportProgress();
+    m_slots.release(m_limit);
+}
+
+// Container conversion: stream copy into MP4, MOV or M4V; the first output is revealed.
+void VideoToolRun::ConvertVideoMediaFileFileThreader()
+{
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    const QString extension = extensionFor(containerForTitle(m_request.senderTitle));
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        const QString folder = mirroredOutputFolder(m_request.storageFolder, item->filePath(), m_request.importRoot);
+        const QString output = joinPath(folder, baseNameOf(item->fileName()) + QLatin1Char('.') + extension);
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        VideoExportRequest export_;
+        export_.sourcePath = item->filePath();
+        export_.outputPath = output;
+        export_.preset = ExportPreset::Passthrough;
+        export_.fileType = outputTypeForExtension(extension);
+        export_.optimizeForNetworkUse = true;
+        if (!startExport(export_, m_processed, Reveal::IfFirst))
+            break;
+        ++m_processed;
+    }
+}
+
+// Compression: re-encode at the chosen quality under the source's name; every output is revealed.
+void VideoToolRun::CompressVideoMediaFileFileThreader()
+{
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    const ExportPreset preset = presetFor(qualityForTitle(m_request.senderTitle));
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        const QString folder = mirroredOutputFolder(m_request.storageFolder, item->filePath(), m_request.importRoot);
+        const QString output = joinPath(folder, item->fileName());
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        VideoExportRequest export_;
+        export_.sourcePath = item->filePath();
+        export_.outputPath = output;
+        export_.preset = preset;
+        export_.fileType = outputTypeForExtension(pathExtension(output));
+        export_.optimizeForNetworkUse = true;
+        if (!startExport(export_, m_processed, Reveal::Always))
+            break;
+        ++m_processed;
+    }
+}
+
+// Sound removal: the first video track alone, re-encoded into a QuickTime movie.
+void VideoToolRun::RemoveAudioMediaFileFileThreader()
+{
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        if (!hasVideoTrack(item)) {
+            finishItem();
+            continue;
+        }
+        const QString output = joinPath(m_request.storageFolder, item->fileName());
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        VideoExportRequest export_;
+        export_.sourcePath = item->filePath();
+        export_.outputPath = output;
+        export_.preset = ExportPreset::HighestQuality;
+        export_.fileType = OutputFileType::QuickTimeMovie;
+        export_.dropAudio = true;
+        if (!startExport(export_, m_processed, Reveal::IfFirst))
+            break;
+        ++m_processed;
+    }
+}
+
+// Sound extraction into "<name>.m4a"; the storage folder is opened for the first item.
+void VideoToolRun::ExtractAudioMediaFileFileThreader()
+{
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        const QString output = joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".m4a"));
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        VideoExportRequest export_;
+        export_.sourcePath = item->filePath();
+        export_.outputPath = output;
+        export_.preset = ExportPreset::AppleM4A;
+        export_.fileType = OutputFileType::AppleM4A;
+        export_.optimizeForNetworkUse = true;
+        if (!startExport(export_, m_processed, Reveal::OpenStorageAtStart))
+            break;
+        ++m_processed;
+    }
+}
+
+// Animated GIF of one frame per whole second, looping endlessly.
+void VideoToolRun::ConvertGIFMediaFileFileThreader()
+{
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        if (!m_services.media || !m_services.gif || !hasVideoTrack(item)) {
+            finishItem();
+            continue;
+        }
+        const QString output = joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".gif"));
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        const SourceFacts facts = m_services.media->facts(item->filePath());
+        const QList<double> times = frameTimes(facts.durationSeconds, 1.0);
+        QList<QImage> frames;
+        if (auto source = m_services.media->openFrames(item->filePath())) {
+            for (qsizetype i = 0; i < times.size() && !m_cancelled; ++i) {
+                if (std::optional<QImage> frame = source->frameAt(times[i], true))
+                    frames << fitInBudget(*frame, kGifFrameBudget / std::max<qsizetype>(1, times.size()));
+                else
+                    qCInfo(lcVideoTools) << "no frame at" << times[i] << "s in" << item->filePath();
+                setItemProgress(double(i + 1) / double(times.size() + 1));
+            }
+        }
+        if (m_cancelled)
+            break;
+        if (m_services.gif->write(output, frames, 0, 1.0)) {
+            recordOutput(output);
+            if (m_processed == 0)
+                reveal(output);
+        } else {
+            ++m_failures;
+            qCWarning(lcVideoTools) << "cannot write the GIF" << output;
+        }
+        ++m_processed;
+        finishItem();
+    }
+}
+
+void VideoToolRun::SpeedUpVideoMediaFileFileThreader()
+{
+    const double factor = m_request.tool == VideoTool::SlowDown ? slowDownFactorForTitle(m_request.senderTitle)
+                                                                : speedFactorForTitle(m_request.senderTitle);
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        if (!hasVideoTrack(item)) {
+            finishItem();
+            continue;
+        }
+        const QString output = joinPath(m_request.storageFolder, item->fileName());
+        if (!prepareOutput(output, item->filePath())) {
+            finishItem();
+            continue;
+        }
+        VideoExportRequest export_;
+        export_.sourcePath = item->filePath();
+        export_.outputPath = output;
+        export_.preset = m_request.tool == VideoTool::SlowDown ? ExportPreset::Passthrough
+                                                               : ExportPreset::HighestQuality;
+        export_.fileType = OutputFileType::QuickTimeMovie;
+        export_.timeScale = 1.0 / factor;
+        if (!startExport(export_, m_processed, Reveal::IfFirst))
+            break;
+        ++m_processed;
+    }
+}
+
+// Slow-down shares the speed worker; only its titles and preset differ.
+void VideoToolRun::SlowDownVideoMediaFileFileThreader()
+{
+    SpeedUpVideoMediaFileFileThreader();
+}
+
+// Still frames at the chosen interval as JPEG files; the first picture is revealed.
+void VideoToolRun::ExtractImagesMediaFileFileThreader()
+{
+    const double interval = frameIntervalForTitle(m_request.senderTitle);
+    const QList<IKImageItemPtr> items = itemsToProcess();
+    m_total = int(items.size());
+    for (const IKImageItemPtr &item : items) {
+        if (m_cancelled)
+            break;
+        if (!m_services.media) {
+            finishItem();
+            continue;
+        }
+        const SourceFacts facts = m_services.media->facts(item->filePath());
+        const QList<FrameShot> shots = frameShots(baseNameOf(item->fileName()), facts.durationSeconds, interval);
+        std::unique_ptr<FrameSource> source = facts.hasVideo ? m_services.media->openFrames(item->filePath()) : nullptr;
+        if (!source && !shots.isEmpty())
+            qCInfo(lcVideoTools) << "no video frames in" << item->filePath();
+        if (source && !QDir().mkpath(m_request.storageFolder))
+            source.reset();
+        for (qsizetype i = 0; source && i < shots.size() && !m_cancelled; ++i) {
+            const FrameShot &shot = shots[i];
+            std::optional<QImage> frame = source->frameAt(shot.seconds, false);
+            if (!frame) {
+                qCInfo(lcVideoTools) << "no frame at" << shot.seconds << "s in" << item->filePath();
+                continue;
+            }
+            const QString output = joinPath(m_request.storageFolder, shot.fileName);
+            if (!isSameFile(output, item->filePath()) && writeJpegAtomically(*frame, output)) {
+                recordOutput(output);
+                if (!m_revealedFrame) {
+                    m_revealedFrame = true;
+                    reveal(output);
+                }
+            } else {
+                ++m_failures;
+                qCWarning(lcVideoTools) << "cannot write the frame" << output;
+            }
+            setItemProgress(double(i + 1) / double(shots.size()));
+        }
+        ++m_processed;
+        finishItem();
+    }
+}
+
+} // namespace tagmoor::videotools
