@@ -222,3 +222,49 @@ TEST_F(WriterFixture, RealAudioFilesKeepTheirFormatWhereM4aCannotHoldThem)
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
     }
 }
+
+namespace {
+
+// The MPEG audio of a file: without its leading ID3v2 tags and a trailing ID3v1 tag.
+QByteArray mpegAudio(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QByteArray d = f.readAll();
+    while (d.startsWith("ID3") && d.size() >= 10) {
+        const qint64 size = (qint64(d[6] & 0x7F) << 21) | (qint64(d[7] & 0x7F) << 14) | (qint64(d[8] & 0x7F) << 7)
+                            | qint64(d[9] & 0x7F);
+        d = d.mid(10 + size + ((d[5] & 0x10) ? 10 : 0));
+    }
+    if (d.size() >= 128 && d.mid(d.size() - 128, 3) == "TAG")
+        d.chop(128);
+    return d;
+}
+
+} // namespace
+
+TEST_F(WriterFixture, RealMp3FilesEndWithOneTagAndTheSameAudio)
+{
+    REQUIRE_CORPUS();
+    for (const char *relative : {"audio/duplicate_id3v2.mp3", "audio/rare_frames.mp3", "audio/itunes10.mp3",
+                                 "audio/ape-id3v1.mp3"}) {
+        SCOPED_TRACE(relative);
+        const QString source = testsupport::copyCorpus(QString::fromLatin1(relative), work);
+        IKImageItemPtr record = import(source);
+        show(record);
+        inputs.audio[AudioField::Title] = kNonAscii;
+        save({record});
+        const QString out = finish().value(0);
+        viewer.clear();
+        ASSERT_FALSE(out.isEmpty());
+        EXPECT_EQ(head(out, 4), QByteArray("ID3\x03"));
+        EXPECT_EQ(occurrences(out, "ID3\x03") + occurrences(out, "ID3\x04"), 1);
+        EXPECT_NE(tail(out, 128).left(3), QByteArray("TAG"));
+        EXPECT_EQ(exif(testsupport::exiftool(out), QStringLiteral("ID3v2_3:Title")), kNonAscii);
+        if (QByteArray(relative) != "audio/ape-id3v1.mp3") { // an APE tag is no ID3 tag: it stays with the audio
+            EXPECT_EQ(mpegAudio(out), mpegAudio(source));
+        }
+        standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
+        commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+    }
+}
