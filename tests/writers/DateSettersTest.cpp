@@ -69,3 +69,36 @@ TEST_F(WriterFixture, Mp3RemovalDropsDownloadOrigin)
     EXPECT_EQ(::getxattr(QFile::encodeName(source).constData(), "user.xdg.origin.url", buffer, sizeof buffer),
               ssize_t(url.size()));
 }
+
+TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
+{
+    const QString m4a = testsupport::makeTone(work + QStringLiteral("/c.m4a"), 1.0, {"-metadata", "title=Keep"});
+    const QString flac = testsupport::makeTone(work + QStringLiteral("/f.flac"), 1.0, {"-metadata", "title=Keep"});
+    const QString date = QStringLiteral("2001:02:03 04:05:06");
+    AudioWriter writer(standard->env());
+
+    IKImageItemPtr record = import(m4a);
+    show(record);
+    writer.SetAuidoExifDateItem(*record, storage + QStringLiteral("/c.m4a"), inputs.audio, date);
+    record = import(flac);
+    show(record);
+    type(AudioField::Comments, QStringLiteral("camera group edited"));
+    writer.SetFlaCAuidoExifItem(*record, storage + QStringLiteral("/f.flac"), inputs.audio, inputs.flags, date);
+    finish();
+
+    IKImageItemPtr back = import(storage + QStringLiteral("/c.m4a"));
+    EXPECT_EQ(back->shootDateStr(), date);
+    EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
+    back = import(storage + QStringLiteral("/f.flac"));
+    EXPECT_EQ(back->shootDateStr(), date);
+    EXPECT_EQ(back->fileComments(), QStringLiteral("camera group edited"));
+
+    // A second FLAC save edits the output of the first.
+    show(import(flac));
+    type(AudioField::Artist, QStringLiteral("Second"));
+    writer.SaveChangedFlaCAuidoExifItem(*record, storage + QStringLiteral("/f.flac"), inputs.audio);
+    finish();
+    back = import(storage + QStringLiteral("/f.flac"));
+    EXPECT_EQ(back->fileArist(), QStringLiteral("Second"));
+    EXPECT_EQ(back->shootDateStr(), date);
+}
