@@ -3,6 +3,8 @@
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
+#include "cli/MetadataCommand.h"
+#include "cli/SaveCommand.h"
 #include "cli/PhotoPropertiesCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/VideoCommand.h"
@@ -14,6 +16,11 @@ void registerCommands(CommandRegistry &registry)
     registry.add<SettingsCommand>();
     registry.add<InfoCommand>();
     registry.add<ItemsCommand>();
+    registry.add<SaveCommand>();
+    using Metadata = MetadataCommand::Kind;
+    for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
+                          Metadata::ReloadMetadata, Metadata::WriteCreationDate})
+        registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
 }

@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "gui/MediaView.h"
+#include "gui/MetadataActions.h"
+#include "gui/PRDragTableView.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
@@ -11,7 +13,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QItemSelectionModel>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +73,18 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
     m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer->addWidget(m_storageLabel, 1);
+    // Save button and metadata menu over the media table's selected rows.
+    auto *metadata = new MetadataActions(m_app, [this] {
+        QList<int> rows;
+        if (QItemSelectionModel *selection = m_media->table()->selectionModel())
+            for (const QModelIndex &index : selection->selectedRows())
+                rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }, mediaPane);
+    connect(metadata, &MetadataActions::outputWritten, this,
+            [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
+    footer->addWidget(metadata);
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
     mediaColumn->addLayout(footer);
     row->addWidget(mediaPane, 1);

@@ -1,0 +1,39 @@
+#pragma once
+// The pass-through export the writers start: the source's streams copied
+// unchanged into an output of the given type whose whole metadata is the
+// given list. The output appears at its path only when complete (temporary
+// file in the output's folder, renamed into place); the completion runs on a
+// worker thread.
+
+#include "platform/export/ExportTypes.h"
+#include "platform/media/MetadataItem.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tagmoor::writers {
+
+struct ExportRequest {
+    QString source;
+    QString output;
+    media::MetadataItemList metadata;
+    media::OutputFileType type = media::OutputFileType::QuickTimeMovie;
+};
+
+struct ExportOutcome {
+    media::ExportStatus status = media::ExportStatus::Unknown;
+    QString error;
+    bool completed() const { return status == media::ExportStatus::Completed; }
+};
+
+class Exporter
+{
+public:
+    using Completion = std::function<void(const ExportOutcome &)>;
+    virtual ~Exporter() = default;
+    // Starts the export and returns at once; completion is called exactly once.
+    virtual void start(const ExportRequest &request, Completion completion) = 0;
+};
+
+} // namespace tagmoor::writers

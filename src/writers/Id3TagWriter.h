@@ -1,0 +1,37 @@
+#pragma once
+// Writes a copy of an MP3 file whose tags are all replaced by one new ID3v2.3
+// tag (ID3v1, ID3v2, Lyrics3, Lyrics3 v2 and MusicMatch removed; no padding,
+// no unsynchronisation). The copy appears at the output only when complete;
+// the output may be the source itself.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tagmoor::writers {
+
+struct Id3Frame {
+    QByteArray id;      // "TIT2", "COMM", "APIC", ...
+    QString text;       // text frames
+    QByteArray picture; // APIC: encoded picture (JPEG or PNG)
+    QString mimeType;   // APIC: "image/jpeg" or "image/png"
+};
+
+class Id3TagWriter
+{
+public:
+    virtual ~Id3TagWriter() = default;
+    // False (with error) when the copy could not be made or tagged.
+    virtual bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
+                           QString *error) = 0;
+};
+
+// Through the media layer's id3lib operations.
+class Id3libTagWriter : public Id3TagWriter
+{
+public:
+    bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
+                   QString *error) override;
+};
+
+} // namespace tagmoor::writers

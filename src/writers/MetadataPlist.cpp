@@ -1,0 +1,288 @@
+#include "writers/MetadataPlist.h"
+
+#include "model/FileTypes.h"
+#include "platform/Log.h"
+#include "writers/ArtworkEncoding.h"
+#include "writers/LocationText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tagmoor::writers {
+
+namespace {
+
+constexpr qint64 kMaxPlistBytes = 256ll * 1024 * 1024;
+
+struct PlistDeleter {
+    void operator()(void *node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+void addText(MetadataEntry &entry, const char *key, const QString &value)
+{
+    if (!value.isNull())
+        entry.fields.append({QString::fromLatin1(key), value});
+}
+
+void addCoordinate(MetadataEntry &entry, const char *key, const QString &sign, double magnitude)
+{
+    if (magnitude != 0)
+        entry.fields.append({QString::fromLatin1(key), signedDecimalText(sign, magnitude)});
+}
+
+MetadataEntry videoEntry(const IKImageItem &r)
+{
+    MetadataEntry e;
+    addText(e, "Created Date", r.fileCreateDateStr());
+    addText(e, "Camera Date", r.shootDateStr());
+    addText(e, "Title", r.fileTitle());
+    addText(e, "Artist", r.fileArist());
+    addText(e, "Publisher", r.filePublisher());
+    addText(e, "Director", r.fileDirector());
+    addText(e, "Copyright", r.fileCopyright());
+    addText(e, "Keywords", r.fileKeyWords());
+    addText(e, "Producer", r.fileproducer());
+    addText(e, "Actors", r.fileActor());
+    addText(e, "Description", r.fileDescription());
+    if (!r.fileImage().isNull()) {
+        const QByteArray tiff = tiffData(r.fileImage());
+        if (!tiff.isEmpty())
+            e.fields.append({QStringLiteral("Artwork Data"), tiff});
+    }
+    addCoordinate(e, "Altitude", r.AtitudeFormat(), r.fileAtitude());
+    addCoordinate(e, "Latitude", r.latitudeFormat(), r.filelatitude());
+    addCoordinate(e, "Longitude", r.longtitudeFormat(), r.filelongtitude());
+    return e;
+}
+
+MetadataEntry audioEntry(const IKImageItem &r)
+{
+    MetadataEntry e;
+    addText(e, "Created Date", r.fileCreateDateStr());
+    addText(e, "Record Date", r.shootDateStr());
+    addText(e, "Title", r.fileTitle());
+    addText(e, "Subtitle", r.fileSubTitle());
+    addText(e, "Artist", r.fileArist());
+    addText(e, "Album", r.fileAblumName());
+    addText(e, "Release Year", r.fileReleasedYear());
+    addText(e, "Copyright", r.fileCopyright());
+    addText(e, "Keywords", r.fileKeyWords());
+    addText(e, "Publisher", r.filePublisher());
+    addText(e, "Track Number", r.fileAlbumArist());
+    addText(e, "Composer", r.fileComposer());
+    addText(e, "Band", r.fileBand());
+    addText(e, "Comments", r.fileComments());
+    addText(e, "Lyrics", r.fileLyricist());
+    return e;
+}
+
+QString takeCString(char *text)
+{
+    const QString out = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return out;
+}
+
+std::optional<QVariant> valueOf(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        // By pointer and length: the copying getter asserts on texts with a NUL inside.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return QVariant(text ? QString::fromUtf8(text, qsizetype(length)) : QString(""));
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char *data = plist_get_data_ptr(node, &length);
+        return QVariant(data ? QByteArray(data, qsizetype(length)) : QByteArray());
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return QVariant(QString::number(value));
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return QVariant(QString::number(value, 'g', 17));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+MetadataEntry entryOf(plist_t dict)
+{
+    MetadataEntry entry;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    if (!it)
+        return entry;
+    for (;;) {
+        char *key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        const QString name = takeCString(key);
+        if (const auto v = valueOf(value))
+            entry.fields.append({name, *v});
+    }
+    std::free(it);
+    return entry;
+}
+
+} // namespace
+
+bool MetadataEntry::has(const QString &key) const
+{
+    for (const auto &field : fields)
+        if (field.first == key)
+            return true;
+    return false;
+}
+
+std::optional<QString> MetadataEntry::text(const QString &key) const
+{
+    for (const auto &field : fields)
+        if (field.first == key && field.second.typeId() == QMetaType::QString)
+            return field.second.toString();
+    return std::nullopt;
+}
+
+void MetadataDocument::set(const QString &name, const MetadataEntry &entry)
+{
+    for (auto &existing : entries) {
+        if (existing.first == name) {
+            existing.second = entry;
+            return;
+        }
+    }
+    entries.append({name, entry});
+}
+
+const MetadataEntry *MetadataDocument::find(const QString &name) const
+{
+    for (const auto &existing : entries)
+        if (existing.first == name)
+            return &existing.second;
+    return nullptr;
+}
+
+QString entryName(const QString &fileName)
+{
+    const QString ext = pathExtension(fileName);
+    return ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
+}
+
+std::optional<MetadataEntry> entryForRecord(const IKImageItem &record)
+{
+    MetadataEntry entry;
+    switch (mediaKindOfPath(record.filePath())) {
+    case MediaKind::Audio: entry = audioEntry(record); break;
+    case MediaKind::Video: entry = videoEntry(record); break;
+    case MediaKind::Other: return std::nullopt;
+    }
+    if (entry.fields.isEmpty())
+        return std::nullopt;
+    return entry;
+}
+
+MetadataDocument documentForRecords(const QList<IKImageItemPtr> &records)
+{
+    MetadataDocument document;
+    for (const IKImageItemPtr &record : records)
+        if (record)
+            if (const auto entry = entryForRecord(*record))
+                document.set(entryName(record->fileName()), *entry);
+    return document;
+}
+
+QByteArray toPlistXml(const MetadataDocument &document)
+{
+    PlistPtr root(plist_new_dict());
+    for (const auto &[name, entry] : document.entries) {
+        plist_t dict = plist_new_dict();
+        for (const auto &[key, value] : entry.fields) {
+            plist_t node = nullptr;
+            if (value.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = value.toByteArray();
+                node = plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+            } else {
+                node = plist_new_string(value.toString().toUtf8().constData());
+            }
+            plist_dict_set_item(dict, key.toUtf8().constData(), node);
+        }
+        plist_dict_set_item(static_cast<plist_t>(root.get()), name.toUtf8().constData(), dict);
+    }
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(static_cast<plist_t>(root.get()), &xml, &length);
+    QByteArray out(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return out;
+}
+
+std::optional<MetadataDocument> fromPlistBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxPlistBytes)
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    PlistPtr root(parsed);
+    if (!parsed || plist_get_node_type(parsed) != PLIST_DICT)
+        return std::nullopt;
+    MetadataDocument document;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(parsed, &it);
+    if (!it)
+        return document;
+    for (;;) {
+        char *key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(parsed, it, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        const QString name = takeCString(key);
+        if (plist_get_node_type(value) == PLIST_DICT)
+            document.set(name, entryOf(value));
+    }
+    std::free(it);
+    return document;
+}
+
+bool writeMetadataPlist(const QString &path, const MetadataDocument &document)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
+        return false;
+    }
+    file.write(toPlistXml(document));
+    if (!file.commit()) {
+        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<MetadataDocument> readMetadataPlist(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPlistBytes)
+        return std::nullopt;
+    return fromPlistBytes(file.readAll());
+}
+
+} // namespace tagmoor::writers

@@ -1,0 +1,70 @@
+#include "writers/SafeFileOps.h"
+
+#include "platform/Log.h"
+#include "platform/export/FileOperations.h"
+#include "platform/export/TemporaryOutput.h"
+#include "writers/OutputPathPlanner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tagmoor::writers {
+
+bool ensureParentFolder(const QString &path)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+bool copyReplacing(const QString &source, const QString &destination)
+{
+    if (normalisedPath(source) == normalisedPath(destination))
+        return QFileInfo::exists(source);
+    if (!ensureParentFolder(destination))
+        return false;
+    const media::FileResult result = media::copyFile(source, destination, true);
+    if (!result.ok)
+        qCWarning(lcWriter) << "cannot copy" << source << "to" << destination << result.error;
+    return result.ok;
+}
+
+bool copyIfMissing(const QString &source, const QString &destination)
+{
+    if (QFileInfo::exists(destination))
+        return true;
+    return copyReplacing(source, destination);
+}
+
+bool moveReplacing(const QString &source, const QString &destination)
+{
+    const media::FileResult result = media::moveFile(source, destination, true);
+    if (!result.ok)
+        qCWarning(lcWriter) << "cannot move" << source << "to" << destination << result.error;
+    return result.ok;
+}
+
+bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)
+{
+    if (!ensureParentFolder(output))
+        return false;
+    media::TemporaryOutput temporary(output);
+    if (!temporary.isValid()) {
+        qCWarning(lcWriter) << temporary.error();
+        return false;
+    }
+    const media::FileResult copied = media::copyFile(base, temporary.path(), true);
+    if (!copied.ok) {
+        qCWarning(lcWriter) << "cannot copy" << base << copied.error;
+        return false;
+    }
+    QFile(temporary.path()).setPermissions(QFile(temporary.path()).permissions() | QFileDevice::WriteOwner);
+    if (!edit(temporary.path()))
+        return false;
+    if (!temporary.commit(true)) {
+        qCWarning(lcWriter) << temporary.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tagmoor::writers

@@ -1,0 +1,28 @@
+#pragma once
+// File steps of the writers over the media layer's file operations, each
+// leaving either the old or the complete new file at the destination.
+
+#include <QString>
+
+#include <functional>
+
+namespace tagmoor::writers {
+
+// Copies source to destination, replacing an older destination. Copying a
+// file onto itself succeeds without change.
+bool copyReplacing(const QString &source, const QString &destination);
+
+// Copies only when nothing stands at destination; true when a file stands there afterwards.
+bool copyIfMissing(const QString &source, const QString &destination);
+
+// Moves source onto destination, replacing it (across file systems too).
+bool moveReplacing(const QString &source, const QString &destination);
+
+// Copies base into a temporary file beside output, lets edit change it, then
+// renames it onto output. Nothing changes at output when a step fails.
+bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);
+
+// Creates the folder of path when missing.
+bool ensureParentFolder(const QString &path);
+
+} // namespace tagmoor::writers

@@ -1,0 +1,97 @@
+#include "writers/SessionExporter.h"
+
+#include "platform/Log.h"
+#include "platform/export/ExportSession.h"
+#include "writers/SafeFileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace tagmoor::writers {
+
+namespace {
+
+// A name in the output's folder that nothing uses (the session creates it).
+QString freshNameBeside(const QString &output)
+{
+    const QFileInfo info(output);
+    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + QLatin1Char('.')
+           + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+}
+
+} // namespace
+
+SessionExporter::~SessionExporter()
+{
+    std::set<std::shared_ptr<media::ExportSession>> running;
+    {
+        QMutexLocker lock(&m_mutex);
+        running.swap(m_running);
+    }
+    for (const auto &session : running)
+        session->waitUntilFinished();
+    running.clear();
+    purgeFinished();
+}
+
+void SessionExporter::finished(media::ExportSession *session)
+{
+    // The session's thread still runs after its completion returns: it is
+    // destroyed later, from another thread, which joins it.
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+        if (it->get() == session) {
+            m_finished.push_back(*it);
+            m_running.erase(it);
+            break;
+        }
+    }
+}
+
+void SessionExporter::purgeFinished()
+{
+    std::vector<std::shared_ptr<media::ExportSession>> done;
+    {
+        QMutexLocker lock(&m_mutex);
+        done.swap(m_finished);
+    }
+    done.clear();
+}
+
+void SessionExporter::start(const ExportRequest &request, Completion completion)
+{
+    purgeFinished();
+    if (!ensureParentFolder(request.output)) {
+        completion({media::ExportStatus::Failed, QStringLiteral("cannot create the folder of %1").arg(request.output)});
+        return;
+    }
+    const QString part = freshNameBeside(request.output);
+    auto session = std::make_shared<media::ExportSession>(request.source, media::kPresetPassthrough);
+    session->setOutputPath(part);
+    session->setOutputFileType(request.type);
+    session->setMetadata(request.metadata);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running.insert(session);
+    }
+    media::ExportSession *raw = session.get();
+    session->exportAsynchronously([this, raw, part, request, completion = std::move(completion)] {
+        ExportOutcome outcome{raw->status(), raw->error()};
+        if (!raw->skippedMetadata().isEmpty())
+            qCInfo(lcExport) << "items not written to" << request.output << raw->skippedMetadata();
+        if (outcome.completed()) {
+            if (!moveReplacing(part, request.output)) {
+                QFile::remove(part);
+                outcome = {media::ExportStatus::Failed, QStringLiteral("cannot move the export into place")};
+            }
+        } else {
+            QFile::remove(part);
+            qCWarning(lcExport) << "export of" << request.source << "ended:" << outcome.error;
+        }
+        completion(outcome);
+        finished(raw);
+    });
+}
+
+} // namespace tagmoor::writers

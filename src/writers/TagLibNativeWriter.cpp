@@ -1,0 +1,318 @@
+#include "writers/NativeTagWriter.h"
+
+#include "platform/Log.h"
+#include "writers/AudioFrames.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace tagmoor::writers {
+
+namespace {
+
+TagLib::String tstr(const QString &s) { return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8); }
+TagLib::ByteVector bytes(const QByteArray &b) { return TagLib::ByteVector(b.constData(), unsigned(b.size())); }
+
+// Vorbis comment / property-map names.
+const char *propertyName(AudioField f)
+{
+    switch (f) {
+    case AudioField::Title: return "TITLE";
+    case AudioField::Subtitle: return "SUBTITLE";
+    case AudioField::Album: return "ALBUM";
+    case AudioField::Artist: return "ARTIST";
+    case AudioField::AlbumArtist: return "TRACKNUMBER";
+    case AudioField::Composer: return "COMPOSER";
+    case AudioField::RecordDate: return "DATE";
+    case AudioField::ReleaseYear: return "YEAR";
+    case AudioField::Copyright: return "COPYRIGHT";
+    case AudioField::Publisher: return "LABEL";
+    case AudioField::Band: return "ALBUMARTIST";
+    case AudioField::Comments: return "COMMENT";
+    case AudioField::Lyrics: return "LYRICIST";
+    case AudioField::CreatedDate: return nullptr;
+    }
+    return nullptr;
+}
+
+// RIFF INFO chunk IDs of WAV files.
+const char *infoChunk(AudioField f)
+{
+    switch (f) {
+    case AudioField::Title: return "INAM";
+    case AudioField::Subtitle: return "ISBJ";
+    case AudioField::Album: return "IPRD";
+    case AudioField::Artist: return "IART";
+    case AudioField::AlbumArtist: return "ITRK";
+    case AudioField::Composer: return "IMUS";
+    case AudioField::RecordDate: return "ICRD";
+    case AudioField::Copyright: return "ICOP";
+    case AudioField::Comments: return "ICMT";
+    case AudioField::Lyrics: return "IWRI";
+    default: return nullptr;
+    }
+}
+
+void setId3(TagLib::ID3v2::Tag &tag, const NativeTagEdit &edit)
+{
+    for (const auto &[field, text] : edit.texts) {
+        const QByteArray id = id3FrameFor(field);
+        if (id.isEmpty())
+            continue;
+        tag.removeFrames(TagLib::ByteVector(id.constData(), 4));
+        if (text.isEmpty())
+            continue;
+        if (id == "COMM") {
+            auto *frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
+            frame->setLanguage("eng");
+            frame->setText(tstr(text));
+            tag.addFrame(frame);
+        } else {
+            auto *frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id.constData(), 4),
+                                                                     TagLib::String::UTF16);
+            frame->setText(tstr(text));
+            tag.addFrame(frame);
+        }
+    }
+    if (edit.artwork) {
+        tag.removeFrames("APIC");
+        auto *pic = new TagLib::ID3v2::AttachedPictureFrame;
+        pic->setMimeType(tstr(edit.artwork->mimeType));
+        pic->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        pic->setPicture(bytes(edit.artwork->data));
+        tag.addFrame(pic);
+    }
+}
+
+TagLib::FLAC::Picture *flacPicture(const EncodedArtwork &art)
+{
+    auto *pic = new TagLib::FLAC::Picture;
+    pic->setType(TagLib::FLAC::Picture::FrontCover);
+    pic->setMimeType(tstr(art.mimeType));
+    pic->setData(bytes(art.data));
+    return pic;
+}
+
+void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool ownPictures)
+{
+    for (const auto &[field, text] : edit.texts) {
+        const char *name = propertyName(field);
+        if (!name)
+            continue;
+        xiph.removeFields(name);
+        if (!text.isEmpty())
+            xiph.addField(name, tstr(text));
+    }
+    if (edit.artwork && ownPictures) {
+        xiph.removeAllPictures();
+        xiph.addPicture(flacPicture(*edit.artwork));
+    }
+}
+
+void setProperties(TagLib::File &file, const NativeTagEdit &edit)
+{
+    TagLib::PropertyMap map = file.properties();
+    for (const auto &[field, text] : edit.texts) {
+        const char *name = propertyName(field);
+        if (!name)
+            continue;
+        if (text.isEmpty())
+            map.erase(name);
+        else
+            map.replace(name, TagLib::StringList(tstr(text)));
+    }
+    file.setProperties(map);
+}
+
+void setMp4Cover(TagLib::MP4::File &file, const EncodedArtwork &art)
+{
+    const auto format = art.isPng() ? TagLib::MP4::CoverArt::PNG : TagLib::MP4::CoverArt::JPEG;
+    TagLib::MP4::CoverArtList list;
+    list.append(TagLib::MP4::CoverArt(format, bytes(art.data)));
+    file.tag()->setItem("covr", TagLib::MP4::Item(list));
+}
+
+void setAsfPicture(TagLib::ASF::File &file, const EncodedArtwork &art)
+{
+    TagLib::ASF::Picture pic;
+    pic.setMimeType(tstr(art.mimeType));
+    pic.setType(TagLib::ASF::Picture::FrontCover);
+    pic.setPicture(bytes(art.data));
+    file.tag()->setAttribute("WM/Picture", TagLib::ASF::Attribute(pic));
+}
+
+// TagLib names the WAV ID3 chunk "ID3 "; other readers look for "id3 " (TagLib
+// and ours read both). Renames it in place; false when the file is unreadable.
+bool renameWavId3Chunk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
+        return true;
+    qint64 at = 12;
+    const qint64 size = file.size();
+    while (at + 8 <= size) {
+        file.seek(at);
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8)
+            break;
+        const quint32 length = quint32(quint8(chunk[4])) | (quint32(quint8(chunk[5])) << 8)
+                               | (quint32(quint8(chunk[6])) << 16) | (quint32(quint8(chunk[7])) << 24);
+        if (chunk.startsWith("ID3 ")) {
+            file.seek(at);
+            return file.write("id3 ", 4) == 4;
+        }
+        at += 8 + qint64(length) + (length & 1);
+    }
+    return true;
+}
+
+// TagLib is not re-entrant over shared static tables on every path; one write at a time.
+QMutex g_tagMutex;
+
+} // namespace
+
+bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edit, QString *error)
+{
+    if (edit.texts.isEmpty() && !edit.artwork)
+        return true; // nothing to change: the copy stays as it is
+    QMutexLocker lock(&g_tagMutex);
+    bool wav = false;
+    const bool saved = saveEdit(path, edit, error, &wav);
+    return saved && (!wav || renameWavId3Chunk(path));
+}
+
+bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
+{
+    const QByteArray name = QFile::encodeName(path);
+    try {
+        TagLib::FileRef ref(name.constData(), false);
+        TagLib::File *file = ref.file();
+        if (!file || !file->isValid() || file->readOnly()) {
+            if (error)
+                *error = QStringLiteral("TagLib cannot write %1").arg(path);
+            return false;
+        }
+        bool saved = false;
+        if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
+            *isWav = true;
+            setId3(*wav->ID3v2Tag(), edit);
+            TagLib::RIFF::Info::Tag *info = wav->InfoTag();
+            for (const auto &[field, text] : edit.texts)
+                if (const char *id = infoChunk(field)) {
+                    if (text.isEmpty())
+                        info->removeField(id);
+                    else
+                        info->setFieldText(id, tstr(text));
+                }
+            saved = wav->save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3);
+        } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
+            setId3(*aiff->tag(), edit);
+            saved = aiff->save(TagLib::ID3v2::v3);
+        } else if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(file)) {
+            // As the MP3 writer leaves them: one ID3v2.3 tag, nothing else.
+            setId3(*mpeg->ID3v2Tag(true), edit);
+            saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
+        } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
+            setXiph(*flac->xiphComment(true), edit, false);
+            if (edit.artwork) {
+                flac->removePictures();
+                flac->addPicture(flacPicture(*edit.artwork));
+            }
+            saved = flac->save();
+        } else if (auto *vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
+            setXiph(*vorbis->tag(), edit, true);
+            saved = vorbis->save();
+        } else if (auto *opus = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
+            setXiph(*opus->tag(), edit, true);
+            saved = opus->save();
+        } else {
+            setProperties(*file, edit);
+            if (edit.artwork) {
+                if (auto *mp4 = dynamic_cast<TagLib::MP4::File *>(file))
+                    setMp4Cover(*mp4, *edit.artwork);
+                else if (auto *asf = dynamic_cast<TagLib::ASF::File *>(file))
+                    setAsfPicture(*asf, *edit.artwork);
+            }
+            saved = file->save();
+        }
+        if (!saved && error)
+            *error = QStringLiteral("TagLib could not save %1").arg(path);
+        return saved;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+bool TagLibNativeWriter::stripAll(const QString &path, QString *error)
+{
+    QMutexLocker lock(&g_tagMutex);
+    const QByteArray name = QFile::encodeName(path);
+    try {
+        TagLib::FileRef ref(name.constData(), false);
+        TagLib::File *file = ref.file();
+        if (!file || !file->isValid() || file->readOnly()) {
+            if (error)
+                *error = QStringLiteral("TagLib cannot write %1").arg(path);
+            return false;
+        }
+        bool saved = false;
+        if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
+            wav->strip();
+            saved = true;
+        } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
+            while (!aiff->tag()->frameList().isEmpty())
+                aiff->tag()->removeFrame(aiff->tag()->frameList().front());
+            saved = aiff->save();
+        } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
+            flac->removePictures();
+            flac->strip(TagLib::FLAC::File::AllTags);
+            if (auto *xiph = flac->xiphComment(false))
+                xiph->removeAllFields();
+            saved = flac->save();
+        } else {
+            file->setProperties(TagLib::PropertyMap());
+            if (auto *mp4 = dynamic_cast<TagLib::MP4::File *>(file))
+                mp4->strip();
+            else if (auto *asf = dynamic_cast<TagLib::ASF::File *>(file))
+                asf->tag()->removeItem("WM/Picture");
+            else if (auto *vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file))
+                vorbis->tag()->removeAllPictures();
+            else if (auto *opus = dynamic_cast<TagLib::Ogg::Opus::File *>(file))
+                opus->tag()->removeAllPictures();
+            saved = file->save();
+        }
+        if (!saved && error)
+            *error = QStringLiteral("TagLib could not save %1").arg(path);
+        return saved;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+} // namespace tagmoor::writers

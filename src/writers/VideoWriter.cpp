@@ -1,0 +1,124 @@
+#include "writers/VideoWriter.h"
+
+#include "platform/FileDates.h"
+#include "platform/Log.h"
+#include "platform/media/MediaAsset.h"
+#include "writers/DateItems.h"
+#include "writers/Exporter.h"
+#include "writers/OutputDateRule.h"
+#include "writers/SafeFileOps.h"
+#include "writers/VideoItems.h"
+#include "writers/WriteTracker.h"
+
+#include <QFileInfo>
+
+namespace tagmoor::writers {
+
+void VideoWriter::exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
+                                     media::OutputFileType type, const QString &createdText, const QString &oldCreated)
+{
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
+    WriterEnvironment &env = m_env;
+    env.tracker.begin();
+    env.exporter.start({source, output, items, type}, [&env, source, output, sourceDates, createdText, oldCreated](
+                                                          const ExportOutcome &outcome) {
+        if (outcome.status == media::ExportStatus::Failed) {
+            // The writer's fallback: the source unchanged, so the user still gets a file.
+            copyReplacing(source, output);
+        }
+        if (outcome.completed() || outcome.status == media::ExportStatus::Failed) {
+            if (QFileInfo::exists(output)) {
+                applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+                env.tracker.reveal(output);
+            }
+        }
+        env.tracker.finish();
+    });
+}
+
+void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
+{
+    const auto asset = media::MediaAsset::open(item.filePath());
+    const VideoWrite write = buildVideoSaveItems(inputs.video, inputs.flags, asset->metadata(), item.fileImage());
+    exportWithDateRule(item.filePath(), output, write.items, videoSaveOutputType(output, write.quickTime),
+                       inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+}
+
+void VideoWriter::ReloadChangedVideoExifDateAction(const IKImageItem &item, const MetadataEntry &entry,
+                                                   const QString &output, const VideoPane &pane)
+{
+    const auto asset = media::MediaAsset::open(item.filePath());
+    const VideoWrite write = buildVideoReloadItems(entry, pane, asset->metadata());
+    const auto type = write.quickTime ? media::OutputFileType::QuickTimeMovie : media::OutputFileType::AppleM4V;
+    exportWithDateRule(item.filePath(), output, write.items, type, entry.textOrEmpty(QStringLiteral("Created Date")),
+                       pane.oldValue(VideoField::CreatedDate));
+}
+
+void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QString &storageFolder, const QString &title,
+                                           const QString &altitude, const QString &latitude, const QString &longitude,
+                                           const QDateTime &date)
+{
+    const QString output = storageFolder + QLatin1Char('/') + QFileInfo(sourcePath).fileName();
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, sourcePath);
+    const auto asset = media::MediaAsset::open(sourcePath);
+    const VideoWrite write = buildVideoSidecarItems(title, date, altitude, latitude, longitude, asset->metadata());
+    const auto type = write.quickTime ? media::OutputFileType::QuickTimeMovie : media::OutputFileType::AppleM4V;
+    WriterEnvironment &env = m_env;
+    env.tracker.begin();
+    env.exporter.start({sourcePath, output, write.items, type}, [&env, sourcePath, output, sourceDates, date](
+                                                                     const ExportOutcome &outcome) {
+        if (outcome.completed()) {
+            const FileDatePair dates = date.isValid() ? FileDatePair{date, date} : sourceDates;
+            applyFileDates(env.fileDates, output, dates);
+            // The new file takes the source's place; a failed move leaves the source as it was.
+            if (output != sourcePath && !moveReplacing(output, sourcePath))
+                qCWarning(lcWriter) << "could not replace" << sourcePath;
+        }
+        env.tracker.finish();
+    });
+}
+
+void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText)
+{
+    const auto asset = media::MediaAsset::open(sourcePath);
+    const media::MetadataItemList items = dateSetterItems(asset->metadata(), dateText);
+    WriterEnvironment &env = m_env;
+    env.tracker.begin();
+    env.exporter.start({sourcePath, output, items, media::OutputFileType::QuickTimeMovie},
+                       [&env, sourcePath, output, dateText](const ExportOutcome &outcome) {
+                           if (outcome.status == media::ExportStatus::Failed)
+                               copyReplacing(sourcePath, output);
+                           if (outcome.completed() || outcome.status == media::ExportStatus::Failed) {
+                               // The source's dates as they are now.
+                               const FileDatePair dates = datesFromText(dateText, readFileDates(env.fileDates, sourcePath));
+                               applyFileDates(env.fileDates, output, dates);
+                               env.tracker.reveal(output);
+                           }
+                           env.tracker.finish();
+                       });
+}
+
+void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane)
+{
+    // Blank items would leave empty atoms behind; the output gets no metadata at all.
+    media::MetadataItemList items;
+    for (const media::MetadataItem &blank : buildVideoRemovalItems(item))
+        if (!blank.stringValue().isEmpty() || !blank.dataValue().isEmpty())
+            items << blank;
+    exportWithDateRule(item.filePath(), output, items, media::OutputFileType::AppleM4V,
+                       pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
+}
+
+void VideoWriter::copyMxf(const IKImageItem &item, const QString &output, const QString &createdText,
+                          const QString &oldCreated)
+{
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, item.filePath());
+    // An existing output of that name is kept; it then gets the dates.
+    copyIfMissing(item.filePath(), output);
+    if (!QFileInfo::exists(output))
+        return;
+    applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+    m_env.tracker.reveal(output);
+}
+
+} // namespace tagmoor::writers

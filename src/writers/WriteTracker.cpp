@@ -1,0 +1,59 @@
+#include "writers/WriteTracker.h"
+
+#include "platform/FileViewer.h"
+
+namespace tagmoor::writers {
+
+WriteTracker::WriteTracker(FileViewer &viewer, QString storageFolder)
+    : m_viewer(viewer), m_storage(std::move(storageFolder))
+{
+}
+
+void WriteTracker::begin()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_running;
+}
+
+void WriteTracker::finish()
+{
+    QMutexLocker lock(&m_mutex);
+    if (--m_running <= 0) {
+        m_running = 0;
+        m_idle.wakeAll();
+    }
+}
+
+void WriteTracker::reveal(const QString &path)
+{
+    std::function<void(const QString &)> handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_outputs << path;
+        m_viewer.revealFile(path, m_storage);
+        handler = m_onReveal;
+    }
+    if (handler)
+        handler(path);
+}
+
+void WriteTracker::setRevealHandler(std::function<void(const QString &)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_onReveal = std::move(handler);
+}
+
+void WriteTracker::waitForAll()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_running > 0)
+        m_idle.wait(&m_mutex);
+}
+
+QStringList WriteTracker::outputs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outputs;
+}
+
+} // namespace tagmoor::writers

@@ -1,0 +1,112 @@
+// The writing commands of tagmoor-cli run in-process: save with --set and
+// --artwork, usage errors, export, reload and removal.
+#include "app/RecordingServices.h"
+#include "cli/CliRunner.h"
+#include "cli/ExitCode.h"
+#include "library/AudioMetadataReader.h"
+#include "library/VideoMetadataReader.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace tagmoor;
+using namespace tagmoor::cli;
+
+namespace {
+
+class CliWritersTest : public ::testing::Test
+{
+protected:
+    CliWritersTest()
+    {
+        registerCommands(registry);
+        storage = home.path() + QStringLiteral("/out");
+        work = home.path() + QStringLiteral("/in");
+        QDir().mkpath(work);
+    }
+
+    struct Result {
+        int code;
+        QString out;
+        QString err;
+    };
+    Result run(QStringList arguments)
+    {
+        arguments.prepend(storage);
+        arguments.prepend(QStringLiteral("--storage"));
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        Console console(outStream, errStream);
+        const CliPlatform platform{defaults, fileDates, version, home.path()};
+        const int code = CliRunner(registry, console).run(arguments, platform);
+        outStream.flush();
+        errStream.flush();
+        return {code, out, err};
+    }
+
+    QTemporaryDir home;
+    QString storage;
+    QString work;
+    MemoryDefaultsStore defaults;
+    PosixFileDates fileDates;
+    FixedVersionSource version;
+    CommandRegistry registry;
+};
+
+QString exif(const QString &path, const QString &tag)
+{
+    return testsupport::exiftool(path).value(tag).toVariant().toString();
+}
+
+} // namespace
+
+TEST_F(CliWritersTest, SaveSetsFieldsAndArtworkAndPrintsOutputs)
+{
+    const QString clip = testsupport::makeClip(work + QStringLiteral("/clip.mp4"), {.seconds = 1, .extraArgs = {}});
+    const QString picture = testsupport::makePicture(work + QStringLiteral("/cover.png"));
+    const QString hash = testsupport::sha256(clip);
+    const Result r = run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=Café – 東京"),
+                          QStringLiteral("--set"), QStringLiteral("keywords=a b"), QStringLiteral("--artwork"), picture,
+                          clip});
+    ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+    const QString out = storage + QStringLiteral("/clip.mp4");
+    EXPECT_EQ(r.out, out + QLatin1Char('\n'));
+    EXPECT_EQ(testsupport::sha256(clip), hash);
+    EXPECT_EQ(exif(out, QStringLiteral("ItemList:Title")), QStringLiteral("Café – 東京"));
+    EXPECT_EQ(exif(out, QStringLiteral("Keys:Keywords")), QStringLiteral("a b"));
+    EXPECT_FALSE(exif(out, QStringLiteral("ItemList:CoverArt")).isEmpty());
+}
+
+TEST_F(CliWritersTest, UsageErrors)
+{
+    const QString song = testsupport::makeTone(work + QStringLiteral("/song.mp3"));
+    EXPECT_EQ(run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("director=x"), song}).code, ExitUsage);
+    EXPECT_EQ(run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title")}).code, ExitUsage);
+    EXPECT_EQ(run({QStringLiteral("save")}).code, ExitUsage);
+    EXPECT_EQ(run({QStringLiteral("reload-metadata"), song}).code, ExitUsage);
+    EXPECT_EQ(run({QStringLiteral("write-creation-date"), QStringLiteral("--all"), song}).code, ExitUsage);
+    EXPECT_FALSE(QFile::exists(storage + QStringLiteral("/song.mp3")));
+}
+
+TEST_F(CliWritersTest, ExportReloadAndRemove)
+{
+    const QString song = testsupport::makeTone(work + QStringLiteral("/song.mp3"), 1.0, {"-metadata", "title=Tune"});
+    Result r = run({QStringLiteral("export-metadata"), song});
+    ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+    const QString plist = storage + QStringLiteral("/metadata.plist");
+    EXPECT_EQ(r.out, plist + QLatin1Char('\n'));
+    EXPECT_EQ(exif(plist, QStringLiteral("XML:SongTitle")), QStringLiteral("Tune"));
+
+    r = run({QStringLiteral("reload-metadata"), QStringLiteral("--plist"), plist, song});
+    ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+    EXPECT_EQ(exif(storage + QStringLiteral("/song.mp3"), QStringLiteral("ID3v2_3:Title")), QStringLiteral("Tune"));
+
+    r = run({QStringLiteral("remove-metadata"), song});
+    ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+    EXPECT_TRUE(exif(storage + QStringLiteral("/song.mp3"), QStringLiteral("ID3v2_3:Title")).isEmpty());
+    EXPECT_EQ(run({QStringLiteral("reload-metadata"), QStringLiteral("--plist"), song, song}).code, ExitUsage);
+}

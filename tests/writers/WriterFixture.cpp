@@ -1,0 +1,84 @@
+#include "writers/WriterFixture.h"
+
+#include "model/FileTypes.h"
+
+#include <QDir>
+
+using namespace tagmoor;
+using namespace tagmoor::writers;
+
+void WriterFixture::SetUp()
+{
+    ASSERT_TRUE(tmp.isValid());
+    work = tmp.path() + QStringLiteral("/work");
+    storage = tmp.path() + QStringLiteral("/storage");
+    QDir().mkpath(work);
+    QDir().mkpath(storage);
+    standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
+    commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+}
+
+namespace {
+
+// The real media layer without the file-metadata index.
+library::MediaSources readerSources()
+{
+    library::MediaSources s;
+    s.openAsset = [](const QString &path) { return media::MediaAsset::open(path); };
+    s.indexItem = [](const QString &) { return std::optional<media::MetadataIndexItem>(); };
+    s.openAudioFile = [](const QString &path) { return media::AudioFile::open(path); };
+    s.creationDate = [](const QString &path) { return PosixFileDates().creationDate(path); };
+    return s;
+}
+
+} // namespace
+
+IKImageItemPtr WriterFixture::import(const QString &path) const
+{
+    if (isAudioFile(path))
+        return library::AudioMetadataReader(readerSources()).read(path);
+    return library::VideoMetadataReader(readerSources()).read(path, library::ImportMode::SingleFile);
+}
+
+void WriterFixture::show(const IKImageItemPtr &record)
+{
+    showRecord(inputs, *record);
+}
+
+void WriterFixture::type(VideoField field, const QString &text)
+{
+    beginEditing(inputs, field);
+    inputs.video[field] = text;
+}
+
+void WriterFixture::type(AudioField field, const QString &text)
+{
+    beginEditing(inputs, field);
+    inputs.audio[field] = text;
+}
+
+void WriterFixture::save(const QList<IKImageItemPtr> &records)
+{
+    commands->SaveMeidaFileChangesAction(records, inputs);
+}
+
+QStringList WriterFixture::finish()
+{
+    standard->tracker().waitForAll();
+    return standard->tracker().outputs();
+}
+
+QString WriterFixture::exif(const QJsonObject &object, const QString &tag)
+{
+    return object.value(tag).toVariant().toString();
+}
+
+QString WriterFixture::decodeErrors(const QString &path)
+{
+    const auto r = testsupport::run(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                     QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    if (r.exitCode != 0 && r.err.trimmed().isEmpty())
+        return QStringLiteral("ffmpeg failed");
+    return QString::fromUtf8(r.err.trimmed());
+}
