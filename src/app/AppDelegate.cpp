@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "platform/Log.h"
+#include "videotools/VideoTools.h"
+#include "writers/MetadataCommands.h"
+#include "writers/StandardWriterEnvironment.h"
 
 #include <QCoreApplication>
 
@@ -29,10 +32,17 @@ AppDelegate::AppDelegate(const Services &services)
     m_import = ImportState();
     m_camera.mCameras.clear();
     setUpMedia();
+    setUpWriters();
+    setUpVideoTools();
 }
 
 AppDelegate::~AppDelegate()
 {
+    cancelVideoToolRuns();
+    m_videoTools.reset();
+    // Waits for the exports still running; their completions use the tracker.
+    m_writers.reset();
+    m_writerEnv.reset();
     m_media.reset();
     if (s_instance == this)
         s_instance = nullptr;

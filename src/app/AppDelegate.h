@@ -1,8 +1,10 @@
 #pragma once
 // The application controller: one per process, reached with GetAppDelegater().
 // It holds the program's state and is the entry point of every command; each
-// command's work lives in its subsystem. Start-up runs in three steps:
-// construction (init), awakeFromNib() and applicationDidFinishLaunching().
+// command's work lives in its subsystem, and the entry points only forward.
+// Start-up runs in three steps: construction (init), awakeFromNib() and
+// applicationDidFinishLaunching(). Commands over the media table take its
+// selected rows (any order; they act in row order).
 
 #include "app/CameraState.h"
 #include "app/EditState.h"
@@ -17,6 +19,21 @@
 #include "library/MediaLibrary.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tagmoor::writers {
+class MetadataCommands;
+class StandardWriterEnvironment;
+}
+namespace tagmoor::videotools {
+enum class VideoTool;
+class VideoToolRun;
+class VideoTools;
+}
 
 namespace tagmoor {
 
@@ -76,6 +93,57 @@ public:
                                             library::PaneKind well);
     library::MediaLibrary &media() { return *m_media; }
 
+    // Metadata writing (AppDelegateWriters.cpp): copies written into the storage
+    // folder from the panes' texts, change flags and old values. Exports end
+    // later (waitForWrites); nothing is written while there is no storage folder.
+    void SaveMeidaFileChangesAction(const QList<int> &selectedRows);
+    void RemoveAllMediaFileAction();
+    void RemoveSelectedMediaFileAction(const QList<int> &selectedRows);
+    void ExportAllArtWokrmetadataAction();
+    void ExportSelectedArtWokrmetadataAction(const QList<int> &selectedRows);
+    // "metadata.plist" of the selected or of every record; false when it could not be written.
+    bool ExportSelectedItemSelectedmetadataAction(const QList<int> &selectedRows);
+    bool ExportSelectedItemAllmetadataAction();
+    // Asks for a property list in the open panel, then openPanelDidEnd16.
+    void ReloadMetaDataPlistAction(const QList<int> &selectedRows);
+    // Reloads plistPath into copies of the selected records; false when it is
+    // no property list dictionary (nothing is written).
+    bool openPanelDidEnd16(const QList<int> &selectedRows, const QString &plistPath);
+    void ChangeAudioMetadataWithFilePath(const QList<int> &selectedRows);
+    // Waits until every write started so far has ended.
+    void waitForWrites();
+    // Outputs written since start-up or the last change of the storage folder, in order.
+    QStringList writtenOutputs() const;
+    // Called with each output once it is written, on the thread that finished the write.
+    void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
+
+    // Video tools (AppDelegateVideoTools.cpp): one worker per run over the
+    // selected rows' records; the sender title picks the variant. Each returns
+    // the started run, or null when the empty-selection alert was shown (or,
+    // logged, when there is no storage folder).
+    std::shared_ptr<videotools::VideoToolRun> ConvertSelectedMediaFileFormatAction(const QList<int> &selectedRows,
+                                                                                   const QString &senderTitle);
+    std::shared_ptr<videotools::VideoToolRun> CompressSelectedMediaFileAction(const QList<int> &selectedRows,
+                                                                              const QString &senderTitle);
+    std::shared_ptr<videotools::VideoToolRun> removeSoundFromMediaFileFormatAction(const QList<int> &selectedRows,
+                                                                                   const QString &senderTitle = {});
+    std::shared_ptr<videotools::VideoToolRun> ExtractSelectedMediaFileAction(const QList<int> &selectedRows,
+                                                                             const QString &senderTitle = {});
+    std::shared_ptr<videotools::VideoToolRun> ConvertSelectedMediaFileToGIFAction(const QList<int> &selectedRows,
+                                                                                  const QString &senderTitle = {});
+    std::shared_ptr<videotools::VideoToolRun> SpeedSelectedMediaFileFormatAction(const QList<int> &selectedRows,
+                                                                                 const QString &senderTitle);
+    std::shared_ptr<videotools::VideoToolRun> SlowDownVideoMediaFileFormatAction(const QList<int> &selectedRows,
+                                                                                 const QString &senderTitle);
+    std::shared_ptr<videotools::VideoToolRun> ExtractImagesSelectedMediaFileAction(const QList<int> &selectedRows,
+                                                                                   const QString &senderTitle);
+    // The command of tool (one of the eight above), for menus built from the tool list.
+    std::shared_ptr<videotools::VideoToolRun> startVideoTool(videotools::VideoTool tool,
+                                                             const QList<int> &selectedRows,
+                                                             const QString &senderTitle);
+    // The tools' shell, to observe the runs it starts (runStarted).
+    videotools::VideoTools &videoTools() { return *m_videoTools; }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -96,6 +164,17 @@ public:
 private:
     void registerNotifications();
     void setUpMedia();
+    void setUpWriters();
+    void setUpVideoTools();
+    // The writers over the current storage folder (rebuilt when it changes); null without one.
+    writers::MetadataCommands *writerCommands();
+    QList<IKImageItemPtr> recordsAt(const QList<int> &rows) const;
+    QList<IKImageItemPtr> everyRecord() const;
+    using VideoToolCommand = std::shared_ptr<videotools::VideoToolRun> (videotools::VideoTools::*)(const QString &);
+    // Runs one of the shell's commands over the records of selectedRows.
+    std::shared_ptr<videotools::VideoToolRun> runVideoTool(VideoToolCommand command, const QList<int> &selectedRows,
+                                                           const QString &senderTitle);
+    void cancelVideoToolRuns();
 
     Services m_services;
     Preferences m_preferences;
@@ -110,6 +189,16 @@ private:
     PreferenceWindowState m_preferenceWindow;
     qint32 m_macOsVer = 0;
     std::unique_ptr<library::MediaLibrary> m_media;
+
+    QString m_writerStorage;
+    std::function<void(const QString &)> m_outputWritten;
+    std::unique_ptr<writers::StandardWriterEnvironment> m_writerEnv;
+    std::unique_ptr<writers::MetadataCommands> m_writers;
+
+    // The rows the starting video tool reads its selection from (set while it starts).
+    QList<int> m_videoToolRows;
+    std::unique_ptr<videotools::VideoTools> m_videoTools;
+    QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
 };
 
 } // namespace tagmoor

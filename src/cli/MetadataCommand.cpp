@@ -4,13 +4,8 @@
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "cli/MetadataCommandSupport.h"
-#include "writers/ControllerInputs.h"
-
-#include <QFileInfo>
 
 namespace tagmoor::cli {
-
-using namespace tagmoor::writers;
 
 QString MetadataCommand::name() const
 {
@@ -96,39 +91,38 @@ int MetadataCommand::run(CliContext &context, const QStringList &arguments)
         return context.usageError(*this, QStringLiteral("no --plist FILE given"));
 
     AppDelegate &app = context.app();
-    const QList<IKImageItemPtr> selected = importAndSelectAll(app, paths);
-    const QList<IKImageItemPtr> records = all ? allRecords(app) : selected;
+    const QList<int> rows = importAndSelectAll(app, paths);
     // The panes show the first selected record, as after a selection in the window.
-    if (!selected.isEmpty()) {
-        const library::PaneKind pane = library::paneForRecord(*selected.first());
-        if (pane == library::PaneKind::Audio)
-            app.ShowAudioViewWithItem(selected.first());
-        else if (pane == library::PaneKind::Video)
-            app.ShowVideoViewWithItem(selected.first());
-    }
-    const SaveInputs inputs = saveInputsOf(app);
-
-    WriterSession session(app);
-    MetadataCommands &commands = session.commands();
+    showFirstRow(app, rows);
     switch (m_kind) {
     case Kind::RemoveMetadata:
-        commands.RemoveMediaFiles(records, inputs,
-                                  {app.importState().bImportLocalFolder, app.importState().bImportLocalPath});
+        if (all)
+            app.RemoveAllMediaFileAction();
+        else
+            app.RemoveSelectedMediaFileAction(rows);
         break;
-    case Kind::ExportMetadata:
-        if (!commands.ExportMetadata(records)) {
+    case Kind::ExportMetadata: {
+        const bool written = all ? app.ExportSelectedItemAllmetadataAction()
+                                 : app.ExportSelectedItemSelectedmetadataAction(rows);
+        if (!written) {
             context.console().err(QStringLiteral("tagmoor-cli: cannot write metadata.plist\n"));
             return ExitInternal;
         }
         break;
-    case Kind::ExportArtwork: commands.ExportArtwork(records); break;
+    }
+    case Kind::ExportArtwork:
+        if (all)
+            app.ExportAllArtWokrmetadataAction();
+        else
+            app.ExportSelectedArtWokrmetadataAction(rows);
+        break;
     case Kind::ReloadMetadata:
-        if (!commands.ReloadMetaDataPlist(records, plist, inputs))
+        if (!app.openPanelDidEnd16(rows, plist))
             return context.usageError(*this, QStringLiteral("\"%1\" is no metadata property list").arg(plist));
         break;
-    case Kind::WriteCreationDate: commands.ChangeAudioMetadataWithFilePath(records); break;
+    case Kind::WriteCreationDate: app.ChangeAudioMetadataWithFilePath(rows); break;
     }
-    return session.finish(context);
+    return finishWrites(context);
 }
 
 } // namespace tagmoor::cli

@@ -9,32 +9,34 @@
 
 namespace tagmoor::cli {
 
-QList<IKImageItemPtr> importAndSelectAll(AppDelegate &app, const QStringList &paths)
+QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths)
 {
     app.importMediaItemsThreader(paths);
     app.media().waitForImports();
-    const auto &list = app.media().model().mediaList();
-    return QList<IKImageItemPtr>(list.begin(), list.end());
+    QList<int> rows;
+    for (int row = 0; row < app.media().model().rowCount(); ++row)
+        rows << row;
+    return rows;
 }
 
-QList<IKImageItemPtr> allRecords(AppDelegate &app)
+library::PaneKind showFirstRow(AppDelegate &app, const QList<int> &rows)
 {
-    const ItemList &items = app.localPhotoItemArray();
-    return QList<IKImageItemPtr>(items.begin(), items.end());
+    const QList<IKImageItemPtr> first = app.media().model().recordsAt(rows.mid(0, 1));
+    if (first.isEmpty())
+        return library::PaneKind::None;
+    const library::PaneKind pane = library::paneForRecord(*first.first());
+    if (pane == library::PaneKind::Audio)
+        app.ShowAudioViewWithItem(first.first());
+    else if (pane == library::PaneKind::Video)
+        app.ShowVideoViewWithItem(first.first());
+    return pane;
 }
 
-WriterSession::WriterSession(AppDelegate &app)
-    : m_standard(std::make_unique<writers::StandardWriterEnvironment>(app.services().fileDates,
-                                                                       app.services().fileViewer,
-                                                                       app.storagelocation())),
-      m_commands(std::make_unique<writers::MetadataCommands>(m_standard->env(), app.storagelocation()))
+int finishWrites(CliContext &context)
 {
-}
-
-int WriterSession::finish(CliContext &context)
-{
-    m_standard->tracker().waitForAll();
-    const QStringList outputs = m_standard->tracker().outputs();
+    AppDelegate &app = context.app();
+    app.waitForWrites();
+    const QStringList outputs = app.writtenOutputs();
     QJsonArray array;
     for (const QString &path : outputs)
         array.append(path);

@@ -1,16 +1,12 @@
 #pragma once
 // What the metadata-writing commands of tagmoor-cli share: importing the
-// paths with all their rows selected, the writers over the controller's
-// services, and printing each output written.
+// paths with all their rows selected, showing the first record in its pane,
+// and printing each output written.
 
-#include "model/IKImageItem.h"
-#include "writers/MetadataCommands.h"
-#include "writers/StandardWriterEnvironment.h"
+#include "library/PaneFill.h"
 
 #include <QList>
 #include <QStringList>
-
-#include <memory>
 
 namespace tagmoor {
 class AppDelegate;
@@ -27,24 +23,14 @@ struct RecordArguments {
     QStringList paths;
 };
 
-// Imports the paths; the rows of the media table (all of them, as selected) in row order.
-QList<IKImageItemPtr> importAndSelectAll(AppDelegate &app, const QStringList &paths);
-// The whole item list in list order.
-QList<IKImageItemPtr> allRecords(AppDelegate &app);
-
-// The writers of one command run over the controller's file dates and file viewer.
-class WriterSession
-{
-public:
-    explicit WriterSession(AppDelegate &app);
-    writers::MetadataCommands &commands() { return *m_commands; }
-    // Waits for every export, then prints the outputs (text: one path a line; JSON: "outputs").
-    int finish(CliContext &context);
-
-private:
-    std::unique_ptr<writers::StandardWriterEnvironment> m_standard;
-    std::unique_ptr<writers::MetadataCommands> m_commands;
-};
+// Imports the paths and waits for the import; every row of the media table, in row order.
+QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths);
+// Shows the record of the first row in its pane, as a selection in the window
+// does; the pane it went to (None when there are no rows or no such pane).
+library::PaneKind showFirstRow(AppDelegate &app, const QList<int> &rows);
+// Waits for every write of the controller, then prints the outputs (text: one
+// path a line; JSON: "outputs").
+int finishWrites(CliContext &context);
 
 // An absolute, clean path for a command-line argument.
 QString absoluteArgument(const QString &argument);

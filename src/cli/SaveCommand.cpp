@@ -69,20 +69,12 @@ int SaveCommand::run(CliContext &context, const QStringList &arguments)
         return context.usageError(*this, QStringLiteral("no picture file \"%1\"").arg(artwork));
 
     AppDelegate &app = context.app();
-    const QList<IKImageItemPtr> records = importAndSelectAll(app, paths);
-    if (records.isEmpty())
-        return WriterSession(app).finish(context);
-    const library::PaneKind pane = library::paneForRecord(*records.first());
-    if (pane == library::PaneKind::Audio)
-        app.ShowAudioViewWithItem(records.first());
-    else if (pane == library::PaneKind::Video)
-        app.ShowVideoViewWithItem(records.first());
-    if (!artwork.isEmpty()) {
-        QList<int> rows;
-        for (int i = 0; i < records.size(); ++i)
-            rows.append(i);
+    const QList<int> rows = importAndSelectAll(app, paths);
+    if (rows.isEmpty())
+        return finishWrites(context);
+    const library::PaneKind pane = showFirstRow(app, rows);
+    if (!artwork.isEmpty())
         app.NSDragOperationImageViewNoteHandle({artwork}, rows, pane);
-    }
 
     SaveInputs inputs = saveInputsOf(app);
     for (const auto &[name, text] : sets) {
@@ -104,9 +96,8 @@ int SaveCommand::run(CliContext &context, const QStringList &arguments)
     applyTexts(inputs.audio, app.media().audioPane());
     applyTexts(inputs.video, app.media().videoPane());
 
-    WriterSession session(app);
-    session.commands().SaveMeidaFileChangesAction(records, inputs);
-    return session.finish(context);
+    app.SaveMeidaFileChangesAction(rows);
+    return finishWrites(context);
 }
 
 } // namespace tagmoor::cli

@@ -3,9 +3,8 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
-#include "library/MediaLibrary.h"
-#include "videotools/StandardVideoServices.h"
-#include "videotools/VideoTools.h"
+#include "cli/MetadataCommandSupport.h"
+#include "videotools/VideoToolRun.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -145,27 +144,9 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     QStringList paths;
     for (const QString &path : invocation->paths)
         paths << QFileInfo(path).absoluteFilePath();
-    app.importMediaItemsThreader(paths);
-    app.media().waitForImports();
-
-    // Every row of the media table selected, in row order.
-    library::MediaTableModel &table = app.media().model();
-    QList<int> rows;
-    for (int row = 0; row < table.rowCount(); ++row)
-        rows << row;
-    const QList<IKImageItemPtr> selection = table.recordsAt(rows);
-    videotools::StandardVideoServices standard;
-    videotools::VideoToolsEnvironment env;
-    env.selectedItems = [&selection] { return selection; };
-    env.storageFolder = [&app] { return app.storagelocation(); };
-    env.importRoot = [&app] {
-        return videotools::ImportRoot{app.importState().bImportLocalFolder, app.importState().bImportLocalPath};
-    };
-    env.alerts = &app.services().alerts;
-    env.services = standard.services(&app.services().fileViewer);
-    videotools::VideoTools tools(env);
-
-    const std::shared_ptr<videotools::VideoToolRun> run = tools.start(invocation->tool, invocation->senderTitle);
+    const QList<int> rows = importAndSelectAll(app, paths);
+    const std::shared_ptr<videotools::VideoToolRun> run =
+        app.startVideoTool(invocation->tool, rows, invocation->senderTitle);
     if (!run)
         return ExitAlert;
     const bool terminal = isatty(STDERR_FILENO) == 1;

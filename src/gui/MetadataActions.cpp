@@ -1,32 +1,15 @@
 #include "gui/MetadataActions.h"
 
 #include "app/AppDelegate.h"
-#include "writers/ControllerInputs.h"
-#include "writers/MetadataCommands.h"
-#include "writers/StandardWriterEnvironment.h"
+#include "platform/MainThread.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace tagmoor::gui {
-
-namespace {
-
-QList<IKImageItemPtr> recordsOf(AppDelegate &app, const QList<int> &rows)
-{
-    return app.media().model().recordsAt(rows);
-}
-
-QList<IKImageItemPtr> everyRecord(AppDelegate &app)
-{
-    const ItemList &items = app.localPhotoItemArray();
-    return QList<IKImageItemPtr>(items.begin(), items.end());
-}
-
-} // namespace
 
 MetadataActions::MetadataActions(AppDelegate &app, SelectedRows selectedRows, QWidget *parent)
     : QWidget(parent), m_app(app), m_selectedRows(std::move(selectedRows))
@@ -53,71 +36,35 @@ MetadataActions::MetadataActions(AppDelegate &app, SelectedRows selectedRows, QW
     m_menu->addAction(tr("Reload Metadata..."), this, &MetadataActions::ReloadMetaDataPlistAction);
     m_menu->addSeparator();
     m_menu->addAction(tr("Write Creation Date"), this, &MetadataActions::ChangeAudioMetadataWithFilePath);
-}
 
-MetadataActions::~MetadataActions() = default;
-
-writers::MetadataCommands &MetadataActions::commands()
-{
-    const QString storage = m_app.storagelocation();
-    if (!m_commands || storage != m_storage) {
-        m_commands.reset();
-        m_env = std::make_unique<writers::StandardWriterEnvironment>(m_app.services().fileDates,
-                                                                     m_app.services().fileViewer, storage);
-        // Reveals arrive on export threads; the signal is queued to this widget's thread.
-        m_env->tracker().setRevealHandler([this](const QString &path) {
-            QMetaObject::invokeMethod(this, [this, path] { emit outputWritten(path); }, Qt::QueuedConnection);
+    // Writes end on export threads; the signal is sent on the GUI thread while this widget lives.
+    m_app.setOutputWrittenHandler([self = QPointer<MetadataActions>(this)](const QString &path) {
+        MainThread::post([self, path] {
+            if (self)
+                emit self->outputWritten(path);
         });
-        m_commands = std::make_unique<writers::MetadataCommands>(m_env->env(), storage);
-        m_storage = storage;
-    }
-    return *m_commands;
+    });
 }
 
-void MetadataActions::SaveMeidaFileChangesAction()
+MetadataActions::~MetadataActions()
 {
-    const QList<IKImageItemPtr> records = recordsOf(m_app, m_selectedRows());
-    if (!records.isEmpty())
-        commands().SaveMeidaFileChangesAction(records, writers::saveInputsOf(m_app));
+    m_app.setOutputWrittenHandler({});
 }
 
-void MetadataActions::RemoveAllMediaFileAction()
-{
-    commands().RemoveMediaFiles(everyRecord(m_app), writers::saveInputsOf(m_app),
-                                {m_app.importState().bImportLocalFolder, m_app.importState().bImportLocalPath});
-}
-
-void MetadataActions::RemoveSelectedMediaFileAction()
-{
-    commands().RemoveMediaFiles(recordsOf(m_app, m_selectedRows()), writers::saveInputsOf(m_app),
-                                {m_app.importState().bImportLocalFolder, m_app.importState().bImportLocalPath});
-}
-
-void MetadataActions::ExportAllArtWokrmetadataAction() { commands().ExportArtwork(everyRecord(m_app)); }
-
+void MetadataActions::SaveMeidaFileChangesAction() { m_app.SaveMeidaFileChangesAction(m_selectedRows()); }
+void MetadataActions::RemoveAllMediaFileAction() { m_app.RemoveAllMediaFileAction(); }
+void MetadataActions::RemoveSelectedMediaFileAction() { m_app.RemoveSelectedMediaFileAction(m_selectedRows()); }
+void MetadataActions::ExportAllArtWokrmetadataAction() { m_app.ExportAllArtWokrmetadataAction(); }
 void MetadataActions::ExportSelectedArtWokrmetadataAction()
 {
-    commands().ExportArtwork(recordsOf(m_app, m_selectedRows()));
+    m_app.ExportSelectedArtWokrmetadataAction(m_selectedRows());
 }
-
 void MetadataActions::ExportSelectedItemSelectedmetadataAction()
 {
-    commands().ExportMetadata(recordsOf(m_app, m_selectedRows()));
+    m_app.ExportSelectedItemSelectedmetadataAction(m_selectedRows());
 }
-
-void MetadataActions::ExportSelectedItemAllmetadataAction() { commands().ExportMetadata(everyRecord(m_app)); }
-
-void MetadataActions::ReloadMetaDataPlistAction()
-{
-    const QString path = QFileDialog::getOpenFileName(window(), tr("Please select extracted metadata plist to reload."));
-    if (path.isEmpty())
-        return;
-    commands().ReloadMetaDataPlist(recordsOf(m_app, m_selectedRows()), path, writers::saveInputsOf(m_app));
-}
-
-void MetadataActions::ChangeAudioMetadataWithFilePath()
-{
-    commands().ChangeAudioMetadataWithFilePath(recordsOf(m_app, m_selectedRows()));
-}
+void MetadataActions::ExportSelectedItemAllmetadataAction() { m_app.ExportSelectedItemAllmetadataAction(); }
+void MetadataActions::ReloadMetaDataPlistAction() { m_app.ReloadMetaDataPlistAction(m_selectedRows()); }
+void MetadataActions::ChangeAudioMetadataWithFilePath() { m_app.ChangeAudioMetadataWithFilePath(m_selectedRows()); }
 
 } // namespace tagmoor::gui

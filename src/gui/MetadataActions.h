@@ -1,13 +1,12 @@
 #pragma once
 // The save button of the media view and the items of its metadata menu, wired
-// to the writers' commands over the selected rows. Where each write went is
-// reported through outputWritten (the reveal request), on the GUI thread.
+// to the controller's writing commands over the selected rows. Where each
+// write went is reported through outputWritten, on the GUI thread.
 
 #include <QList>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QMenu;
 class QPushButton;
@@ -15,11 +14,6 @@ class QToolButton;
 
 namespace tagmoor {
 class AppDelegate;
-}
-
-namespace tagmoor::writers {
-class StandardWriterEnvironment;
-class MetadataCommands;
 }
 
 namespace tagmoor::gui {
@@ -50,17 +44,11 @@ signals:
     void outputWritten(const QString &path);
 
 private:
-    // The writers over the current storage folder (rebuilt when it changes).
-    writers::MetadataCommands &commands();
-
     AppDelegate &m_app;
     SelectedRows m_selectedRows;
     QPushButton *m_save;
     QToolButton *m_menuButton;
     QMenu *m_menu;
-    QString m_storage;
-    std::unique_ptr<writers::StandardWriterEnvironment> m_env;
-    std::unique_ptr<writers::MetadataCommands> m_commands;
 };
 
 } // namespace tagmoor::gui

@@ -1,18 +1,15 @@
 #pragma once
-// The video tools of the media view: a "Video Tools" button with the batch
-// menu over the selected rows, and the progress bar of the running tools.
+// The video tools of the media view: a "Video Tools" button whose batch menu
+// sends the controller's video-tool commands over the selected rows, and the
+// progress bar of the runs the tools start.
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QToolButton;
 
 namespace tagmoor {
 class AppDelegate;
-}
-namespace tagmoor::videotools {
-class VideoTools;
 }
 
 namespace tagmoor::gui {
@@ -29,10 +26,8 @@ public:
 
     QToolButton *button() const { return m_button; }
     VideoProgressBar *progress() const { return m_progress; }
-    videotools::VideoTools &tools() { return *m_tools; }
 
 private:
-    std::unique_ptr<videotools::VideoTools> m_tools;
     QToolButton *m_button;
     VideoProgressBar *m_progress;
 };

@@ -19,6 +19,10 @@ struct MenuFixture : Harness {
     FakeMedia media;
     FakeGif gif;
     MenuFixture() : Harness({&exporter, &media, &gif, nullptr, 1}) {}
+    gui::VideoBatchMenu::Trigger trigger()
+    {
+        return [this](VideoTool tool, const QString &title) { tools.start(tool, title); };
+    }
 };
 
 QAction *findAction(QMenu *menu, const QString &text)
@@ -38,7 +42,7 @@ QAction *findAction(QMenu *menu, const QString &text)
 TEST(VideoBatchMenu, HoldsEveryToolUnderItsTitles)
 {
     MenuFixture f;
-    gui::VideoBatchMenu menu(f.tools);
+    gui::VideoBatchMenu menu(f.trigger());
     for (const char *title : {"Convert to MP4", "Convert to MOV", "Convert to M4V", "High video quality",
                               "Medium video quality", "Low video quality", "0.2X", "2X", "20X",
                               "5 pics per second", "1 picture every 30 seconds"})
@@ -54,7 +58,7 @@ TEST(VideoBatchMenu, ProgressBarFollowsTheRunAndCancels)
     MenuFixture f;
     f.select(f.dir.filePath("a.mp4"));
     f.select(f.dir.filePath("b.mp4"));
-    gui::VideoBatchMenu menu(f.tools);
+    gui::VideoBatchMenu menu(f.trigger());
     gui::VideoProgressBar progress;
     QObject::connect(&f.tools, &VideoTools::runStarted, &progress, &gui::VideoProgressBar::track);
     std::shared_ptr<VideoToolRun> run;
