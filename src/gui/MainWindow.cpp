@@ -90,6 +90,9 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     row->addWidget(mediaPane, 1);
     column->addWidget(body, 1);
     setCentralWidget(central);
+    // Made now so that the first message does not shift the layout; light text on the black window.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(150,146,145); font-size: 11px; }"));
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
         m_app.notifications().post(
