@@ -121,26 +121,20 @@ public:
     // selected rows' records; the sender title picks the variant. Each returns
     // the started run, or null when the empty-selection alert was shown (or,
     // logged, when there is no storage folder).
-    std::shared_ptr<videotools::VideoToolRun> ConvertSelectedMediaFileFormatAction(const QList<int> &selectedRows,
-                                                                                   const QString &senderTitle);
-    std::shared_ptr<videotools::VideoToolRun> CompressSelectedMediaFileAction(const QList<int> &selectedRows,
-                                                                              const QString &senderTitle);
-    std::shared_ptr<videotools::VideoToolRun> removeSoundFromMediaFileFormatAction(const QList<int> &selectedRows,
-                                                                                   const QString &senderTitle = {});
-    std::shared_ptr<videotools::VideoToolRun> ExtractSelectedMediaFileAction(const QList<int> &selectedRows,
-                                                                             const QString &senderTitle = {});
-    std::shared_ptr<videotools::VideoToolRun> ConvertSelectedMediaFileToGIFAction(const QList<int> &selectedRows,
-                                                                                  const QString &senderTitle = {});
-    std::shared_ptr<videotools::VideoToolRun> SpeedSelectedMediaFileFormatAction(const QList<int> &selectedRows,
-                                                                                 const QString &senderTitle);
-    std::shared_ptr<videotools::VideoToolRun> SlowDownVideoMediaFileFormatAction(const QList<int> &selectedRows,
-                                                                                 const QString &senderTitle);
-    std::shared_ptr<videotools::VideoToolRun> ExtractImagesSelectedMediaFileAction(const QList<int> &selectedRows,
-                                                                                   const QString &senderTitle);
+    using VideoToolRunPtr = std::shared_ptr<videotools::VideoToolRun>;
+    VideoToolRunPtr ConvertSelectedMediaFileFormatAction(const QList<int> &selectedRows, const QString &senderTitle);
+    VideoToolRunPtr CompressSelectedMediaFileAction(const QList<int> &selectedRows, const QString &senderTitle);
+    VideoToolRunPtr removeSoundFromMediaFileFormatAction(const QList<int> &selectedRows,
+                                                         const QString &senderTitle = {});
+    VideoToolRunPtr ExtractSelectedMediaFileAction(const QList<int> &selectedRows, const QString &senderTitle = {});
+    VideoToolRunPtr ConvertSelectedMediaFileToGIFAction(const QList<int> &selectedRows,
+                                                        const QString &senderTitle = {});
+    VideoToolRunPtr SpeedSelectedMediaFileFormatAction(const QList<int> &selectedRows, const QString &senderTitle);
+    VideoToolRunPtr SlowDownVideoMediaFileFormatAction(const QList<int> &selectedRows, const QString &senderTitle);
+    VideoToolRunPtr ExtractImagesSelectedMediaFileAction(const QList<int> &selectedRows, const QString &senderTitle);
     // The command of tool (one of the eight above), for menus built from the tool list.
-    std::shared_ptr<videotools::VideoToolRun> startVideoTool(videotools::VideoTool tool,
-                                                             const QList<int> &selectedRows,
-                                                             const QString &senderTitle);
+    VideoToolRunPtr startVideoTool(videotools::VideoTool tool, const QList<int> &selectedRows,
+                                   const QString &senderTitle);
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
@@ -170,10 +164,9 @@ private:
     writers::MetadataCommands *writerCommands();
     QList<IKImageItemPtr> recordsAt(const QList<int> &rows) const;
     QList<IKImageItemPtr> everyRecord() const;
-    using VideoToolCommand = std::shared_ptr<videotools::VideoToolRun> (videotools::VideoTools::*)(const QString &);
+    using VideoToolCommand = VideoToolRunPtr (videotools::VideoTools::*)(const QString &);
     // Runs one of the shell's commands over the records of selectedRows.
-    std::shared_ptr<videotools::VideoToolRun> runVideoTool(VideoToolCommand command, const QList<int> &selectedRows,
-                                                           const QString &senderTitle);
+    VideoToolRunPtr runVideoTool(VideoToolCommand command, const QList<int> &selectedRows, const QString &senderTitle);
     void cancelVideoToolRuns();
 
     Services m_services;

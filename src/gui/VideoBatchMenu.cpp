@@ -12,7 +12,8 @@ void addItems(QMenu *menu, const VideoBatchMenu::Trigger &trigger, VideoTool too
 {
     for (const QString &title : titles) {
         QAction *action = menu->addAction(title);
-        QObject::connect(action, &QAction::triggered, action, [trigger, tool, action] { trigger(tool, action->text()); });
+        QObject::connect(action, &QAction::triggered, action,
+                         [trigger, tool, action] { trigger(tool, action->text()); });
     }
 }
 

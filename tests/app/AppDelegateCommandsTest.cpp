@@ -1,20 +1,14 @@
 // The controller's writing and video-tool commands, driven headless as the
 // front ends drive them: import, select rows, edit the pane, run the command.
-#include "app/AppDelegate.h"
-#include "app/RecordingServices.h"
+#include "CommandFixture.h"
+
 #include "support/TestSupport.h"
-#include "videotools/VideoToolRun.h"
 #include "videotools/VideoTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QMutex>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 using namespace tagmoor;
 using videotools::VideoTool;
@@ -22,59 +16,7 @@ using videotools::VideoToolRun;
 
 namespace {
 
-class AppDelegateCommandsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QDir().mkpath(in());
-        clip = testsupport::makeClip(in() + QStringLiteral("/clip.mov"),
-                                     {1.0, 160, 120, 10, true, QStringLiteral("libx264"), QStringLiteral("aac"), {}});
-        ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the clip";
-    }
-
-    QString in() const { return home.path() + QStringLiteral("/in"); }
-    QString storage() const { return home.path() + QStringLiteral("/out"); }
-
-    // A launched controller with the storage folder below home.
-    std::unique_ptr<AppDelegate> launch()
-    {
-        auto app = std::make_unique<AppDelegate>(services.services());
-        app->setStorageOverride(storage());
-        app->awakeFromNib();
-        app->applicationDidFinishLaunching();
-        return app;
-    }
-
-    // Imports the paths; every row of the media table.
-    static QList<int> importAll(AppDelegate &app, const QStringList &paths)
-    {
-        app.importMediaItemsThreader(paths);
-        app.media().waitForImports();
-        QList<int> rows;
-        for (int row = 0; row < app.media().model().rowCount(); ++row)
-            rows << row;
-        return rows;
-    }
-
-    // Serves the event loop until run has finished; false after the timeout.
-    static bool waitForRun(VideoToolRun &run, int timeoutMs = 60000)
-    {
-        bool finished = false;
-        QEventLoop loop;
-        QObject::connect(&run, &VideoToolRun::finished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        return finished;
-    }
-
-    QTemporaryDir home;
-    RecordingServices services{home.path()};
-    QString clip;
-};
+using AppDelegateCommandsTest = CommandFixture;
 
 QString tagValue(const QJsonObject &tags, const QString &name)
 {
@@ -191,7 +133,8 @@ TEST_F(AppDelegateCommandsTest, VideoToolsRunOverTheGivenRows)
     EXPECT_EQ(started, 0);
 
     // The sender title picks the container; the audio row is skipped.
-    std::shared_ptr<VideoToolRun> run = app->ConvertSelectedMediaFileFormatAction(rows, QStringLiteral("Convert to MP4"));
+    std::shared_ptr<VideoToolRun> run =
+        app->ConvertSelectedMediaFileFormatAction(rows, QStringLiteral("Convert to MP4"));
     ASSERT_TRUE(run);
     ASSERT_TRUE(waitForRun(*run));
     const QString mp4 = storage() + QStringLiteral("/clip.mp4");

@@ -2,6 +2,7 @@
 #ifdef TAGMOOR_TEST_GUI
 #include "VideoToolFakes.h"
 #include "VideoToolHarness.h"
+#include "support/MenuSearch.h"
 
 #include "gui/VideoBatchMenu.h"
 #include "gui/VideoProgressBar.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace videotoolfakes;
+
+using testsupport::findAction;
 
 namespace {
 
@@ -24,18 +27,6 @@ struct MenuFixture : Harness {
         return [this](VideoTool tool, const QString &title) { tools.start(tool, title); };
     }
 };
-
-QAction *findAction(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction *found = findAction(action->menu(), text))
-                return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
