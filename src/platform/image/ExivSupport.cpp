@@ -58,6 +58,17 @@ std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error)
     return nullptr;
 }
 
+bool decodeXmpInto(Exiv2::Image &image, const QByteArray &packet)
+{
+    try {
+        image.xmpData().clear();
+        return Exiv2::XmpParser::decode(image.xmpData(), packet.toStdString()) == 0;
+    } catch (const std::exception &e) {
+        qCDebug(lcImage) << "XMP packet:" << e.what();
+        return false;
+    }
+}
+
 QByteArray exiv2Bytes(Exiv2::Image &image)
 {
     Exiv2::BasicIo &io = image.io();
