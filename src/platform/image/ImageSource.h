@@ -1,6 +1,7 @@
 #pragma once
 // An image source over a file's bytes: container type, image count and the
-// properties of its images.
+// properties of its images. Sources on different threads are independent; one
+// source is used by one thread at a time.
 
 #include "platform/image/PropertyValue.h"
 
