@@ -169,6 +169,13 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->type(), source->type());
         EXPECT_EQ(reread->count(), source->count());
+        if (qstrcmp(operation.name, "change date") == 0) {
+            // Our own reading finds the change too, so a second rewrite keeps it.
+            const PropertyDictionary again = reread->copyPropertiesAtIndex(0);
+            const PropertyValue *date = find(again, kCGImagePropertyExifDictionary, kCGImagePropertyExifDateTimeOriginal);
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->text(), QStringLiteral("2019:05:04 10:00:00"));
+        }
         if (isRawType(source->type())) {
             // A trimmed raw decodes from whatever follows its data: compare the data.
             const QList<QByteArray> before = imagetest::tiffDataBlocks(sourcePath);
