@@ -259,8 +259,7 @@ AudioInfo readAudioInfo(const QString &path)
                 if (f.hasXiphComment()) {
                     QList<QPair<QString, QString>> fields;
                     for (const auto &[key, values] : f.xiphComment()->fieldListMap())
-                        for (const TagLib::String &v : values)
-                            fields.append({qstr(key), qstr(v)});
+                        fields.append({qstr(key), joinedValues(values)});
                     addVorbisFields(e, fields);
                 }
                 for (TagLib::FLAC::Picture *p : f.pictureList())
