@@ -145,7 +145,7 @@ const MetadataKeyTable &MetadataKeyTable::mp3Audio()
         {F::Description, {kQtDescription}},
         {F::Comments, {kID3Comments, kiTunesUserComment}},
         {F::SubTitle, {kID3SubTitle, "itsk/%A9st3"}},
-        {F::Band, {kID3Band}},
+        {F::Band, {kID3Band, kiTunesAlbumArtist}},  // where M4A exports put the band
         {F::Lyricist, {kID3Lyricist, kiTunesLyrics}},
         {F::Composer, {kID3Composer, kiTunesComposer}},
         {F::TrackNumber, {kID3TrackNumber, "itsk/trkn"}},

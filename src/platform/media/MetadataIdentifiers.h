@@ -44,6 +44,7 @@ inline const QString kiTunesDirector = QStringLiteral("itsk/%A9dir");
 inline const QString kiTunesCoverArt = QStringLiteral("itsk/covr");
 inline const QString kiTunesTrackNumber = QStringLiteral("itsk/trkn");
 inline const QString kiTunesReleaseDate = QStringLiteral("itsk/%A9day");
+inline const QString kiTunesAlbumArtist = QStringLiteral("itsk/aART");
 
 // QuickTime metadata keys
 inline const QString kQuickTimeMetadataKeywords = QStringLiteral("mdta/com.apple.quicktime.keywords");
