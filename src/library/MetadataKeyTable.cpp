@@ -92,9 +92,12 @@ QList<KeyTableRow> videoRows(bool folderScan)
         rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make"}}
              << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model"}};
     } else {
-        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", media::ids::kCommonMake}}
-             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", media::ids::kCommonModel}}
-             << KeyTableRow{F::Software, {"mdta/com.apple.quicktime.software", media::ids::kCommonSoftware}};
+        // The common make, model and software: QuickTime metadata keys and user-data atoms.
+        using namespace media::ids;
+        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", kCommonMake, kQuickTimeUserDataMake}}
+             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", kCommonModel, kQuickTimeUserDataModel}}
+             << KeyTableRow{F::Software,
+                            {"mdta/com.apple.quicktime.software", kCommonSoftware, kQuickTimeUserDataSoftware}};
     }
     rows << KeyTableRow{F::Publisher, {kQtPublisher, "itsk/%A9pub"}}
          << KeyTableRow{F::Copyright, {kQtCopyright, "itsk/cprt"}}

@@ -60,6 +60,10 @@ inline const QString kQuickTimeMetadataLocationISO6709 = QStringLiteral("mdta/co
 // QuickTime user data ('kywd' written as plain words) and 3GPP boxes
 inline const QString kQuickTimeUserDataKeywords = QStringLiteral("udta/kywd");
 inline const QString kQuickTimeUserDataCreationDate = QStringLiteral("udta/date");
+// Camera and encoder user data: make, model, software
+inline const QString kQuickTimeUserDataMake = QStringLiteral("udta/%A9mak");
+inline const QString kQuickTimeUserDataModel = QStringLiteral("udta/%A9mod");
+inline const QString kQuickTimeUserDataSoftware = QStringLiteral("udta/%A9swr");
 inline const QString kISOUserDataDate = QStringLiteral("uiso/date");
 inline const QString kISOUserDataLocation = QStringLiteral("uiso/loci");
 inline const QString kISOUserDataDescription = QStringLiteral("uiso/dscp");
