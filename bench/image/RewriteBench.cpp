@@ -18,7 +18,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace tagmoor::image;
 
@@ -136,9 +139,12 @@ int main(int argc, char **argv)
         const QString toolDir = root.filePath(QStringLiteral("tool%1").arg(round));
         QDir().mkpath(outDir);
         QDir().mkpath(cpDir);
+        // Each timed run starts with no dirty pages, so that none pays for another's writeback.
+        ::sync();
         ours = std::min(ours, rewriteAll(inputs, outDir));
         if (oursOnly)
             continue;
+        ::sync();
         copy = std::min(copy, runTool(QStringLiteral("cp"), QStringList(inputs) << cpDir));
         // exiftool works on copies in place.
         QDir().mkpath(toolDir);
@@ -147,11 +153,13 @@ int main(int argc, char **argv)
                              QStringLiteral("-DateTimeOriginal=2019:05:04 10:00:00")};
         for (const QString &path : inputs)
             toolArgs << toolDir + QLatin1Char('/') + QFileInfo(path).fileName();
+        ::sync();
         tool = std::min(tool, runTool(QStringLiteral("exiftool"), toolArgs));
     }
     Phases phases;
     const QString phaseDir = root.filePath(QStringLiteral("phases"));
     QDir().mkpath(phaseDir);
+    ::sync();
     rewriteAll(inputs, phaseDir, &phases);
     printf("%d JPEGs, %.1f MB, best of %d rounds\n", int(inputs.size()), bytes / 1e6, rounds);
     printf("one rewrite run: read %.1f ms, source %.1f ms, rewrite %.1f ms, write %.1f ms\n", phases.read / 1e6,

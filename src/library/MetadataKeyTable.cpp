@@ -92,9 +92,12 @@ QList<KeyTableRow> videoRows(bool folderScan)
         rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make"}}
              << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model"}};
     } else {
-        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", media::ids::kCommonMake}}
-             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", media::ids::kCommonModel}}
-             << KeyTableRow{F::Software, {"mdta/com.apple.quicktime.software", media::ids::kCommonSoftware}};
+        // The common make, model and software: QuickTime metadata keys and user-data atoms.
+        using namespace media::ids;
+        rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make", kCommonMake, kQuickTimeUserDataMake}}
+             << KeyTableRow{F::Model, {"mdta/com.apple.quicktime.model", kCommonModel, kQuickTimeUserDataModel}}
+             << KeyTableRow{F::Software,
+                            {"mdta/com.apple.quicktime.software", kCommonSoftware, kQuickTimeUserDataSoftware}};
     }
     rows << KeyTableRow{F::Publisher, {kQtPublisher, "itsk/%A9pub"}}
          << KeyTableRow{F::Copyright, {kQtCopyright, "itsk/cprt"}}
@@ -145,7 +148,7 @@ const MetadataKeyTable &MetadataKeyTable::mp3Audio()
         {F::Description, {kQtDescription}},
         {F::Comments, {kID3Comments, kiTunesUserComment}},
         {F::SubTitle, {kID3SubTitle, "itsk/%A9st3"}},
-        {F::Band, {kID3Band}},
+        {F::Band, {kID3Band, kiTunesAlbumArtist}},  // where M4A exports put the band
         {F::Lyricist, {kID3Lyricist, kiTunesLyrics}},
         {F::Composer, {kID3Composer, kiTunesComposer}},
         {F::TrackNumber, {kID3TrackNumber, "itsk/trkn"}},

@@ -64,3 +64,48 @@ TEST(FlacAudioFile, OtherFormatsOpenReadOnlyAndRefuseToWrite)
     EXPECT_FALSE(file->setInfoDictionary({{"title", "x"}}));
     EXPECT_FALSE(openWritableFlac(clips().wav()));
 }
+
+// "recorded date" is DATE and "year" is YEAR; a file with DATE alone reads its year from it.
+TEST(FlacAudioFile, RecordedDateAndYearRoundTripOnTheirOwn)
+{
+    REQUIRE_CORPUS();
+    installAudioFileWriters();
+    struct Case {
+        const char *name;
+        QVariantMap changes;
+        QString recordedDate, year;  // read back; empty: absent
+        QString vorbisDate, vorbisYear;  // exiftool; empty: absent
+    };
+    // The corpus file has DATE=2004 and no YEAR.
+    const Case cases[] = {
+        {"both", {{"recorded date", "2019:05:04 10:20:30"}, {"year", "2017"}},
+         "2019:05:04 10:20:30", "2017", "2019:05:04 10:20:30", "2017"},
+        {"year only", {{"year", "1999"}}, "2004", "1999", "2004", "1999"},
+        {"date only, year follows", {{"recorded date", "2021-06-07"}}, "2021-06-07", "2021", "2021-06-07", ""},
+        // Vorbis comments hold no empty YEAR: without one the year comes from DATE again.
+        {"year emptied", {{"year", ""}}, "2004", "2004", "2004", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = freshFolder("flac-dates");
+        const QString path = testsupport::copyCorpus("audio/silence-44-s.flac", folder);
+        {
+            std::unique_ptr<AudioFile> file = AudioFile::open(path, AudioFile::ReadWrite);
+            ASSERT_TRUE(file);
+            QVariantMap dict = file->infoDictionary().value_or(QVariantMap());
+            ASSERT_EQ(dict.value("recorded date").toString(), "2004");
+            ASSERT_EQ(dict.value("year").toString(), "2004");
+            for (auto it = c.changes.cbegin(); it != c.changes.cend(); ++it)
+                dict.insert(it.key(), it.value());
+            ASSERT_TRUE(file->setInfoDictionary(dict));
+        }
+        const QVariantMap dict = AudioFile::open(path)->infoDictionary().value_or(QVariantMap());
+        EXPECT_EQ(dict.value("recorded date").toString(), c.recordedDate);
+        EXPECT_EQ(dict.contains("year"), !c.year.isEmpty());
+        EXPECT_EQ(dict.value("year").toString(), c.year);
+
+        const QJsonObject tags = testsupport::exiftool(path);
+        EXPECT_EQ(tags.value("Vorbis:Date").toVariant().toString(), c.vorbisDate);
+        EXPECT_EQ(tags.value("Vorbis:Year").toVariant().toString(), c.vorbisYear);
+    }
+}

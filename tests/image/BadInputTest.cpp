@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace tagmoor::image;
@@ -87,6 +91,28 @@ TEST(BadInput, TruncatedAndEmptyBytes)
     EXPECT_EQ(tiffPageCount(loop), 1);
     QByteArray far("II*\0\xff\xff\xff\xff", 8);
     EXPECT_EQ(tiffPageCount(far), 1);
+}
+
+// Import and the photo commands may read photos on different threads at once.
+TEST(Concurrency, SourcesOnSeveralThreadsAreIndependent)
+{
+    REQUIRE_CORPUS();
+    const QByteArray photo = imagetest::readAll(testsupport::corpus("photo/XMP.jpg"));
+    const QByteArray gps = imagetest::readAll(testsupport::corpus("photo/DSCN0010.jpg"));
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                const auto source = ImageSource::createWithData(t % 2 ? photo : gps);
+                if (!source || imagetest::rewrite(*source, {{kCGImagePropertyGPSDictionary, nullptr}, {kCGImagePropertyExifDictionary, nullptr}}).isEmpty())
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace

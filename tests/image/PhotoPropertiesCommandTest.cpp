@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,21 @@ TEST(PhotoPropertiesCommand, JsonHoldsOneEntryPerReadableFileAndReportsTheOthers
 TEST(PhotoPropertiesCommand, NoPathsIsAUsageError)
 {
     EXPECT_EQ(runCommand({}, false).status, 1);
+}
+
+TEST(PhotoPropertiesCommand, RegisteredInTheProgram)
+{
+    REQUIRE_CORPUS();
+    const QString program = QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli");
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "tagmoor-cli not built";
+    const auto result = testsupport::run(program, {QStringLiteral("--json"), QStringLiteral("photo"), QStringLiteral("properties"),
+                                                   testsupport::corpus("photo/IPTC.jpg")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject entry = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+    const QJsonObject iptc = entry[QStringLiteral("properties")].toObject()[QStringLiteral("{IPTC}")].toObject();
+    EXPECT_TRUE(iptc[QStringLiteral("Keywords")].isArray());
+    EXPECT_EQ(testsupport::run(program, {QStringLiteral("photo"), QStringLiteral("list")}).exitCode, 1);
 }
 
 } // namespace

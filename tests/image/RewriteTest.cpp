@@ -169,6 +169,13 @@ TEST_P(Rewrite, ChangesAsExiftoolSeesThemWithPixelsUnchanged)
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->type(), source->type());
         EXPECT_EQ(reread->count(), source->count());
+        if (qstrcmp(operation.name, "change date") == 0) {
+            // Our own reading finds the change too, so a second rewrite keeps it.
+            const PropertyDictionary again = reread->copyPropertiesAtIndex(0);
+            const PropertyValue *date = find(again, kCGImagePropertyExifDictionary, kCGImagePropertyExifDateTimeOriginal);
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->text(), QStringLiteral("2019:05:04 10:00:00"));
+        }
         if (isRawType(source->type())) {
             // A trimmed raw decodes from whatever follows its data: compare the data.
             const QList<QByteArray> before = imagetest::tiffDataBlocks(sourcePath);
@@ -221,6 +228,45 @@ TEST(RewriteUnchanged, BareGroupsGoWhereTheyBelong)
     EXPECT_EQ(tags.value(QStringLiteral("IFD0:ModifyDate")).toString(), QStringLiteral("2019:05:04 10:00:00"));
     EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Canon"));
     EXPECT_FALSE(tags.contains(QStringLiteral("IFD0:DateTimeOriginal"))); // IFD0 has such a tag too
+}
+
+// A JPEG's XMP is parsed only for changes that need it, and kept byte for byte otherwise.
+TEST(RewriteUnchanged, JpegXmpFollowsTheGroups)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    const QString photo = testsupport::copyCorpus("photo/DSCN0010.jpg", dir.path());
+    ASSERT_TRUE(testsupport::exiftoolWrite(photo, {QStringLiteral("-XMP-dc:Title=Harbour"), QStringLiteral("-XMP-exif:GPSLatitude=43.46"),
+                                                   QStringLiteral("-XMP-exif:GPSLatitudeRef=N"), QStringLiteral("-XMP-aux:Lens=Zoom 24mm")}));
+    const auto source = imagetest::sourceOf(photo);
+    ASSERT_TRUE(source);
+    const PropertyDictionary own = source->copyPropertiesAtIndex(0);
+    EXPECT_EQ(find(own, kCGImagePropertyExifAuxDictionary, QStringLiteral("LensModel"))->text(), QStringLiteral("Zoom 24mm"));
+
+    struct Case {
+        const char *name;
+        PropertyDictionary properties;
+        bool xmpGps;
+    };
+    const Case cases[] = {
+        {"date", {{kCGImagePropertyExifDictionary, PropertyDictionary{{kCGImagePropertyExifDateTimeOriginal, "2019:05:04 10:00:00"}}}}, true},
+        {"no-gps", {{kCGImagePropertyGPSDictionary, nullptr}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + QLatin1String(".jpg"));
+        ASSERT_TRUE(imagetest::writeFile(path, imagetest::rewrite(*source, c.properties)));
+        const QJsonObject tags = imagetest::exiftoolNumeric({path}).value(path);
+        // A rewritten packet spells the MicrosoftPhoto namespace as Exiv2 registers it
+        // (with a final slash), which exiftool calls a minor fault; nothing else may warn.
+        const QString warning = tags.value(QStringLiteral("ExifTool:Warning")).toString();
+        EXPECT_TRUE(warning.isEmpty() || (c.properties.count(kCGImagePropertyGPSDictionary) && warning.contains(QLatin1String("MicrosoftPhoto"))))
+            << qPrintable(warning);
+        EXPECT_EQ(tags.value(QStringLiteral("XMP-dc:Title")).toString(), QStringLiteral("Harbour"));
+        EXPECT_EQ(tags.value(QStringLiteral("XMP-aux:Lens")).toString(), QStringLiteral("Zoom 24mm"));
+        EXPECT_EQ(tags.contains(QStringLiteral("XMP-exif:GPSLatitude")), c.xmpGps);
+        EXPECT_EQ(tags.contains(QStringLiteral("GPS:GPSLatitude")), c.xmpGps);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Rewrite, ::testing::ValuesIn(kSamples),

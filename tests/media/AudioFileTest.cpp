@@ -1,3 +1,4 @@
+#include "MediaTestUtil.h"
 #include "platform/media/AudioFile.h"
 #include "support/TestSupport.h"
 
@@ -55,6 +56,11 @@ TEST(AudioFile, CorpusDictionariesArtworkAndId3Size)
     ASSERT_NE(flac, nullptr);
     EXPECT_EQ(flac->infoDictionary()->value("title").toString(), "Silence");
     EXPECT_EQ(flac->infoDictionary()->value("track number").toString(), "02/10");
+    // Two ARTIST fields: both values, joined as exiftool shows them.
+    const QString artist = flac->infoDictionary()->value("artist").toString();
+    EXPECT_EQ(artist.toStdString(), "piman, jzig");
+    EXPECT_EQ(artist, mediatest::exifText(testsupport::exiftool(testsupport::corpus("audio/silence-44-s.flac")),
+                                          "Vorbis:Artist"));
     EXPECT_TRUE(flac->albumArtwork().startsWith("\x89PNG"));
 
     const auto tagged = AudioFile::open(testsupport::corpus("audio/duplicate_tags.wav"));

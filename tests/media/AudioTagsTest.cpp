@@ -35,6 +35,7 @@ TEST(AudioTags, CorpusItemsMatchExiftool)
         {"audio/test.ogg", "id3/TXXX", "Vorbis:Unicodetag"},
         {"audio/FLAC.flac", "id3/TIT2", "Vorbis:Title"},
         {"audio/FLAC.flac", "id3/TCOP", "Vorbis:Copyright"},
+        {"audio/silence-44-s.flac", "id3/TPE1", "Vorbis:Artist"},  // two ARTIST fields, one item
         {"audio/APE.ape", "id3/TPE1", "APE:Artist"},
         {"audio/APE.ape", "id3/TALB", "APE:Album"},
         {"audio/real_example.wma", "id3/TIT2", "ASF:Title"},

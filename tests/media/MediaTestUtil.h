@@ -5,6 +5,7 @@
 #include "platform/media/MetadataItem.h"
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -33,6 +34,12 @@ inline QStringList identifiers(const tagmoor::media::MetadataItemList &items)
 inline QString exifText(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = o.value(key);
+    if (v.isArray()) {  // a tag given more than once, as exiftool shows it without -a
+        QStringList parts;
+        for (const QJsonValue &part : v.toArray())
+            parts.append(part.isDouble() ? QString::number(part.toDouble()) : part.toString());
+        return parts.join(QStringLiteral(", "));
+    }
     return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
 }
 

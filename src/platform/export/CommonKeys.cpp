@@ -1,5 +1,7 @@
 #include "platform/export/CommonKeys.h"
 
+#include <QSet>
+
 namespace tagmoor::media {
 
 namespace {
@@ -38,6 +40,18 @@ constexpr NativePlace kAudioInfoPlaces[] = {
     {"info-track%20number", "itsk", "trkn"}, {"info-lyricist", "itsk", "%A9lyr"},
 };
 
+// ID3 frames with an iTunes list item of the same meaning: written there, so
+// that readers of MPEG-4 files find them (an ID32 box is read by few).
+constexpr NativePlace kId3Places[] = {
+    {"TIT2", "itsk", "%A9nam"}, {"TPE1", "itsk", "%A9ART"}, {"TALB", "itsk", "%A9alb"},
+    {"TPE2", "itsk", "aART"},   {"TCOM", "itsk", "%A9wrt"}, {"TCON", "itsk", "%A9gen"},
+    {"TYER", "itsk", "%A9day"}, {"TDRC", "itsk", "%A9day"}, {"TRCK", "itsk", "trkn"},
+    {"TPOS", "itsk", "disk"},   {"TCOP", "itsk", "cprt"},   {"COMM", "itsk", "%A9cmt"},
+    {"USLT", "itsk", "%A9lyr"}, {"TEXT", "itsk", "%A9lyr"}, {"TIT3", "itsk", "%A9st3"},
+    {"TPUB", "itsk", "%A9pub"}, {"TIT1", "itsk", "%A9grp"}, {"TSSE", "itsk", "%A9too"},
+    {"TBPM", "itsk", "tmpo"},
+};
+
 template<size_t N>
 std::optional<MetadataItem> lookUp(const NativePlace (&table)[N], const MetadataItem &item)
 {
@@ -64,19 +78,43 @@ std::optional<MetadataItem> nativeItemForAudioInfo(const MetadataItem &item)
     return lookUp(kAudioInfoPlaces, item);
 }
 
+std::optional<MetadataItem> nativeItemForId3(const MetadataItem &item)
+{
+    // A described comment ("iTunNORM", "iTunSMPB"...) is data of some program, not the comment.
+    if (!item.description.isEmpty() && (item.key == QLatin1String("COMM") || item.key == QLatin1String("USLT")))
+        return std::nullopt;
+    return lookUp(kId3Places, item);
+}
+
 MetadataItemList resolveToNativeItems(const MetadataItemList &items, QStringList *dropped)
 {
     MetadataItemList out;
+    QList<qsizetype> fromId3; // positions in out of items that were ID3 frames
     for (const MetadataItem &item : items) {
         std::optional<MetadataItem> native = item;
         if (item.keySpace == kKeySpaceCommon)
             native = nativeItemForCommon(item);
         else if (item.keySpace == kKeySpaceAudioFile)
             native = nativeItemForAudioInfo(item);
+        if (native && item.keySpace == kKeySpaceID3)
+            fromId3.append(out.size());
         if (native)
             out.append(*native);
         else if (dropped)
             dropped->append(item.identifier());
+    }
+    // An ID3 frame takes its iTunes item only where no other item of the list
+    // (nor an earlier frame) has it; otherwise it stays an ID3 frame.
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (!fromId3.contains(i))
+            taken.insert(out[i].identifier());
+    for (const qsizetype i : fromId3) {
+        const std::optional<MetadataItem> native = nativeItemForId3(out[i]);
+        if (native && !taken.contains(native->identifier())) {
+            taken.insert(native->identifier());
+            out[i] = *native;
+        }
     }
     return out;
 }

@@ -35,8 +35,14 @@ std::optional<MetadataItem> nativeItemForCommon(const MetadataItem &item);
 // nullopt when the MPEG-4 family has no place for it.
 std::optional<MetadataItem> nativeItemForAudioInfo(const MetadataItem &item);
 
+// The iTunes list item for an ID3 frame of the same meaning ("id3/TPE2" -> "itsk/aART");
+// nullopt for a frame without one.
+std::optional<MetadataItem> nativeItemForId3(const MetadataItem &item);
+
 // Replaces common and audio-information items by their native items; items
 // without a native place are left out and their identifiers added to dropped.
+// ID3 frames become their iTunes items where no other item holds that place;
+// the rest stay ID3 frames.
 MetadataItemList resolveToNativeItems(const MetadataItemList &items, QStringList *dropped = nullptr);
 
 } // namespace tagmoor::media

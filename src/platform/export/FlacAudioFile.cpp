@@ -5,6 +5,8 @@
 #include "platform/export/ItemValue.h"
 #include "platform/export/TemporaryOutput.h"
 #include "platform/media/AudioInfoReader.h"
+#include "platform/media/Id3Items.h"
+#include "platform/media/VorbisInfoKeys.h"
 
 #include <QFile>
 #include <QHash>
@@ -43,6 +45,27 @@ bool editCopy(const QString &path, const std::function<bool(TagLib::FLAC::File &
     return temp.commit(true);
 }
 
+QString firstField(const TagLib::Ogg::XiphComment &comment, const char *name)
+{
+    const TagLib::Ogg::FieldListMap &fields = comment.fieldListMap();
+    const auto it = fields.find(name);
+    return it == fields.end() || it->second.isEmpty() ? QString() : qstr(it->second.front()).trimmed();
+}
+
+// A file without YEAR reads its year from DATE. There, a year that DATE gave
+// before the edit, or gives after it, is no year of its own and gets no YEAR
+// field (the year follows a changed DATE); another year is written as YEAR.
+// Vorbis comments hold no empty field, so an emptied year removes YEAR and
+// the year then comes from DATE again.
+void setYear(TagLib::Ogg::XiphComment &comment, const QString &year, const QString &dateBefore)
+{
+    const QString date = firstField(comment, "DATE");
+    const bool impliedByDate = !comment.contains("YEAR") && (year == yearOfDate(date) || year == yearOfDate(dateBefore));
+    comment.removeFields("YEAR");
+    if (!year.isEmpty() && !impliedByDate)
+        comment.addField("YEAR", tagString(year));
+}
+
 class FlacAudioFile final : public AudioFile
 {
 public:
@@ -75,13 +98,10 @@ public:
     {
         const bool ok = editCopy(m_path, [&info](TagLib::FLAC::File &file) {
             TagLib::Ogg::XiphComment *comment = file.xiphComment(true);
-            // "recorded date" carries the whole date; "year" only when there is no such date.
-            QVariantMap keys = info;
-            if (keys.contains(QStringLiteral("recorded date")) && keys.contains(QStringLiteral("year")))
-                keys.remove(QStringLiteral("year"));
-            for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            const QString dateBefore = firstField(*comment, "DATE");
+            for (auto it = info.cbegin(); it != info.cend(); ++it) {
                 const QStringList names = vorbisNamesForInfoKey(it.key());
-                if (names.isEmpty())
+                if (names.isEmpty() || it.key() == QLatin1String("year"))
                     continue;
                 for (const QString &n : names)
                     comment->removeFields(tagString(n));
@@ -89,6 +109,8 @@ public:
                 if (!value.isEmpty())
                     comment->addField(tagString(names.first()), tagString(value));
             }
+            if (info.contains(QStringLiteral("year")))
+                setYear(*comment, info.value(QStringLiteral("year")).toString().trimmed(), dateBefore);
             return true;
         });
         if (!ok)
@@ -127,21 +149,6 @@ private:
 };
 
 } // namespace
-
-QStringList vorbisNamesForInfoKey(const QString &key)
-{
-    // The reader's mapping turned around (see the media layer's information-dictionary reader).
-    static const QHash<QString, QStringList> names{
-        {"title", {"TITLE"}},           {"artist", {"ARTIST"}},
-        {"album", {"ALBUM"}},           {"track number", {"TRACKNUMBER"}},
-        {"copyright", {"COPYRIGHT"}},   {"composer", {"COMPOSER"}},
-        {"comments", {"COMMENT", "DESCRIPTION"}}, {"lyricist", {"LYRICIST"}},
-        {"subtitle", {"SUBTITLE"}},     {"genre", {"GENRE"}},
-        {"recorded date", {"DATE", "YEAR"}}, {"year", {"DATE", "YEAR"}},
-        {"encoding application", {"ENCODER", "ENCODEDBY"}},
-    };
-    return names.value(key);
-}
 
 std::unique_ptr<AudioFile> openWritableFlac(const QString &path)
 {

@@ -7,7 +7,6 @@
 
 #include "platform/media/AudioFile.h"
 
-#include <QStringList>
 #include <memory>
 
 namespace tagmoor::media {
@@ -18,9 +17,5 @@ void installAudioFileWriters();
 
 // A writable FLAC file, or null when path is no FLAC file.
 std::unique_ptr<AudioFile> openWritableFlac(const QString &path);
-
-// Vorbis comment names the reader maps onto a dictionary key (first: the one written);
-// empty for a key that has no Vorbis field.
-QStringList vorbisNamesForInfoKey(const QString &key);
 
 } // namespace tagmoor::media

@@ -5,8 +5,9 @@
 //   udta -> moov/udta atoms (international text for (c) atoms, raw bytes otherwise)
 //   uiso -> moov/udta 3GPP boxes (titl, dscp, cprt, perf, auth, gnre, albm, yrrc, kywd, loci, date)
 //   mdta -> moov/meta (handler mdta) with keys and ilst, typed by the item's data type
-//   id3  -> moov/udta/meta (handler ID32)/ID32 holding one ID3v2.4 tag
-// Common and audio-information items are mapped first (CommonKeys.h).
+//   id3  -> moov/udta/meta (handler ID32)/ID32 holding one ID3v2.4 tag, for the
+//           frames left after those with an iTunes item became that item
+// Common, audio-information and ID3 items are mapped first (CommonKeys.h).
 
 #include "platform/media/MetadataItem.h"
 

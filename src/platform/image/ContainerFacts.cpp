@@ -1,8 +1,6 @@
 #include "platform/image/ContainerFacts.h"
 
 #include <QSet>
-
-#include <cstring>
 #include <QtEndian>
 
 namespace tagmoor::image {
@@ -26,15 +24,14 @@ bool isSof(quint8 marker)
 
 } // namespace
 
-std::optional<JpegFacts> readJpegFacts(const QByteArray &bytes)
+qsizetype forEachJpegSegment(const QByteArray &bytes, const std::function<void(quint8, qsizetype, qsizetype)> &visit)
 {
     if (bytes.size() < 4 || quint8(bytes[0]) != 0xFF || quint8(bytes[1]) != 0xD8)
-        return std::nullopt;
-    JpegFacts facts;
+        return -1;
     qsizetype at = 2;
     while (at + 4 <= bytes.size()) {
         if (quint8(bytes[at]) != 0xFF)
-            return facts.width > 0 ? std::optional(facts) : std::nullopt;
+            return -1;
         const quint8 marker = quint8(bytes[at + 1]);
         if (marker == 0xFF) { // fill byte
             ++at;
@@ -45,15 +42,24 @@ std::optional<JpegFacts> readJpegFacts(const QByteArray &bytes)
             continue;
         }
         if (marker == 0xD9)
-            break;
+            return -1;
         const quint16 length = be16(bytes, at + 2);
         if (length < 2 || at + 2 + length > bytes.size())
-            break;
+            return -1;
+        if (marker == 0xDA)
+            return at;
+        visit(marker, at, 2 + qsizetype(length));
+        at += 2 + length;
+    }
+    return -1;
+}
+
+std::optional<JpegFacts> readJpegFacts(const QByteArray &bytes)
+{
+    JpegFacts facts;
+    facts.scanOffset = forEachJpegSegment(bytes, [&](quint8 marker, qsizetype at, qsizetype size) {
         const qsizetype body = at + 4;
-        if (marker == 0xDA) {
-            facts.scanOffset = at;
-            break;
-        }
+        const qsizetype length = size - 2;
         if (isSof(marker) && length >= 8) {
             facts.bitsPerSample = quint8(bytes[body]);
             facts.height = be16(bytes, body + 1);
@@ -68,8 +74,7 @@ std::optional<JpegFacts> readJpegFacts(const QByteArray &bytes)
             facts.xDensity = be16(bytes, body + 8);
             facts.yDensity = be16(bytes, body + 10);
         }
-        at += 2 + length;
-    }
+    });
     if (facts.width <= 0 && facts.scanOffset < 0)
         return std::nullopt;
     return facts;
@@ -81,30 +86,6 @@ QByteArrayView jpegScanView(const QByteArray &bytes)
     if (!facts || facts->scanOffset < 0)
         return {};
     return QByteArrayView(bytes).sliced(facts->scanOffset);
-}
-
-namespace {
-const QByteArray kStandInScan("\xFF\xDA\x00\x02\xFF\xD9", 6); // SOS without data, EOI
-}
-
-QByteArray jpegMetadataHead(const QByteArray &bytes)
-{
-    const auto facts = readJpegFacts(bytes);
-    if (!facts || facts->scanOffset < 0)
-        return {};
-    return bytes.left(facts->scanOffset) + kStandInScan;
-}
-
-QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original)
-{
-    const auto facts = readJpegFacts(original);
-    if (!facts || facts->scanOffset < 0 || !rewrittenHead.endsWith(kStandInScan))
-        return {};
-    const qsizetype headSize = rewrittenHead.size() - kStandInScan.size();
-    QByteArray joined(headSize + original.size() - facts->scanOffset, Qt::Uninitialized);
-    memcpy(joined.data(), rewrittenHead.constData(), std::size_t(headSize));
-    memcpy(joined.data() + headSize, original.constData() + facts->scanOffset, std::size_t(original.size() - facts->scanOffset));
-    return joined;
 }
 
 QByteArray removeJfifSegment(const QByteArray &bytes)

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tagmoor::image {
@@ -55,17 +56,12 @@ std::optional<GifFacts> readGifFacts(const QByteArray &bytes);
 // excluded), at least 1 for a valid header; 0 if the bytes are no TIFF.
 int tiffPageCount(const QByteArray &bytes);
 
+// Calls visit(marker, offset, size) for each JPEG segment before the first scan;
+// returns the offset of the first scan's SOS marker, or -1 for a malformed JPEG.
+qsizetype forEachJpegSegment(const QByteArray &bytes, const std::function<void(quint8, qsizetype, qsizetype)> &visit);
+
 // Bytes from the first JPEG scan to the end (the compressed pixels), empty if none.
 QByteArrayView jpegScanView(const QByteArray &bytes);
-// The segments of a JPEG before its first scan, ended by a stand-in scan marker, for
-// metadata work without copying the compressed pixels; empty when there is no scan.
-// A metadata writer copies the stand-in like any scan: joinJpegHead puts the real
-// scans back.
-QByteArray jpegMetadataHead(const QByteArray &bytes);
-// The rewritten head's segments followed by the original's scans; empty when head
-// does not end in the stand-in.
-QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original);
-
 // The JPEG without its JFIF APP0 segment (unchanged when it has none).
 QByteArray removeJfifSegment(const QByteArray &bytes);
 

@@ -17,13 +17,24 @@ void logHandler(int level, const char *message)
         qCInfo(lcImage).noquote() << "exiv2:" << text;
 }
 
+// The XMP toolkit is shared by all threads: Exiv2 takes this lock around it.
+void lockXmp(void *data, bool lock)
+{
+    auto *mutex = static_cast<std::recursive_mutex *>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
 } // namespace
 
 void ensureExiv2()
 {
     static std::once_flag once;
+    static std::recursive_mutex xmpMutex;
     std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockXmp, &xmpMutex);
         Exiv2::enableBMFF(true);
         // Exiv2's warnings come by the hundred for damaged files: errors only.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
@@ -56,6 +67,17 @@ std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error)
             *error = QStringLiteral("unknown Exiv2 failure");
     }
     return nullptr;
+}
+
+bool decodeXmpInto(Exiv2::Image &image, const QByteArray &packet)
+{
+    try {
+        image.xmpData().clear();
+        return Exiv2::XmpParser::decode(image.xmpData(), packet.toStdString()) == 0;
+    } catch (const std::exception &e) {
+        qCDebug(lcImage) << "XMP packet:" << e.what();
+        return false;
+    }
 }
 
 QByteArray exiv2Bytes(Exiv2::Image &image)

@@ -20,6 +20,9 @@ void ensureExiv2();
 // first write): they must stay alive and unchanged while the image lives.
 std::unique_ptr<Exiv2::Image> openExiv2(const QByteArray &bytes, QString *error = nullptr);
 
+// Parses an XMP packet into the image's XMP data (replacing it); false if malformed.
+bool decodeXmpInto(Exiv2::Image &image, const QByteArray &packet);
+
 // The whole content of the image's I/O after writeMetadata.
 QByteArray exiv2Bytes(Exiv2::Image &image);
 

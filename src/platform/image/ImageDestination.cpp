@@ -9,6 +9,7 @@
 #include "platform/image/ImageProperties.h"
 #include "platform/image/ImageSource.h"
 #include "platform/image/ImageTypes.h"
+#include "platform/image/JpegHead.h"
 #include "platform/image/PngExif.h"
 #include "platform/image/PropertyMerge.h"
 #include "platform/image/PropertyWriter.h"
@@ -21,6 +22,8 @@ namespace tagmoor::image {
 struct ImageDestination::Added {
     QByteArray sourceBytes; // empty for a drawn image
     QByteArray exiv2Input;  // what exiv2 reads (declared before it: outlives it)
+    QByteArray xmpPacket;   // a JPEG's XMP, which exiv2 does not see
+    QList<QByteArray> xmpSegments;
     std::shared_ptr<Exiv2::Image> exiv2; // the source's parsed metadata, for a rewrite
     QString sourceType;
     PropertyDictionary sourceProperties;
@@ -126,6 +129,8 @@ void ImageDestination::addImageFromSource(const ImageSource &source, int index, 
     added.properties = properties;
     if (m_added.empty() && source.type() == m_type && isWritableType(m_type)) {
         added.exiv2Input = source.exiv2Input();
+        added.xmpPacket = source.jpegXmpPacket();
+        added.xmpSegments = source.jpegXmpSegments();
         added.exiv2 = source.takeExiv2Image();
     }
     m_added.push_back(std::move(added));
@@ -194,6 +199,9 @@ bool ImageDestination::finalizeRewrite()
         image = openExiv2(first.exiv2Input.isEmpty() ? first.sourceBytes : first.exiv2Input, &error);
     if (!image)
         return fail(QStringLiteral("cannot read the source's metadata: %1").arg(error));
+    const bool separateXmp = !first.xmpSegments.isEmpty();
+    if (separateXmp && image->xmpData().empty() && changesNeedXmp(first.sourceProperties, wanted))
+        decodeXmpInto(*image, first.xmpPacket);
     const WriteOutcome outcome = writePropertyChanges(*image, first.sourceProperties, wanted);
     if (!outcome.ok)
         return fail(QStringLiteral("cannot apply the properties"));
@@ -213,7 +221,13 @@ bool ImageDestination::finalizeRewrite()
             return fail(QStringLiteral("cannot store the Exif chunk"));
     }
     if (m_type == ImageType::Jpeg && !first.exiv2Input.isEmpty() && first.exiv2Input.size() != first.sourceBytes.size()) {
-        written = joinJpegHead(written, first.sourceBytes); // Exiv2 saw the head only
+        // Exiv2 saw the head only. The stored XMP goes back unless Exiv2 wrote a new
+        // packet (the extended parts always go back: Exiv2 does not write them).
+        QList<QByteArray> xmp;
+        for (const QByteArray &segment : first.xmpSegments)
+            if (!outcome.xmpChanged || segment.mid(4).startsWith("http://ns.adobe.com/xmp/extension/"))
+                xmp << segment;
+        written = joinJpegHead(written, first.sourceBytes, xmp);
         if (written.isEmpty())
             return fail(QStringLiteral("Exiv2 changed the JPEG's scan marker"));
     }

@@ -5,6 +5,7 @@
 #include "platform/image/ExivSupport.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageTypes.h"
+#include "platform/image/JpegHead.h"
 #include "platform/image/PropertyReader.h"
 
 namespace tagmoor::image {
@@ -106,10 +107,15 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
 
     auto source = std::unique_ptr<ImageSource>(new ImageSource);
     source->m_bytes = bytes;
-    // Exiv2 reads this buffer in place; a JPEG's scans are left out of its sight.
-    source->m_metadataBytes = type == ImageType::Jpeg ? jpegMetadataHead(bytes) : bytes;
-    if (source->m_metadataBytes.isEmpty())
-        source->m_metadataBytes = bytes;
+    // Exiv2 reads this buffer in place; a JPEG's scans and XMP are left out of its sight.
+    source->m_metadataBytes = bytes;
+    if (type == ImageType::Jpeg) {
+        if (auto head = splitJpegHead(bytes)) {
+            source->m_metadataBytes = head->head;
+            source->m_xmpPacket = head->xmpPacket;
+            source->m_xmpSegments = head->xmpSegments;
+        }
+    }
     std::unique_ptr<Exiv2::Image> image;
     if (type != ImageType::SigmaX3f) {
         QString error;
@@ -137,6 +143,9 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
     } else if (isBmffType(type) && type != ImageType::CanonCr3) {
         source->m_count = qMax(1, heifImageCount(bytes));
     }
+    // Of a JPEG's XMP only {ExifAux} is shown: parse it only when it has such keys.
+    if (image && source->m_xmpPacket.contains("http://ns.adobe.com/exif/1.0/aux/"))
+        decodeXmpInto(*image, source->m_xmpPacket);
     source->m_properties = readProperties(image.get(), bytes, type, headerSize);
     source->m_exiv2 = std::move(image);
     return source;

@@ -1,10 +1,12 @@
 #pragma once
 // An image source over a file's bytes: container type, image count and the
-// properties of its images.
+// properties of its images. Sources on different threads are independent; one
+// source is used by one thread at a time.
 
 #include "platform/image/PropertyValue.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -37,6 +39,9 @@ public:
     std::unique_ptr<Exiv2::Image> takeExiv2Image() const;
     // The bytes that image reads; they must outlive it.
     const QByteArray &exiv2Input() const { return m_metadataBytes; }
+    // A JPEG's XMP, kept out of the image's sight: the packet and its stored segments.
+    const QByteArray &jpegXmpPacket() const { return m_xmpPacket; }
+    const QList<QByteArray> &jpegXmpSegments() const { return m_xmpSegments; }
 
     ~ImageSource();
 
@@ -48,6 +53,8 @@ private:
     bool m_metadataReadable = false;
     PropertyDictionary m_properties;
     QByteArray m_metadataBytes; // what Exiv2 reads: the bytes, or a JPEG's metadata head
+    QByteArray m_xmpPacket;
+    QList<QByteArray> m_xmpSegments;
     mutable std::unique_ptr<Exiv2::Image> m_exiv2; // reads m_metadataBytes: declared after it
 };
 

@@ -119,6 +119,16 @@ bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, co
 
 } // namespace
 
+bool changesNeedXmp(const PropertyDictionary &before, const PropertyDictionary &after)
+{
+    for (const auto &[key, value] : before)
+        if (value.isDictionary() && !group(after, key))
+            return true;
+    const PropertyDictionary *oldAux = group(before, kCGImagePropertyExifAuxDictionary);
+    const PropertyDictionary *newAux = group(after, kCGImagePropertyExifAuxDictionary);
+    return newAux && (!oldAux || !(*oldAux == *newAux));
+}
+
 WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary &before, const PropertyDictionary &after)
 {
     WriteOutcome outcome;

@@ -18,6 +18,10 @@ struct WriteOutcome {
     QStringList skipped;     // "group/key" that could not be written
 };
 
+// True when writing after over before edits XMP (a group removed, {ExifAux} changed):
+// then image's XMP must have been read.
+bool changesNeedXmp(const PropertyDictionary &before, const PropertyDictionary &after);
+
 // before: the properties read from image; after: the wanted ones.
 WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary &before,
                                   const PropertyDictionary &after);

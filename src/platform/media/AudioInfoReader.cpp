@@ -6,6 +6,7 @@
 #include "platform/media/FileByteSource.h"
 #include "platform/media/Id3Items.h"
 #include "platform/media/TextDecoding.h"
+#include "platform/media/VorbisInfoKeys.h"
 
 #include <QFile>
 #include <QHash>
@@ -38,27 +39,27 @@ void addDate(Entries &e, const QString &value)
     if (v.isEmpty())
         return;
     e.append({QStringLiteral("recorded date"), v});
-    if (v.size() >= 4 && v.left(4).toInt() > 0)
-        e.append({QStringLiteral("year"), v.left(4)});
+    if (const QString year = yearOfDate(v); !year.isEmpty())
+        e.append({QStringLiteral("year"), year});
 }
 
-// Unified tag names (Vorbis comments, RIFF INFO meaning) → dictionary entries.
-void addTag(Entries &e, const QString &name, const QString &value)
+// Vorbis comments (or "Name=value" notes) → dictionary entries. DATE is the
+// recorded date and YEAR the year; without a YEAR field DATE gives the year too.
+void addVorbisFields(Entries &e, const QList<QPair<QString, QString>> &fields)
 {
-    static const QHash<QString, QString> keys = {
-        {"TITLE", "title"}, {"ARTIST", "artist"}, {"ALBUM", "album"}, {"TRACKNUMBER", "track number"},
-        {"COPYRIGHT", "copyright"}, {"COMPOSER", "composer"}, {"COMMENT", "comments"},
-        {"DESCRIPTION", "comments"}, {"LYRICIST", "lyricist"}, {"SUBTITLE", "subtitle"}, {"GENRE", "genre"},
-        {"ENCODER", "encoding application"}, {"ENCODEDBY", "encoding application"}, {"TRACK", "track number"},
-        {"COMMENTS", "comments"},
-    };
-    const QString upper = name.toUpper();
-    if (upper == QLatin1String("DATE") || upper == QLatin1String("YEAR")) {
-        addDate(e, value);
-        return;
+    bool hasYear = false;
+    for (const auto &[name, value] : fields)
+        hasYear = hasYear || infoKeyForVorbisName(name) == QLatin1String("year");
+    for (const auto &[name, value] : fields) {
+        const QString key = infoKeyForVorbisName(name);
+        const QString v = key == QLatin1String("recorded date") || key == QLatin1String("year") ? value.trimmed() : value;
+        if (key.isEmpty() || v.isEmpty())
+            continue;
+        if (key == QLatin1String("recorded date") && !hasYear)
+            addDate(e, v);
+        else
+            e.append({key, v});
     }
-    if (const auto it = keys.constFind(upper); it != keys.constEnd() && !value.isEmpty())
-        e.append({*it, value});
 }
 
 void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, QByteArray *artwork)
@@ -185,8 +186,10 @@ void readAu(const ByteSource &source, Entries &e, AudioInfo &info)
         for (const QString &l : lines)
             pairs = pairs && l.contains(QLatin1Char('='));
         if (pairs) {
+            QList<QPair<QString, QString>> fields;
             for (const QString &l : lines)
-                addTag(e, l.section(QLatin1Char('='), 0, 0).trimmed(), l.section(QLatin1Char('='), 1).trimmed());
+                fields.append({l.section(QLatin1Char('='), 0, 0).trimmed(), l.section(QLatin1Char('='), 1).trimmed()});
+            addVorbisFields(e, fields);
         } else if (!note.isEmpty()) {
             e.append({QStringLiteral("comments"), note});
         }
@@ -253,10 +256,12 @@ AudioInfo readAudioInfo(const QString &path)
             TagLib::FLAC::File f(fileName(path), true, TagLib::AudioProperties::Fast);
             if (f.isValid()) {
                 info.recognised = true;
-                if (f.hasXiphComment())
+                if (f.hasXiphComment()) {
+                    QList<QPair<QString, QString>> fields;
                     for (const auto &[key, values] : f.xiphComment()->fieldListMap())
-                        for (const TagLib::String &v : values)
-                            addTag(e, qstr(key), qstr(v));
+                        fields.append({qstr(key), joinedValues(values)});
+                    addVorbisFields(e, fields);
+                }
                 for (TagLib::FLAC::Picture *p : f.pictureList())
                     if (info.artwork.isEmpty() || p->type() == TagLib::FLAC::Picture::FrontCover)
                         info.artwork = QByteArray(p->data().data(), int(p->data().size()));

@@ -26,6 +26,15 @@ QString qstr(const TagLib::String &s)
     return QString::fromStdWString(s.toWString());
 }
 
+QString joinedValues(const TagLib::StringList &values)
+{
+    QStringList parts;
+    for (const TagLib::String &v : values)
+        if (!v.isEmpty())
+            parts.append(qstr(v));
+    return parts.join(QStringLiteral(", "));
+}
+
 namespace {
 
 MetadataItem make(const QString &frame, QVariant value, const QString &dataType)

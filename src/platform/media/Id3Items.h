@@ -10,6 +10,7 @@
 
 namespace TagLib {
 class String;
+class StringList;
 namespace ID3v1 { class Tag; }
 namespace ID3v2 { class Tag; }
 } // namespace TagLib
@@ -20,5 +21,7 @@ MetadataItemList id3v2Items(const TagLib::ID3v2::Tag &tag);
 MetadataItemList id3v1Items(const TagLib::ID3v1::Tag &tag);
 
 QString qstr(const TagLib::String &s);
+// The values of one multi-valued tag (Vorbis, APE, ASF) in one text, as tag tools show them: "a, b".
+QString joinedValues(const TagLib::StringList &values);
 
 } // namespace tagmoor::media

@@ -44,6 +44,7 @@ inline const QString kiTunesDirector = QStringLiteral("itsk/%A9dir");
 inline const QString kiTunesCoverArt = QStringLiteral("itsk/covr");
 inline const QString kiTunesTrackNumber = QStringLiteral("itsk/trkn");
 inline const QString kiTunesReleaseDate = QStringLiteral("itsk/%A9day");
+inline const QString kiTunesAlbumArtist = QStringLiteral("itsk/aART");
 
 // QuickTime metadata keys
 inline const QString kQuickTimeMetadataKeywords = QStringLiteral("mdta/com.apple.quicktime.keywords");
@@ -59,6 +60,10 @@ inline const QString kQuickTimeMetadataLocationISO6709 = QStringLiteral("mdta/co
 // QuickTime user data ('kywd' written as plain words) and 3GPP boxes
 inline const QString kQuickTimeUserDataKeywords = QStringLiteral("udta/kywd");
 inline const QString kQuickTimeUserDataCreationDate = QStringLiteral("udta/date");
+// Camera and encoder user data: make, model, software
+inline const QString kQuickTimeUserDataMake = QStringLiteral("udta/%A9mak");
+inline const QString kQuickTimeUserDataModel = QStringLiteral("udta/%A9mod");
+inline const QString kQuickTimeUserDataSoftware = QStringLiteral("udta/%A9swr");
 inline const QString kISOUserDataDate = QStringLiteral("uiso/date");
 inline const QString kISOUserDataLocation = QStringLiteral("uiso/loci");
 inline const QString kISOUserDataDescription = QStringLiteral("uiso/dscp");

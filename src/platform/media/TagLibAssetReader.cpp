@@ -52,9 +52,10 @@ MetadataItem pictureItem(const QByteArray &data, const QString &mime, int type, 
 
 void addProperties(const TagLib::PropertyMap &map, MetadataItemList &out)
 {
+    // One item per tag: several values (two ARTIST fields) join into one text.
     for (const auto &[key, values] : map)
-        for (const TagLib::String &v : values)
-            out.append(itemsForTag(qstr(key), qstr(v), TagTarget::Audio));
+        if (const QString value = joinedValues(values); !value.isEmpty())
+            out.append(itemsForTag(qstr(key), value, TagTarget::Audio));
 }
 
 void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out)
