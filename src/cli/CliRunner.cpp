@@ -1,5 +1,7 @@
 #include "cli/CliRunner.h"
 
+#include <algorithm>
+
 #include "app/AppDelegate.h"
 #include "cli/CliAlerts.h"
 #include "cli/CliContext.h"
@@ -31,8 +33,11 @@ QString CliRunner::helpText() const
         "  --yes           answer confirmations with yes\n"
         "\n"
         "Commands:\n");
+    int width = 0;
     for (const auto &command : m_registry.commands())
-        text += QStringLiteral("  %1  %2\n").arg(command->name(), -12).arg(command->summary());
+        width = std::max(width, int(command->name().size()));
+    for (const auto &command : m_registry.commands())
+        text += QStringLiteral("  %1  %2\n").arg(command->name(), -width).arg(command->summary());
     text += QStringLiteral(
         "\n"
         "Exit codes: 0 done, 1 usage error, 2 an alert stopped the command,\n"
