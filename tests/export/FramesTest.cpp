@@ -86,3 +86,13 @@ TEST(SampleTimes, VideoSamplesCarryTheirPresentationTimes)
     EXPECT_FALSE(samplePresentationTimes(clips().six(), MediaType::Audio, 0, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(SampleTimes, StreamsAnnouncedOnlyByTheirPackets)
+{
+    // An FLV file lists no stream until its packets are read.
+    const QString flv = freshFolder(QStringLiteral("sampletimes-flv")) + QStringLiteral("/clip.flv");
+    testsupport::run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=d=1:s=64x48:r=25", "-c:v", "flv1", flv});
+    const std::optional<QList<MediaTime>> times = samplePresentationTimes(flv, MediaType::Video);
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->size(), 25);
+}

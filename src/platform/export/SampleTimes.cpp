@@ -26,6 +26,12 @@ std::optional<QList<MediaTime>> samplePresentationTimes(const QString &path, Med
     if (ffmpeg::openInput(format, url.constData()) < 0)
         return fail(QStringLiteral("The file could not be read as media."));
     AVFormatContext *ctx = format.get();
+    // Some containers (FLV) announce their streams only once packets are read;
+    // the packets read for that are handed out again below.
+    if (unsigned(stream->index) >= ctx->nb_streams)
+        avformat_find_stream_info(ctx, nullptr);
+    if (stream->index < 0 || unsigned(stream->index) >= ctx->nb_streams)
+        return fail(QStringLiteral("The file has no such track."));
     const AVStream *st = ctx->streams[stream->index];
     const AVRational tb = st->time_base;
     const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
