@@ -45,21 +45,12 @@ bool ffmpeg(const QStringList &args)
     return run(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + args);
 }
 
-library::MediaSources sources()
-{
-    library::MediaSources s;
-    s.openAsset = [](const QString &path) { return media::MediaAsset::open(path); };
-    s.indexItem = [](const QString &) { return std::optional<media::MetadataIndexItem>(); };
-    s.openAudioFile = [](const QString &path) { return media::AudioFile::open(path); };
-    s.creationDate = [](const QString &path) { return PosixFileDates().creationDate(path); };
-    return s;
-}
-
 IKImageItemPtr import(const QString &path)
 {
+    const library::MediaSources sources = library::MediaSources::withoutIndex();
     if (isAudioFile(path))
-        return library::AudioMetadataReader(sources()).read(path);
-    return library::VideoMetadataReader(sources()).read(path, library::ImportMode::SingleFile);
+        return library::AudioMetadataReader(sources).read(path);
+    return library::VideoMetadataReader(sources).read(path, library::ImportMode::SingleFile);
 }
 
 // Seconds for one save of records with a new title, all exports waited for.

@@ -16,9 +16,7 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(12);
+    QHBoxLayout *row = paneRow(this);
 
     auto *left = new QVBoxLayout();
     m_artwork = new PRDragImageView(this);
@@ -31,10 +29,7 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
         left->addWidget(m_lines.last());
     }
     left->addStretch(1);
-    auto *leftBox = new QWidget(this);
-    leftBox->setLayout(left);
-    leftBox->setFixedWidth(260);
-    row->addWidget(leftBox);
+    addFixedColumn(row, left, 260, this);
 
     library::AudioPaneState *state = &app.media().audioPane();
     m_form = new PaneForm(this);
@@ -63,22 +58,11 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
 void AudioPaneView::refresh()
 {
     const library::AudioPaneState &p = m_app.media().audioPane();
-    const QString lines[] = {p.fileNameLine, p.fileSizeLine,   p.kindLine,       p.durationLine,
-                             p.bitrateLine,  p.sampleRateLine, p.channelsLine,   p.createdDateLine,
-                             p.modifiedDateLine, p.locationLine};
-    for (int i = 0; i < m_lines.size(); ++i) {
-        m_lines[i]->setText(lines[i]);
-        m_lines[i]->setToolTip(lines[i]);
-    }
-    if (p.artwork.isNull())
-        m_artwork->setPlaceholder(p.artworkPlaceholder);
-    else
-        m_artwork->setPicture(p.artwork);
+    showLines(m_lines, {p.fileNameLine, p.fileSizeLine, p.kindLine, p.durationLine, p.bitrateLine,
+                        p.sampleRateLine, p.channelsLine, p.createdDateLine, p.modifiedDateLine, p.locationLine});
+    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
     m_form->reload();
-    if (p.playerPath != m_playing) {
-        m_playing = p.playerPath;
-        m_player->setSource(p.playerPath);
-    }
+    m_player->showFile(p.playerPath);
 }
 
 } // namespace tagmoor::gui

@@ -31,7 +31,6 @@ private:
     MediaPlayerView *m_player;
     PaneForm *m_form;
     QList<QLabel *> m_lines;
-    QString m_playing;
 };
 
 } // namespace tagmoor::gui

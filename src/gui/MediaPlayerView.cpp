@@ -129,6 +129,14 @@ void MediaPlayerView::setSource(const QString &path)
     m_player->setSource(QUrl::fromLocalFile(path));
 }
 
+void MediaPlayerView::showFile(const QString &path)
+{
+    if (path == m_shown)
+        return;
+    m_shown = path;
+    setSource(path);
+}
+
 void MediaPlayerView::updateTime()
 {
     if (m_player)

@@ -23,6 +23,8 @@ public:
 
     // Pauses the current player and attaches a new one for path (empty: none).
     void setSource(const QString &path);
+    // setSource(path) unless path is the file already shown.
+    void showFile(const QString &path);
     QMediaPlayer *player() const { return m_player; }
 
 private:
@@ -34,6 +36,7 @@ private:
     QToolButton *m_play;
     QSlider *m_position;
     QLabel *m_time;
+    QString m_shown;
 };
 
 } // namespace tagmoor::gui

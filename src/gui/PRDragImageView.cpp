@@ -32,6 +32,14 @@ void PRDragImageView::setPlaceholder(const QString &name)
     update();
 }
 
+void PRDragImageView::showArtwork(const QImage &picture, const QString &placeholder)
+{
+    if (picture.isNull())
+        setPlaceholder(placeholder);
+    else
+        setPicture(picture);
+}
+
 void PRDragImageView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -16,6 +16,8 @@ public:
     void setPicture(const QImage &picture);
     // The built-in placeholder ("artworkimage", "videoartwork"): a drawn note or film frame.
     void setPlaceholder(const QString &name);
+    // The picture, or the placeholder when the picture is null.
+    void showArtwork(const QImage &picture, const QString &placeholder);
     QSize sizeHint() const override { return {120, 120}; }
 
 signals:

@@ -3,6 +3,7 @@
 #include "app/EditState.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QScrollArea>
 
 namespace tagmoor::gui {
@@ -75,6 +76,30 @@ QLabel *infoLine(QWidget *parent)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void showLines(const QList<QLabel *> &lines, const QStringList &texts)
+{
+    for (qsizetype i = 0; i < lines.size() && i < texts.size(); ++i) {
+        lines[i]->setText(texts[i]);
+        lines[i]->setToolTip(texts[i]);
+    }
+}
+
+QHBoxLayout *paneRow(QWidget *pane)
+{
+    auto *row = new QHBoxLayout(pane);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+    return row;
+}
+
+void addFixedColumn(QBoxLayout *row, QLayout *layout, int width, QWidget *pane)
+{
+    auto *box = new QWidget(pane);
+    box->setLayout(layout);
+    box->setFixedWidth(width);
+    row->addWidget(box);
 }
 
 } // namespace tagmoor::gui

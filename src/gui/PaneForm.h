@@ -9,8 +9,10 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QGridLayout;
 class QFormLayout;
+class QHBoxLayout;
 class QScrollArea;
 
 namespace tagmoor {
@@ -55,5 +57,14 @@ QScrollArea *scrollable(QWidget *content, QWidget *parent);
 
 // A read-only information line (selectable text, elided tooltips).
 QLabel *infoLine(QWidget *parent);
+
+// Shows texts[i] (also as its tooltip) on lines[i], as far as both reach.
+void showLines(const QList<QLabel *> &lines, const QStringList &texts);
+
+// The pane's row of columns, with the panes' margins and spacing.
+QHBoxLayout *paneRow(QWidget *pane);
+
+// A column of the given width holding layout, added to row.
+void addFixedColumn(QBoxLayout *row, QLayout *layout, int width, QWidget *pane);
 
 } // namespace tagmoor::gui

@@ -27,9 +27,7 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(12);
+    QHBoxLayout *row = paneRow(this);
 
     // Left: player, then artwork and map.
     auto *left = new QVBoxLayout();
@@ -43,10 +41,7 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_map->setFixedHeight(100);
     wells->addWidget(m_map, 1);
     left->addLayout(wells);
-    auto *leftBox = new QWidget(this);
-    leftBox->setLayout(left);
-    leftBox->setFixedWidth(270);
-    row->addWidget(leftBox);
+    addFixedColumn(row, left, 270, this);
 
     // Middle: information and technical lines.
     auto *info = new QWidget(this);
@@ -101,30 +96,20 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
 void VideoPaneView::refresh()
 {
     const library::VideoPaneState &p = m_app.media().videoPane();
-    const QString lines[] = {
+    showLines(m_lines, {
         p.recordDateLine, p.createdDateLine, p.pixelSizeLine, p.fileSizeLine, p.pathLine, p.resolutionLine,
         p.dataRateLine, p.videoFormatLine, p.audioFormatLine,
         p.codecIdLine, p.bitDepthLine, p.frameRateLine, p.trackDataRateLine, p.aspectLine, p.scaleLine,
         p.transferLine, p.primariesLine, p.yCbCrLine, p.chromaLine, p.durationLine, p.audioDataRateLine,
         p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
         p.compressionLine,
-    };
-    for (int i = 0; i < m_lines.size() && i < int(std::size(lines)); ++i) {
-        m_lines[i]->setText(lines[i]);
-        m_lines[i]->setToolTip(lines[i]);
-    }
-    if (p.artwork.isNull())
-        m_artwork->setPlaceholder(p.artworkPlaceholder);
-    else
-        m_artwork->setPicture(p.artwork);
+    });
+    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
     m_map->setVisible(p.map.visible);
     if (p.map.visible)
         m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
     m_form->reload();
-    if (p.playerPath != m_playing) {
-        m_playing = p.playerPath;
-        m_player->setSource(p.playerPath);
-    }
+    m_player->showFile(p.playerPath);
 }
 
 } // namespace tagmoor::gui

@@ -34,7 +34,6 @@ private:
     MapArea *m_map;
     PaneForm *m_form;
     QList<QLabel *> m_lines;
-    QString m_playing;
 };
 
 } // namespace tagmoor::gui

@@ -19,6 +19,13 @@ MediaSources MediaSources::system()
     return sources;
 }
 
+MediaSources MediaSources::withoutIndex()
+{
+    MediaSources sources = system();
+    sources.indexItem = [](const QString &) { return std::optional<media::MetadataIndexItem>(); };
+    return sources;
+}
+
 bool isMissingAsset(const media::MediaAsset *asset)
 {
     return !asset || (!asset->isReadable() && asset->metadata().isEmpty() && asset->tracks().isEmpty());

@@ -21,6 +21,8 @@ struct MediaSources {
 
     // The real media layer.
     static MediaSources system();
+    // The real media layer without the file-metadata index: only what the files hold.
+    static MediaSources withoutIndex();
 };
 
 // Whether an opened asset stands for "no asset could be made": nothing readable at all.

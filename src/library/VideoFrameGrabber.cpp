@@ -1,15 +1,12 @@
 #include "library/VideoFrameGrabber.h"
 
 #include "platform/Log.h"
+#include "platform/media/FfmpegHandles.h"
 
 #include <QFile>
-#include <memory>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
-#include <libswscale/swscale.h>
 }
 
 #include <QTransform>
@@ -19,22 +16,6 @@ namespace tagmoor::library {
 
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct ScaleFreer {
-    void operator()(SwsContext *s) const { sws_freeContext(s); }
-};
-
 QImage toImage(const AVFrame *frame, int maxSide)
 {
     if (frame->width <= 0 || frame->height <= 0)
@@ -42,7 +23,7 @@ QImage toImage(const AVFrame *frame, int maxSide)
     const double scale = std::min(1.0, double(maxSide) / double(std::max(frame->width, frame->height)));
     const int width = std::max(1, int(frame->width * scale));
     const int height = std::max(1, int(frame->height * scale));
-    std::unique_ptr<SwsContext, ScaleFreer> sws(
+    ffmpeg::ScalerPtr sws(
         sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), width, height,
                        AV_PIX_FMT_RGB32, SWS_AREA, nullptr, nullptr, nullptr));
     if (!sws)
@@ -74,10 +55,9 @@ QImage upright(QImage image, const AVStream *stream)
 
 QImage grabVideoFrame(const QString &path, int maxSide)
 {
-    AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    ffmpeg::FormatPtr format;
+    if (ffmpeg::openInput(format, QFile::encodeName(path).constData()) < 0)
         return {};
-    std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return {};
     const AVCodec *codec = nullptr;
@@ -85,15 +65,15 @@ QImage grabVideoFrame(const QString &path, int maxSide)
     if (stream < 0 || !codec)
         return {};
     // Attached pictures (cover art streams) are a picture too.
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+    ffmpeg::CodecPtr decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0)
         return {};
     decoder->thread_count = 1;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    ffmpeg::FramePtr frame(av_frame_alloc());
     // Give up after a bounded number of packets: a broken stream never yields a picture.
     for (int packets = 0; packets < 500 && av_read_frame(format.get(), packet.get()) >= 0; ++packets) {
         const bool ours = packet->stream_index == stream;

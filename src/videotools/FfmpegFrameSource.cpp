@@ -1,37 +1,19 @@
 #include "videotools/FfmpegFrameSource.h"
 
 #include "platform/Log.h"
+#include "platform/media/FfmpegHandles.h"
 
 #include <QFile>
 #include <QTransform>
 #include <cmath>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
-#include <libswscale/swscale.h>
 }
 
 namespace tagmoor::videotools {
 
 namespace {
-
-struct FormatCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct ScaleFreer {
-    void operator()(SwsContext *s) const { sws_freeContext(s); }
-};
 
 // Asking for a time further ahead than this seeks instead of decoding through.
 constexpr double kSeekAhead = 3.0;
@@ -41,11 +23,11 @@ constexpr int kMaxPacketsPerFrame = 20000;
 } // namespace
 
 struct FfmpegFrameSource::State {
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder;
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
-    std::unique_ptr<SwsContext, ScaleFreer> scaler;
+    ffmpeg::FormatPtr format;
+    ffmpeg::CodecPtr decoder;
+    ffmpeg::PacketPtr packet{av_packet_alloc()};
+    ffmpeg::FramePtr frame{av_frame_alloc()};
+    ffmpeg::ScalerPtr scaler;
     int stream = -1;
     double timeBase = 0;
     double startTime = 0;
@@ -141,10 +123,9 @@ FfmpegFrameSource::~FfmpegFrameSource() = default;
 std::unique_ptr<FfmpegFrameSource> FfmpegFrameSource::open(const QString &path)
 {
     auto state = std::make_unique<State>();
-    AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    if (ffmpeg::openInput(state->format, QFile::encodeName(path).constData()) < 0)
         return nullptr;
-    state->format.reset(raw);
+    AVFormatContext *raw = state->format.get();
     if (avformat_find_stream_info(raw, nullptr) < 0)
         return nullptr;
     const AVCodec *codec = nullptr;

@@ -309,130 +309,110 @@ void VideoToolRun::waitForExports()
     m_slots.release(m_limit);
 }
 
-// Container conversion: stream copy into MP4, MOV or M4V; the first output is revealed.
-void VideoToolRun::ConvertVideoMediaFileFileThreader()
+void VideoToolRun::walkItems(const std::function<bool(const IKImageItemPtr &)> &body)
 {
     const QList<IKImageItemPtr> items = itemsToProcess();
     m_total = int(items.size());
-    const QString extension = extensionFor(containerForTitle(m_request.senderTitle));
     for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
+        if (m_cancelled || !body(item))
             break;
-        const QString folder = mirroredOutputFolder(m_request.storageFolder, item->filePath(), m_request.importRoot);
-        const QString output = joinPath(folder, baseNameOf(item->fileName()) + QLatin1Char('.') + extension);
+    }
+}
+
+void VideoToolRun::runExports(const ExportPlan &plan)
+{
+    walkItems([this, &plan](const IKImageItemPtr &item) {
+        if (plan.needsVideoTrack && !hasVideoTrack(item)) {
+            finishItem();
+            return true;
+        }
+        const QString output = plan.outputFor(item);
         if (!prepareOutput(output, item->filePath())) {
             finishItem();
-            continue;
+            return true;
         }
-        VideoExportRequest export_;
+        VideoExportRequest export_ = plan.settings;
         export_.sourcePath = item->filePath();
         export_.outputPath = output;
-        export_.preset = ExportPreset::Passthrough;
-        export_.fileType = outputTypeForExtension(extension);
-        export_.optimizeForNetworkUse = true;
-        if (!startExport(export_, m_processed, Reveal::IfFirst))
-            break;
+        if (plan.fileTypeFromOutput)
+            export_.fileType = outputTypeForExtension(pathExtension(output));
+        if (!startExport(export_, m_processed, plan.reveal))
+            return false;
         ++m_processed;
-    }
+        return true;
+    });
+}
+
+// Container conversion: stream copy into MP4, MOV or M4V; the first output is revealed.
+void VideoToolRun::ConvertVideoMediaFileFileThreader()
+{
+    const QString extension = extensionFor(containerForTitle(m_request.senderTitle));
+    ExportPlan plan;
+    plan.outputFor = [this, extension](const IKImageItemPtr &item) {
+        const QString folder = mirroredOutputFolder(m_request.storageFolder, item->filePath(), m_request.importRoot);
+        return joinPath(folder, baseNameOf(item->fileName()) + QLatin1Char('.') + extension);
+    };
+    plan.settings.preset = ExportPreset::Passthrough;
+    plan.settings.fileType = outputTypeForExtension(extension);
+    plan.settings.optimizeForNetworkUse = true;
+    plan.reveal = Reveal::IfFirst;
+    runExports(plan);
 }
 
 // Compression: re-encode at the chosen quality under the source's name; every output is revealed.
 void VideoToolRun::CompressVideoMediaFileFileThreader()
 {
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    const ExportPreset preset = presetFor(qualityForTitle(m_request.senderTitle));
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
+    ExportPlan plan;
+    plan.outputFor = [this](const IKImageItemPtr &item) {
         const QString folder = mirroredOutputFolder(m_request.storageFolder, item->filePath(), m_request.importRoot);
-        const QString output = joinPath(folder, item->fileName());
-        if (!prepareOutput(output, item->filePath())) {
-            finishItem();
-            continue;
-        }
-        VideoExportRequest export_;
-        export_.sourcePath = item->filePath();
-        export_.outputPath = output;
-        export_.preset = preset;
-        export_.fileType = outputTypeForExtension(pathExtension(output));
-        export_.optimizeForNetworkUse = true;
-        if (!startExport(export_, m_processed, Reveal::Always))
-            break;
-        ++m_processed;
-    }
+        return joinPath(folder, item->fileName());
+    };
+    plan.settings.preset = presetFor(qualityForTitle(m_request.senderTitle));
+    plan.fileTypeFromOutput = true;
+    plan.settings.optimizeForNetworkUse = true;
+    plan.reveal = Reveal::Always;
+    runExports(plan);
 }
 
 // Sound removal: the first video track alone, re-encoded into a QuickTime movie.
 void VideoToolRun::RemoveAudioMediaFileFileThreader()
 {
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
-        if (!hasVideoTrack(item)) {
-            finishItem();
-            continue;
-        }
-        const QString output = joinPath(m_request.storageFolder, item->fileName());
-        if (!prepareOutput(output, item->filePath())) {
-            finishItem();
-            continue;
-        }
-        VideoExportRequest export_;
-        export_.sourcePath = item->filePath();
-        export_.outputPath = output;
-        export_.preset = ExportPreset::HighestQuality;
-        export_.fileType = OutputFileType::QuickTimeMovie;
-        export_.dropAudio = true;
-        if (!startExport(export_, m_processed, Reveal::IfFirst))
-            break;
-        ++m_processed;
-    }
+    ExportPlan plan;
+    plan.needsVideoTrack = true;
+    plan.outputFor = [this](const IKImageItemPtr &item) { return joinPath(m_request.storageFolder, item->fileName()); };
+    plan.settings.preset = ExportPreset::HighestQuality;
+    plan.settings.fileType = OutputFileType::QuickTimeMovie;
+    plan.settings.dropAudio = true;
+    plan.reveal = Reveal::IfFirst;
+    runExports(plan);
 }
 
 // Sound extraction into "<name>.m4a"; the storage folder is opened for the first item.
 void VideoToolRun::ExtractAudioMediaFileFileThreader()
 {
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
-        const QString output = joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".m4a"));
-        if (!prepareOutput(output, item->filePath())) {
-            finishItem();
-            continue;
-        }
-        VideoExportRequest export_;
-        export_.sourcePath = item->filePath();
-        export_.outputPath = output;
-        export_.preset = ExportPreset::AppleM4A;
-        export_.fileType = OutputFileType::AppleM4A;
-        export_.optimizeForNetworkUse = true;
-        if (!startExport(export_, m_processed, Reveal::OpenStorageAtStart))
-            break;
-        ++m_processed;
-    }
+    ExportPlan plan;
+    plan.outputFor = [this](const IKImageItemPtr &item) {
+        return joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".m4a"));
+    };
+    plan.settings.preset = ExportPreset::AppleM4A;
+    plan.settings.fileType = OutputFileType::AppleM4A;
+    plan.settings.optimizeForNetworkUse = true;
+    plan.reveal = Reveal::OpenStorageAtStart;
+    runExports(plan);
 }
 
 // Animated GIF of one frame per whole second, looping endlessly.
 void VideoToolRun::ConvertGIFMediaFileFileThreader()
 {
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
+    walkItems([this](const IKImageItemPtr &item) {
         if (!m_services.media || !m_services.gif || !hasVideoTrack(item)) {
             finishItem();
-            continue;
+            return true;
         }
         const QString output = joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".gif"));
         if (!prepareOutput(output, item->filePath())) {
             finishItem();
-            continue;
+            return true;
         }
         const SourceFacts facts = m_services.media->facts(item->filePath());
         const QList<double> times = frameTimes(facts.durationSeconds, 1.0);
@@ -447,7 +427,7 @@ void VideoToolRun::ConvertGIFMediaFileFileThreader()
             }
         }
         if (m_cancelled)
-            break;
+            return false;
         if (m_services.gif->write(output, frames, 0, 1.0)) {
             recordOutput(output);
             if (m_processed == 0)
@@ -458,38 +438,23 @@ void VideoToolRun::ConvertGIFMediaFileFileThreader()
         }
         ++m_processed;
         finishItem();
-    }
+        return true;
+    });
 }
 
 void VideoToolRun::SpeedUpVideoMediaFileFileThreader()
 {
-    const double factor = m_request.tool == VideoTool::SlowDown ? slowDownFactorForTitle(m_request.senderTitle)
-                                                                : speedFactorForTitle(m_request.senderTitle);
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
-        if (!hasVideoTrack(item)) {
-            finishItem();
-            continue;
-        }
-        const QString output = joinPath(m_request.storageFolder, item->fileName());
-        if (!prepareOutput(output, item->filePath())) {
-            finishItem();
-            continue;
-        }
-        VideoExportRequest export_;
-        export_.sourcePath = item->filePath();
-        export_.outputPath = output;
-        export_.preset = m_request.tool == VideoTool::SlowDown ? ExportPreset::Passthrough
-                                                               : ExportPreset::HighestQuality;
-        export_.fileType = OutputFileType::QuickTimeMovie;
-        export_.timeScale = 1.0 / factor;
-        if (!startExport(export_, m_processed, Reveal::IfFirst))
-            break;
-        ++m_processed;
-    }
+    const bool slowDown = m_request.tool == VideoTool::SlowDown;
+    const double factor = slowDown ? slowDownFactorForTitle(m_request.senderTitle)
+                                   : speedFactorForTitle(m_request.senderTitle);
+    ExportPlan plan;
+    plan.needsVideoTrack = true;
+    plan.outputFor = [this](const IKImageItemPtr &item) { return joinPath(m_request.storageFolder, item->fileName()); };
+    plan.settings.preset = slowDown ? ExportPreset::Passthrough : ExportPreset::HighestQuality;
+    plan.settings.fileType = OutputFileType::QuickTimeMovie;
+    plan.settings.timeScale = 1.0 / factor;
+    plan.reveal = Reveal::IfFirst;
+    runExports(plan);
 }
 
 // Slow-down shares the speed worker; only its titles and preset differ.
@@ -502,14 +467,10 @@ void VideoToolRun::SlowDownVideoMediaFileFileThreader()
 void VideoToolRun::ExtractImagesMediaFileFileThreader()
 {
     const double interval = frameIntervalForTitle(m_request.senderTitle);
-    const QList<IKImageItemPtr> items = itemsToProcess();
-    m_total = int(items.size());
-    for (const IKImageItemPtr &item : items) {
-        if (m_cancelled)
-            break;
+    walkItems([this, interval](const IKImageItemPtr &item) {
         if (!m_services.media) {
             finishItem();
-            continue;
+            return true;
         }
         const SourceFacts facts = m_services.media->facts(item->filePath());
         const QList<FrameShot> shots = frameShots(baseNameOf(item->fileName()), facts.durationSeconds, interval);
@@ -540,7 +501,8 @@ void VideoToolRun::ExtractImagesMediaFileFileThreader()
         }
         ++m_processed;
         finishItem();
-    }
+        return true;
+    });
 }
 
 } // namespace tagmoor::videotools

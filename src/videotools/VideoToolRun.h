@@ -10,6 +10,7 @@
 #include <QSemaphore>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace tagmoor::videotools {
@@ -63,6 +64,19 @@ private:
         bool done = false;
     };
     enum class Reveal { None, IfFirst, Always, OpenStorageAtStart };
+    // What an export worker states: which records it takes, where each
+    // output goes and the export's settings (source and output are filled in).
+    struct ExportPlan {
+        bool needsVideoTrack = false;
+        std::function<QString(const IKImageItemPtr &)> outputFor;
+        VideoExportRequest settings;
+        bool fileTypeFromOutput = false; // the output's extension picks the file type
+        Reveal reveal = Reveal::IfFirst;
+    };
+    // Walks the records to process until cancelled; body returns false to stop.
+    void walkItems(const std::function<bool(const IKImageItemPtr &)> &body);
+    // Starts one export per record as the plan says.
+    void runExports(const ExportPlan &plan);
     // Starts one export when a slot is free; false when cancelled meanwhile.
     bool startExport(const VideoExportRequest &request, int number, Reveal reveal);
     // Waits for every started export to end.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <functional>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -191,6 +192,31 @@ bool renameWavId3Chunk(const QString &path)
 // TagLib is not re-entrant over shared static tables on every path; one write at a time.
 QMutex g_tagMutex;
 
+// Opens path with TagLib for writing and runs change, which saves the file and
+// says whether that worked; a file TagLib cannot write, a failed save and
+// TagLib's exceptions become *error.
+bool changeWithTagLib(const QString &path, QString *error, const std::function<bool(TagLib::File *)> &change)
+{
+    const QByteArray name = QFile::encodeName(path);
+    try {
+        TagLib::FileRef ref(name.constData(), false);
+        TagLib::File *file = ref.file();
+        if (!file || !file->isValid() || file->readOnly()) {
+            if (error)
+                *error = QStringLiteral("TagLib cannot write %1").arg(path);
+            return false;
+        }
+        const bool saved = change(file);
+        if (!saved && error)
+            *error = QStringLiteral("TagLib could not save %1").arg(path);
+        return saved;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edit, QString *error)
@@ -205,15 +231,7 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
 
 bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
 {
-    const QByteArray name = QFile::encodeName(path);
-    try {
-        TagLib::FileRef ref(name.constData(), false);
-        TagLib::File *file = ref.file();
-        if (!file || !file->isValid() || file->readOnly()) {
-            if (error)
-                *error = QStringLiteral("TagLib cannot write %1").arg(path);
-            return false;
-        }
+    return changeWithTagLib(path, error, [&](TagLib::File *file) {
         bool saved = false;
         if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
             *isWav = true;
@@ -257,28 +275,14 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
             }
             saved = file->save();
         }
-        if (!saved && error)
-            *error = QStringLiteral("TagLib could not save %1").arg(path);
         return saved;
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
+    });
 }
 
 bool TagLibNativeWriter::stripAll(const QString &path, QString *error)
 {
     QMutexLocker lock(&g_tagMutex);
-    const QByteArray name = QFile::encodeName(path);
-    try {
-        TagLib::FileRef ref(name.constData(), false);
-        TagLib::File *file = ref.file();
-        if (!file || !file->isValid() || file->readOnly()) {
-            if (error)
-                *error = QStringLiteral("TagLib cannot write %1").arg(path);
-            return false;
-        }
+    return changeWithTagLib(path, error, [&](TagLib::File *file) {
         bool saved = false;
         if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
             wav->strip();
@@ -305,14 +309,8 @@ bool TagLibNativeWriter::stripAll(const QString &path, QString *error)
                 opus->tag()->removeAllPictures();
             saved = file->save();
         }
-        if (!saved && error)
-            *error = QStringLiteral("TagLib could not save %1").arg(path);
         return saved;
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
+    });
 }
 
 } // namespace tagmoor::writers

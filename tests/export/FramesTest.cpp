@@ -4,12 +4,14 @@
 #include "export/ExportTestSupport.h"
 #include "platform/export/ImageGenerator.h"
 #include "platform/export/SampleTimes.h"
+#include "support/ImageCompare.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 using namespace tagmoor::media;
 using namespace exporttest;
+using testsupport::meanPixelDifference;
 
 namespace {
 
@@ -20,19 +22,6 @@ QImage ffmpegFrame(const QString &path, int n)
     testsupport::run("ffmpeg", {"-v", "error", "-y", "-i", path, "-sws_flags", "bicubic+accurate_rnd+full_chroma_int", "-vf", QStringLiteral("select=eq(n\\,%1)").arg(n),
                                 "-frames:v", "1", "-pix_fmt", "rgb24", png});
     return QImage(png).convertToFormat(QImage::Format_RGB888);
-}
-
-double meanDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 1e9;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace
@@ -53,8 +42,8 @@ TEST(Frames, ExactFrameIsTheOneShownAtTheTime)
         const std::optional<QImage> image = generator.copyImageAtTime(MediaTime::fromSeconds(t, 600), &actual, &error);
         ASSERT_TRUE(image) << error.toStdString();
         EXPECT_NEAR(actual.seconds(), 1.0, 1e-6);
-        EXPECT_LT(meanDifference(*image, expected), 1.0);
-        EXPECT_GT(meanDifference(*image, before), meanDifference(*image, expected));
+        EXPECT_LT(meanPixelDifference(*image, expected), 1.0);
+        EXPECT_GT(meanPixelDifference(*image, before), meanPixelDifference(*image, expected));
     }
 }
 
@@ -96,4 +85,14 @@ TEST(SampleTimes, VideoSamplesCarryTheirPresentationTimes)
     QString error;
     EXPECT_FALSE(samplePresentationTimes(clips().six(), MediaType::Audio, 0, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SampleTimes, StreamsAnnouncedOnlyByTheirPackets)
+{
+    // An FLV file lists no stream until its packets are read.
+    const QString flv = freshFolder(QStringLiteral("sampletimes-flv")) + QStringLiteral("/clip.flv");
+    testsupport::run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=d=1:s=64x48:r=25", "-c:v", "flv1", flv});
+    const std::optional<QList<MediaTime>> times = samplePresentationTimes(flv, MediaType::Video);
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->size(), 25);
 }

@@ -8,14 +8,13 @@
 #include "platform/image/ImageProperties.h"
 #include "platform/image/ImageTypes.h"
 
+#include "support/ImageCompare.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
@@ -35,17 +34,6 @@ int firstQuantValue(const QByteArray &jpeg)
 {
     const qsizetype dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
     return dqt < 0 || dqt + 6 > jpeg.size() ? -1 : quint8(jpeg[dqt + 5]);
-}
-
-double meanError(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 TEST(Encoders, JpegQualityFollowsTheScale)
@@ -76,7 +64,7 @@ TEST(Encoders, PngCarriesTheGammaChunkAndThePixels)
     EXPECT_EQ(tags.value(QStringLiteral("PNG:Interlace")).toInt(), 0);
     const auto decoded = imagetest::decodeAll(png);
     ASSERT_EQ(decoded.size(), 1u);
-    EXPECT_EQ(meanError(decoded[0].convertToFormat(QImage::Format_RGB32), image), 0.0);
+    EXPECT_EQ(testsupport::meanPixelDifference(decoded[0].convertToFormat(QImage::Format_RGB32), image), 0.0);
     EXPECT_FALSE(encodePng(image).contains("gAMA"));
 }
 
@@ -129,7 +117,7 @@ TEST(Encoders, AnimatedGifLoopsEndlesslyWithGoodColours)
         return image.convertToFormat(QImage::Format_RGB32).scaled(20, 15, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
     const QImage expected = gradient(160, 120).scaled(80, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanError(blurred(frames[0]), blurred(expected)), 4.0);
+    EXPECT_LT(testsupport::meanPixelDifference(blurred(frames[0]), blurred(expected)), 4.0);
 }
 
 TEST(Encoders, GifWithoutFramesIsStillAGif)

@@ -1,35 +1,17 @@
 // tagmoor-cli info: the records of files and folders as JSON and as text.
+#include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliRun runInfo(const QTemporaryDir &home, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/state"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using testsupport::CliRun;
+using testsupport::runCli;
 
 TEST(InfoCommand, JsonArrayKeyedByRecordFields)
 {
@@ -41,7 +23,7 @@ TEST(InfoCommand, JsonArrayKeyedByRecordFields)
     testsupport::copyCorpus(QStringLiteral("audio/MP3.mp3"), home.filePath(QStringLiteral("music")));
     ASSERT_FALSE(video.isEmpty());
 
-    const CliRun r = runInfo(home, {"--json", "info", video, home.filePath(QStringLiteral("music"))});
+    const CliRun r = runCli(home, {"--json", "info", video, home.filePath(QStringLiteral("music"))});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -85,15 +67,15 @@ TEST(InfoCommand, TextBlocksAndUsageErrors)
     REQUIRE_CORPUS();
     QTemporaryDir home;
     const QString mp3 = testsupport::copyCorpus(QStringLiteral("audio/MP3.mp3"), home.path());
-    const CliRun r = runInfo(home, {"info", mp3, home.filePath(QStringLiteral("notes.txt"))});
+    const CliRun r = runCli(home, {"info", mp3, home.filePath(QStringLiteral("notes.txt"))});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString text = QString::fromUtf8(r.out);
     EXPECT_TRUE(text.contains(QStringLiteral("fileTitle: ExifTool Test\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("fileName: MP3.mp3\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("notes.txt")));
 
-    EXPECT_EQ(runInfo(home, {"info"}).code, 1);
-    EXPECT_EQ(runInfo(home, {"info", "--bogus"}).code, 1);
+    EXPECT_EQ(runCli(home, {"info"}).code, 1);
+    EXPECT_EQ(runCli(home, {"info", "--bogus"}).code, 1);
 }
 
 } // namespace

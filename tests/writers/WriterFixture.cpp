@@ -18,26 +18,12 @@ void WriterFixture::SetUp()
     commands = std::make_unique<MetadataCommands>(standard->env(), storage);
 }
 
-namespace {
-
-// The real media layer without the file-metadata index.
-library::MediaSources readerSources()
-{
-    library::MediaSources s;
-    s.openAsset = [](const QString &path) { return media::MediaAsset::open(path); };
-    s.indexItem = [](const QString &) { return std::optional<media::MetadataIndexItem>(); };
-    s.openAudioFile = [](const QString &path) { return media::AudioFile::open(path); };
-    s.creationDate = [](const QString &path) { return PosixFileDates().creationDate(path); };
-    return s;
-}
-
-} // namespace
-
 IKImageItemPtr WriterFixture::import(const QString &path) const
 {
+    const library::MediaSources sources = library::MediaSources::withoutIndex();
     if (isAudioFile(path))
-        return library::AudioMetadataReader(readerSources()).read(path);
-    return library::VideoMetadataReader(readerSources()).read(path, library::ImportMode::SingleFile);
+        return library::AudioMetadataReader(sources).read(path);
+    return library::VideoMetadataReader(sources).read(path, library::ImportMode::SingleFile);
 }
 
 void WriterFixture::show(const IKImageItemPtr &record)

@@ -1,51 +1,46 @@
 #include "platform/export/ImageGenerator.h"
 
+#include "platform/media/FfmpegHandles.h"
+
 #include <QFile>
 #include <QTransform>
 #include <cmath>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 namespace tagmoor::media {
 
 struct ImageGenerator::Decoder {
-    AVFormatContext *format = nullptr;
-    AVCodecContext *codec = nullptr;
+    ffmpeg::FormatPtr format;
+    ffmpeg::CodecPtr codec;
     int stream = -1;
     double rotation = 0; // clockwise degrees for display
     QString error;
 
-    ~Decoder()
-    {
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-    }
-
     bool open(const QString &path)
     {
         const QByteArray url = "file:" + QFile::encodeName(path);
-        if (avformat_open_input(&format, url.constData(), nullptr, nullptr) < 0
-            || avformat_find_stream_info(format, nullptr) < 0) {
+        if (ffmpeg::openInput(format, url.constData()) < 0 || avformat_find_stream_info(format.get(), nullptr) < 0) {
             error = QStringLiteral("The file could not be read as media.");
             return false;
         }
         const AVCodec *dec = nullptr;
-        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
+        stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
         if (stream < 0 || !dec) {
             error = QStringLiteral("The file has no decodable video track.");
             return false;
         }
         AVStream *st = format->streams[stream];
-        codec = avcodec_alloc_context3(dec);
-        avcodec_parameters_to_context(codec, st->codecpar);
+        codec.reset(avcodec_alloc_context3(dec));
+        if (!codec || avcodec_parameters_to_context(codec.get(), st->codecpar) < 0) {
+            error = QStringLiteral("The video decoder could not be opened.");
+            return false;
+        }
         codec->thread_count = 0;
-        if (avcodec_open2(codec, dec, nullptr) < 0) {
+        if (avcodec_open2(codec.get(), dec, nullptr) < 0) {
             error = QStringLiteral("The video decoder could not be opened.");
             return false;
         }
@@ -60,15 +55,14 @@ struct ImageGenerator::Decoder {
     static QImage toImage(const AVFrame *f)
     {
         QImage image(f->width, f->height, QImage::Format_RGB888);
-        SwsContext *sws = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
-                                         AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
-                                         nullptr, nullptr, nullptr);
+        ffmpeg::ScalerPtr sws(sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                             AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                             nullptr, nullptr, nullptr));
         if (!sws)
             return {};
         uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
         int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
-        sws_freeContext(sws);
+        sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, stride);
         return image;
     }
 };
@@ -105,26 +99,30 @@ std::optional<QImage> ImageGenerator::copyImageAtTime(MediaTime time, MediaTime 
     const bool anyKeyFrame = !m_before.isValid() && !m_after.isValid();
     const double earliest = m_before.isValid() ? t - m_before.seconds() : -INFINITY;
 
-    avcodec_flush_buffers(d.codec);
-    if (av_seek_frame(d.format, d.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(d.format, d.stream, start, AVSEEK_FLAG_BACKWARD);
-    AVPacket *pkt = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc(), *shown = av_frame_alloc();
+    avcodec_flush_buffers(d.codec.get());
+    if (av_seek_frame(d.format.get(), d.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(d.format.get(), d.stream, start, AVSEEK_FLAG_BACKWARD);
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    ffmpeg::FramePtr decoded(av_frame_alloc()), last(av_frame_alloc());
+    if (!packet || !decoded || !last)
+        return fail(QStringLiteral("No frame could be decoded at the requested time."));
+    AVPacket *pkt = packet.get();
+    AVFrame *frame = decoded.get(), *shown = last.get();
     bool haveShown = false, done = false, draining = false;
     while (!done) {
         if (!draining) {
-            const int rc = av_read_frame(d.format, pkt);
+            const int rc = av_read_frame(d.format.get(), pkt);
             if (rc < 0) {
                 draining = true;
-                avcodec_send_packet(d.codec, nullptr);
+                avcodec_send_packet(d.codec.get(), nullptr);
             } else {
                 if (pkt->stream_index == d.stream)
-                    avcodec_send_packet(d.codec, pkt);
+                    avcodec_send_packet(d.codec.get(), pkt);
                 av_packet_unref(pkt);
             }
         }
         while (!done) {
-            const int rc = avcodec_receive_frame(d.codec, frame);
+            const int rc = avcodec_receive_frame(d.codec.get(), frame);
             if (rc == AVERROR(EAGAIN))
                 break;
             if (rc < 0) {
@@ -159,9 +157,6 @@ std::optional<QImage> ImageGenerator::copyImageAtTime(MediaTime time, MediaTime 
     } else {
         fail(QStringLiteral("No frame could be decoded at the requested time."));
     }
-    av_frame_free(&frame);
-    av_frame_free(&shown);
-    av_packet_free(&pkt);
     return result;
 }
 

@@ -2,11 +2,9 @@
 
 #include "platform/export/SourceProbe.h"
 
-#include <QFile>
+#include "platform/media/FfmpegHandles.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include <QFile>
 
 namespace tagmoor::media {
 
@@ -23,16 +21,24 @@ std::optional<QList<MediaTime>> samplePresentationTimes(const QString &path, Med
     const ProbedStream *stream = probe.find(type, 0, ordinal);
     if (!stream)
         return fail(QStringLiteral("The file has no such track."));
-    AVFormatContext *ctx = nullptr;
+    ffmpeg::FormatPtr format;
     const QByteArray url = "file:" + QFile::encodeName(path);
-    if (avformat_open_input(&ctx, url.constData(), nullptr, nullptr) < 0)
+    if (ffmpeg::openInput(format, url.constData()) < 0)
         return fail(QStringLiteral("The file could not be read as media."));
+    AVFormatContext *ctx = format.get();
+    // Some containers (FLV) announce their streams only once packets are read;
+    // the packets read for that are handed out again below.
+    if (unsigned(stream->index) >= ctx->nb_streams)
+        avformat_find_stream_info(ctx, nullptr);
+    if (stream->index < 0 || unsigned(stream->index) >= ctx->nb_streams)
+        return fail(QStringLiteral("The file has no such track."));
     const AVStream *st = ctx->streams[stream->index];
     const AVRational tb = st->time_base;
     const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     QList<MediaTime> times;
-    AVPacket *pkt = av_packet_alloc();
-    while (av_read_frame(ctx, pkt) >= 0) {
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    AVPacket *pkt = packet.get();
+    while (pkt && av_read_frame(ctx, pkt) >= 0) {
         if (pkt->stream_index == stream->index) {
             const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (pts != AV_NOPTS_VALUE) {
@@ -44,8 +50,6 @@ std::optional<QList<MediaTime>> samplePresentationTimes(const QString &path, Med
         }
         av_packet_unref(pkt);
     }
-    av_packet_free(&pkt);
-    avformat_close_input(&ctx);
     return times;
 }
 

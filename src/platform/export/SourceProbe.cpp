@@ -1,10 +1,8 @@
 #include "platform/export/SourceProbe.h"
 
-#include <QFile>
+#include "platform/media/FfmpegHandles.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include <QFile>
 
 namespace tagmoor::media {
 
@@ -36,18 +34,18 @@ ProbedSource probeSource(const QString &path)
         result.error = QStringLiteral("The file does not exist.");
         return result;
     }
-    AVFormatContext *ctx = nullptr;
+    ffmpeg::FormatPtr format;
     const QByteArray url = "file:" + QFile::encodeName(path);
-    int rc = avformat_open_input(&ctx, url.constData(), nullptr, nullptr);
+    int rc = ffmpeg::openInput(format, url.constData());
     if (rc < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(rc, text, sizeof text);
         result.error = QStringLiteral("The file could not be read as media (%1).").arg(QString::fromLocal8Bit(text));
         return result;
     }
-    rc = avformat_find_stream_info(ctx, nullptr);
+    const AVFormatContext *ctx = format.get();
+    rc = avformat_find_stream_info(format.get(), nullptr);
     if (rc < 0) {
-        avformat_close_input(&ctx);
         result.error = QStringLiteral("The file's streams could not be read.");
         return result;
     }
@@ -74,7 +72,6 @@ ProbedSource probeSource(const QString &path)
         s.channels = par->ch_layout.nb_channels;
         result.streams.append(s);
     }
-    avformat_close_input(&ctx);
     if (result.streamsOf(MediaType::Video).isEmpty() && result.streamsOf(MediaType::Audio).isEmpty()) {
         result.error = QStringLiteral("The file holds no audio or video stream.");
         return result;

@@ -79,6 +79,30 @@ QString verifyRewrite(const QByteArray &source, const QByteArray &written, const
     return {};
 }
 
+// Writes image's metadata and returns the whole file; a PNG keeps its Exif in a
+// standard eXIf chunk (Exiv2 would store it in a text chunk). Empty, with
+// *error set, when nothing usable was written.
+QByteArray saveMetadata(Exiv2::Image &image, const QString &type, QString *error)
+{
+    QByteArray exifForPng;
+    if (type == ImageType::Png) {
+        exifForPng = encodeExifBlob(image.exifData());
+        image.exifData().clear();
+    }
+    image.writeMetadata();
+    QByteArray written = exiv2Bytes(image);
+    if (written.isEmpty()) {
+        *error = QStringLiteral("Exiv2 wrote nothing");
+        return {};
+    }
+    if (type == ImageType::Png) {
+        written = replacePngExif(written, exifForPng);
+        if (written.isEmpty())
+            *error = QStringLiteral("cannot store the Exif chunk");
+    }
+    return written;
+}
+
 } // namespace
 
 ImageDestination::~ImageDestination() = default;
@@ -205,21 +229,9 @@ bool ImageDestination::finalizeRewrite()
     const WriteOutcome outcome = writePropertyChanges(*image, first.sourceProperties, wanted);
     if (!outcome.ok)
         return fail(QStringLiteral("cannot apply the properties"));
-    QByteArray exifForPng;
-    if (m_type == ImageType::Png) {
-        // Exiv2 would store the Exif in a text chunk: keep it in a standard eXIf chunk.
-        exifForPng = encodeExifBlob(image->exifData());
-        image->exifData().clear();
-    }
-    image->writeMetadata();
-    QByteArray written = exiv2Bytes(*image);
+    QByteArray written = saveMetadata(*image, m_type, &error);
     if (written.isEmpty())
-        return fail(QStringLiteral("Exiv2 wrote nothing"));
-    if (m_type == ImageType::Png) {
-        written = replacePngExif(written, exifForPng);
-        if (written.isEmpty())
-            return fail(QStringLiteral("cannot store the Exif chunk"));
-    }
+        return fail(error);
     if (m_type == ImageType::Jpeg && !first.exiv2Input.isEmpty() && first.exiv2Input.size() != first.sourceBytes.size()) {
         // Exiv2 saw the head only. The stored XMP goes back unless Exiv2 wrote a new
         // packet (the extended parts always go back: Exiv2 does not write them).
@@ -303,15 +315,8 @@ bool ImageDestination::finalizeEncode()
     const WriteOutcome outcome = writePropertyChanges(*image, fresh, wanted);
     if (!outcome.ok)
         return fail(QStringLiteral("cannot apply the properties"));
-    QByteArray exifForPng;
-    if (m_type == ImageType::Png) {
-        exifForPng = encodeExifBlob(image->exifData());
-        image->exifData().clear();
-    }
-    image->writeMetadata();
-    QByteArray written = exiv2Bytes(*image);
-    if (m_type == ImageType::Png && !written.isEmpty())
-        written = replacePngExif(written, exifForPng);
+    QString error;
+    const QByteArray written = saveMetadata(*image, m_type, &error);
     if (written.isEmpty())
         return fail(QStringLiteral("cannot write the properties"));
     if (decodedSize(written) != pixels.size())

@@ -1,6 +1,7 @@
 #include "platform/media/FfmpegProbe.h"
 
 #include "platform/media/ColorNames.h"
+#include "platform/media/FfmpegHandles.h"
 
 #include <QFile>
 
@@ -13,15 +14,6 @@ extern "C" {
 namespace tagmoor::media {
 
 namespace {
-struct FormatContext {
-    AVFormatContext *ctx = nullptr;
-    ~FormatContext()
-    {
-        if (ctx)
-            avformat_close_input(&ctx);
-    }
-};
-
 QString ffError(int code)
 {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -193,33 +185,34 @@ ProbeResult probeWithFfmpeg(const QString &path)
 {
     ProbeResult r;
     av_log_set_level(AV_LOG_QUIET);
-    FormatContext fc;
+    ffmpeg::FormatPtr format;
     const QByteArray native = QFile::encodeName(path);
     AVDictionary *opts = nullptr;
     av_dict_set(&opts, "probesize", "1000000", 0);
     av_dict_set(&opts, "analyzeduration", "1000000", 0);
-    const int rc = avformat_open_input(&fc.ctx, native.constData(), nullptr, &opts);
+    const int rc = ffmpeg::openInput(format, native.constData(), &opts);
     av_dict_free(&opts);
     if (rc < 0) {
         r.error = ffError(rc);
         return r;
     }
-    fc.ctx->probesize = 1000000;
-    fc.ctx->max_analyze_duration = AV_TIME_BASE;
-    if (const int si = avformat_find_stream_info(fc.ctx, nullptr); si < 0) {
+    AVFormatContext *ctx = format.get();
+    ctx->probesize = 1000000;
+    ctx->max_analyze_duration = AV_TIME_BASE;
+    if (const int si = avformat_find_stream_info(ctx, nullptr); si < 0) {
         r.error = ffError(si);
         return r;
     }
     r.ok = true;
-    r.formatName = QString::fromLatin1(fc.ctx->iformat->name);
-    if (fc.ctx->duration > 0)
-        r.duration = MediaTime{av_rescale(fc.ctx->duration, 90000, AV_TIME_BASE), 90000};
-    r.bitRate = fc.ctx->bit_rate;
-    for (unsigned i = 0; i < fc.ctx->nb_streams; ++i) {
-        const AVStream *st = fc.ctx->streams[i];
+    r.formatName = QString::fromLatin1(ctx->iformat->name);
+    if (ctx->duration > 0)
+        r.duration = MediaTime{av_rescale(ctx->duration, 90000, AV_TIME_BASE), 90000};
+    r.bitRate = ctx->bit_rate;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream *st = ctx->streams[i];
         if (st->disposition & AV_DISPOSITION_ATTACHED_PIC)
             continue;
-        r.tracks.append(trackOf(fc.ctx, st));
+        r.tracks.append(trackOf(ctx, st));
     }
     // Containers without per-stream rates (Matroska): the video gets what the others leave of the total.
     if (r.bitRate > 0) {
@@ -235,7 +228,7 @@ ProbeResult probeWithFfmpeg(const QString &path)
                     t.estimatedDataRate = float(double(r.bitRate) - known);
     }
     const AVDictionaryEntry *e = nullptr;
-    while ((e = av_dict_get(fc.ctx->metadata, "", e, AV_DICT_IGNORE_SUFFIX)))
+    while ((e = av_dict_get(ctx->metadata, "", e, AV_DICT_IGNORE_SUFFIX)))
         r.tags.append({QString::fromUtf8(e->key), QString::fromUtf8(e->value)});
     return r;
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Runs the built tagmoor-cli program with its own home, config and state folders.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+
+namespace testsupport {
+
+struct CliRun {
+    int code = -1; // -1: did not start, crashed or timed out
+    QByteArray out;
+    QString err;
+
+    QString outText() const { return QString::fromUtf8(out); }
+};
+
+// tagmoor-cli with arguments; HOME, XDG_CONFIG_HOME and XDG_STATE_HOME lie in home.
+CliRun runCli(const QTemporaryDir &home, const QStringList &arguments);
+
+} // namespace testsupport
