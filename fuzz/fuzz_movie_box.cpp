@@ -3,6 +3,7 @@
 // rewrite, from memory files. A rewrite that succeeds must give a file whose
 // layout and movie box read back.
 
+#include "platform/export/BoxBytes.h"
 #include "platform/export/IsoRewriter.h"
 #include "platform/export/MovieBox.h"
 #include "platform/export/TopLevelBoxes.h"
@@ -57,6 +58,56 @@ std::optional<MovieBox> movieOf(int fd, quint64 size, QList<TopLevelBox> *layout
     return std::nullopt;
 }
 
+// Chunk offsets of every stco/co64 under the boxes of data, in file order.
+void chunkOffsets(const QByteArray &data, int depth, QList<quint64> *out)
+{
+    static const QList<QByteArray> containers{"trak", "mdia", "minf", "stbl"};
+    qsizetype pos = 0;
+    while (depth < 8 && pos + 8 <= data.size()) {
+        quint64 size = boxbytes::getU32(data.constData() + pos);
+        qsizetype header = 8;
+        if (size == 0)
+            size = quint64(data.size() - pos);
+        if (size == 1 && pos + 16 <= data.size()) {
+            size = boxbytes::getU64(data.constData() + pos + 8);
+            header = 16;
+        }
+        if (size < quint64(header) || size > quint64(data.size() - pos))
+            return;
+        const QByteArray type = data.mid(pos + 4, 4), body = data.mid(pos + header, qsizetype(size) - header);
+        if (containers.contains(type))
+            chunkOffsets(body, depth + 1, out);
+        const int entry = type == "stco" ? 4 : type == "co64" ? 8 : 0;
+        if (entry && body.size() >= 8) {
+            const quint64 count = boxbytes::getU32(body.constData() + 4);
+            for (quint64 i = 0; i < count && 8 + (i + 1) * entry <= quint64(body.size()); ++i) {
+                const char *e = body.constData() + 8 + i * entry;
+                out->append(entry == 4 ? boxbytes::getU32(e) : boxbytes::getU64(e));
+            }
+        }
+        pos += qsizetype(size);
+    }
+}
+
+QList<quint64> chunkOffsets(int fd, const QList<TopLevelBox> &layout)
+{
+    QList<quint64> offsets;
+    for (const TopLevelBox &b : layout) {
+        QByteArray payload;
+        if (b.type == "moov" && b.size <= (1u << 24) && readExactly(fd, b.offset + b.headerSize, b.size - b.headerSize, &payload))
+            chunkOffsets(payload, 0, &offsets);
+    }
+    return offsets;
+}
+
+bool insideMediaData(const QList<TopLevelBox> &layout, quint64 offset)
+{
+    for (const TopLevelBox &b : layout)
+        if (b.type == "mdat" && b.offset + b.headerSize <= offset && offset < b.end())
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -92,6 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QList<TopLevelBox> written;
         if (!movieOf(out.fd, out.size(), &written))
             __builtin_trap();
+        // Every chunk offset into the media data still points at the same byte.
+        const QList<quint64> before = chunkOffsets(in.fd, layout), after = chunkOffsets(out.fd, written);
+        if (before.size() != after.size())
+            __builtin_trap();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QByteArray a, b;
+            if (insideMediaData(layout, before[i])
+                && (!readExactly(in.fd, before[i], 1, &a) || !readExactly(out.fd, after[i], 1, &b) || a != b))
+                __builtin_trap();
+        }
     }
     return 0;
 }
