@@ -102,3 +102,26 @@ TEST(ExportFailure, DestroyingARunningSessionCancelsItCleanly)
     }
     EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(' ').toStdString();
 }
+
+// Cut inside its movie box, this file keeps a track with no samples: the remux
+// gave an output without streams, reported as completed.
+TEST(ExportFailure, SourceWithoutSamplesGivesNoFile)
+{
+    REQUIRE_CORPUS();
+    const QString folder = freshFolder("no-samples");
+    QFile whole(testsupport::corpus("audio/has-tags.m4a"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = folder + "/../cut.m4a";
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.left(bytes.size() / 2));
+    f.close();
+    ExportSession session(cut, kPresetPassthrough);
+    session.setOutputPath(folder + "/out.m4a");
+    session.setOutputFileType(OutputFileType::AppleM4A);
+    runToEnd(session);
+    EXPECT_EQ(session.status(), ExportStatus::Failed);
+    EXPECT_TRUE(session.error().contains("no media data")) << session.error().toStdString();
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(' ').toStdString();
+}

@@ -49,3 +49,30 @@ TEST(MovieBox, OffsetsPast4GiBSwitchToCo64)
     EXPECT_FALSE(movie->serialize([](quint64) { return std::optional<quint64>(); }, true, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Found by fuzz_movie_box: bytes after a chunk offset table's last entry made the
+// announced size (which places the media data) differ from the bytes written.
+TEST(MovieBox, SizeMatchesBytesForOddChunkOffsetTables)
+{
+    QByteArray trailing = stco({48, 1000});
+    trailing.append(QByteArray(16, '\x7F'));
+    setU32(trailing.data(), uint32_t(trailing.size()));
+    QByteArray overstated = stco({48});
+    setU32(overstated.data() + 12, 0xFFFFFFFFu); // entry count far beyond the payload
+    const auto same = [](quint64 o) { return std::optional<quint64>(o); };
+    for (const QByteArray &table : {trailing, overstated}) {
+        QString error;
+        const std::optional<MovieBox> movie = MovieBox::parse(moovPayload(table), &error);
+        ASSERT_TRUE(movie) << error.toStdString();
+        for (bool co64 : {false, true}) {
+            EXPECT_LT(movie->serializedSize(co64), 1u << 20);
+            const std::optional<QByteArray> bytes = movie->serialize(same, co64, &error);
+            if (table == overstated) {
+                EXPECT_FALSE(bytes);
+                continue;
+            }
+            ASSERT_TRUE(bytes) << error.toStdString();
+            EXPECT_EQ(quint64(bytes->size()), movie->serializedSize(co64));
+        }
+    }
+}

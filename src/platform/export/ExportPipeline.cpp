@@ -6,6 +6,7 @@
 #include "platform/export/FfmpegRunner.h"
 #include "platform/export/IsoRewriter.h"
 #include "platform/export/OutputFormat.h"
+#include "platform/export/SourceProbe.h"
 #include "platform/export/TemporaryOutput.h"
 
 #include <QFileInfo>
@@ -99,6 +100,10 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
             return cancelled();
         if (!run.ok)
             return failed(run.error);
+        // A source whose track lists no samples (a cut-short sample table) remuxes to a file without streams.
+        const ProbedSource made = probeSource(encodeTarget);
+        if (made.streamsOf(MediaType::Audio).isEmpty() && made.streamsOf(MediaType::Video).isEmpty())
+            return failed(QStringLiteral("The source holds no media data that could be exported."));
         if (iso) {
             rewrite.progress = [&](double f) {
                 if (progress)

@@ -56,14 +56,26 @@ bool parseChildren(const QByteArray &data, QList<MovieNode> *out, int depth, QSt
     return true;
 }
 
+// Entry count of a chunk offset table whose entries all lie in its payload.
+std::optional<quint64> chunkOffsetCount(const MovieNode &n)
+{
+    if ((n.type != "stco" && n.type != "co64") || n.payload.size() < 8)
+        return std::nullopt;
+    const quint64 count = getU32(n.payload.constData() + 4);
+    if (count * (n.type == "stco" ? 4 : 8) > quint64(n.payload.size() - 8))
+        return std::nullopt;
+    return count;
+}
+
 quint64 nodeSize(const MovieNode &n, bool useCo64)
 {
     quint64 body = 0;
     if (n.container) {
         for (const MovieNode &c : n.children)
             body += nodeSize(c, useCo64);
-    } else if (n.type == "stco" && useCo64 && n.payload.size() >= 8) {
-        body = 8 + quint64(getU32(n.payload.constData() + 4)) * 8;
+    } else if (const std::optional<quint64> count = chunkOffsetCount(n)) {
+        // As serializeNode writes it: bytes after the last entry are dropped.
+        body = 8 + *count * (n.type == "co64" || useCo64 ? 8 : 4);
     } else {
         body = quint64(n.payload.size());
     }
