@@ -252,7 +252,8 @@ bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits
     QByteArray patched = block;
     bool rebuild[3] = {false, false, false};
     for (const ExifTextEdit &edit : edits) {
-        if (edit.ifd < 0 || edit.ifd > 2 || edit.stored.isEmpty())
+        // A new GPS IFD needs its version tag: the Exiv2 rewrite adds it.
+        if (edit.ifd < 0 || edit.ifd > 2 || edit.stored.isEmpty() || (edit.ifd == 2 && !ifds[2]))
             return false;
         const qint64 entry = ifds[edit.ifd] ? reader.findEntry(ifds[edit.ifd], edit.tag) : -1;
         if (entry >= 0 && reader.u16(entry + 2) != kAsciiType)

@@ -24,8 +24,11 @@ struct ExifTextEdit {
 std::optional<std::vector<ExifTextEdit>> exifTextEdits(const PropertyDictionary &changes);
 
 // Applies edits to the first Exif APP1 segment of head (a JPEG's bytes before its
-// first scan) in place; false, with head unchanged, when a tag is missing, is not
-// stored as text of that length, or the segment's structure is out of bounds.
+// first scan): a text of the stored length is written over the old one; other texts
+// go into a copy of their IFD appended to the segment (an Exif IFD, or a whole Exif
+// segment, is created when missing), so that no stored offset moves. false, with head
+// unchanged, when a tag is stored as no text, the GPS IFD is missing, the structure is
+// out of bounds or the segment would grow too long.
 bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits);
 
 } // namespace tagmoor::image
