@@ -108,9 +108,16 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
     if (type.isEmpty())
         return nullptr;
 
+    const qsizetype scan = type == ImageType::Jpeg ? forEachJpegSegment(bytes, [](quint8, qsizetype, qsizetype) {}) : -1;
+    if (auto source = lazyJpeg(bytes.left(scan), scan)) {
+        source->m_bytes = bytes;
+        source->m_loaded = true;
+        return source;
+    }
     auto source = std::unique_ptr<ImageSource>(new ImageSource);
     source->m_bytes = bytes;
     source->m_loaded = true;
+    source->m_type = type;
     // Exiv2 reads this buffer in place; a JPEG's scans and XMP are left out of its sight.
     source->m_metadataBytes = bytes;
     if (type == ImageType::Jpeg) {
@@ -118,34 +125,42 @@ std::unique_ptr<ImageSource> ImageSource::createWithData(const QByteArray &bytes
             source->m_metadataBytes = head->head;
             source->m_xmpPacket = head->xmpPacket;
             source->m_xmpSegments = head->xmpSegments;
+            source->m_scanOffset = scan;
         }
-        source->m_scanOffset = forEachJpegSegment(bytes, [](quint8, qsizetype, qsizetype) {});
     }
-    source->m_type = type;
     if (!source->readMetadata(bytes))
         return nullptr;
+    return source;
+}
+
+std::unique_ptr<ImageSource> ImageSource::lazyJpeg(const QByteArray &head, qsizetype scan)
+{
+    if (scan <= 0)
+        return nullptr;
+    QByteArray standIn = head + jpegStandInScan();
+    const auto facts = readJpegFacts(standIn);
+    if (!facts || facts->width <= 0 || facts->height <= 0 || facts->scanOffset != scan)
+        return nullptr;
+    auto source = std::unique_ptr<ImageSource>(new ImageSource);
+    source->m_type = ImageType::Jpeg;
+    source->m_scanOffset = scan;
+    // Exiv2 reads the head in place; the scans and the XMP are left out of its sight.
+    if (auto split = splitJpegHead(standIn)) {
+        source->m_metadataBytes = split->head;
+        source->m_xmpPacket = split->xmpPacket;
+        source->m_xmpSegments = split->xmpSegments;
+    }
+    source->m_standIn = std::move(standIn);
+    source->m_metadataPending = true;
     return source;
 }
 
 std::unique_ptr<ImageSource> ImageSource::createWithFile(const QString &path)
 {
     QString error;
-    auto head = readJpegFileHead(path, &error);
-    if (head) {
-        QByteArray standIn = head->head + jpegStandInScan();
-        const auto facts = readJpegFacts(standIn);
-        if (facts && facts->width > 0 && facts->height > 0 && facts->scanOffset == head->scanOffset) {
-            auto source = std::unique_ptr<ImageSource>(new ImageSource);
-            source->m_type = ImageType::Jpeg;
-            source->m_scanOffset = head->scanOffset;
-            if (auto split = splitJpegHead(standIn)) {
-                source->m_metadataBytes = split->head;
-                source->m_xmpPacket = split->xmpPacket;
-                source->m_xmpSegments = split->xmpSegments;
-            }
-            source->m_standIn = std::move(standIn);
+    if (auto head = readJpegFileHead(path, &error)) {
+        if (auto source = lazyJpeg(head->head, head->scanOffset)) {
             source->m_file = std::make_shared<const JpegFileHead>(std::move(*head));
-            source->m_metadataPending = true;
             return source;
         }
     }

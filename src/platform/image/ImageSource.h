@@ -59,6 +59,9 @@ public:
 
 private:
     ImageSource() = default;
+    // A JPEG source of its head (the bytes before the scan at scan) whose metadata is
+    // parsed when first asked for; nullptr when the head shows no frame.
+    static std::unique_ptr<ImageSource> lazyJpeg(const QByteArray &head, qsizetype scan);
     // Parses the metadata (bytes: the file, or a JPEG head with a stand-in scan); false
     // when the bytes are no image.
     bool readMetadata(const QByteArray &bytes) const;
@@ -67,7 +70,7 @@ private:
     mutable QByteArray m_bytes;
     mutable bool m_loaded = false;
     std::shared_ptr<const JpegFileHead> m_file;
-    QByteArray m_standIn; // a file source's JPEG head with a stand-in scan
+    QByteArray m_standIn; // a JPEG's head with a stand-in scan
     qsizetype m_scanOffset = -1;
     mutable QString m_type;
     mutable int m_count = 1;
