@@ -181,8 +181,8 @@ TEST_P(JpegFastPath, ChangesWhatWasAskedAndKeepsEveryOtherByte)
     const auto reread = ImageSource::createWithFile(output);
     ASSERT_TRUE(reread);
     if (c.expected.count(QStringLiteral("ExifIFD:DateTimeOriginal"))) {
-        const PropertyValue *date = find(reread->copyPropertiesAtIndex(0), kCGImagePropertyExifDictionary,
-                                         kCGImagePropertyExifDateTimeOriginal);
+        const PropertyDictionary properties = reread->copyPropertiesAtIndex(0);
+        const PropertyValue *date = find(properties, kCGImagePropertyExifDictionary, kCGImagePropertyExifDateTimeOriginal);
         ASSERT_TRUE(date);
         EXPECT_EQ(date->text(), QStringLiteral("2019:05:04 10:00:00"));
     }
