@@ -182,6 +182,7 @@ int main(int argc, char **argv)
         QDir().mkpath(phaseDir);
         ::sync();
         rewriteAll(inputs, phaseDir, fileApi, &phases);
+        // The file API reads a JPEG's head inside the source and copies its scans in the write.
         printf("one %s run: read %.1f ms, source %.1f ms, rewrite %.1f ms, write %.1f ms\n",
                fileApi ? "file API  " : "memory API", phases.read / 1e6, phases.source / 1e6, phases.rewrite / 1e6,
                phases.write / 1e6);

@@ -162,7 +162,7 @@ std::optional<JpegFileHead> readJpegFileHead(const QString &path, QString *error
     result.path = path;
     result.identity = identityOf(st);
     QByteArray bytes;
-    qint64 block = 64 * 1024;
+    qint64 block = 16 * 1024; // most heads fit; big ones take a few more reads
     while (true) {
         const qint64 want = std::min<qint64>(block, qint64(st.st_size) - bytes.size());
         const qsizetype before = bytes.size();
