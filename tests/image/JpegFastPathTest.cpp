@@ -121,8 +121,8 @@ std::vector<Case> cases()
         {"no-exif-gets-one", "photo/ExtendedXMP.jpg", nullptr, {}, kDateChange, kDateSeen},
         {"no-exif-with-iptc", "photo/IPTC.jpg", nullptr, {}, kDateChange, kDateSeen},
         {"exif-after-tables", "photo/Canon_40D.jpg", exifBeforeScan, {}, kDateChange, kDateSeen},
-        // Through Exiv2: a GPS IFD is new, a group goes.
-        {"gps-added", "photo/Canon_40D.jpg", nullptr, {},
+        // Through Exiv2: a GPS IFD is new (with its version tag), a group goes.
+        {"gps-added", "photo/Canon.jpg", nullptr, {},
          {{kCGImagePropertyGPSDictionary, PropertyDictionary{{kCGImagePropertyGPSDateStamp, "2016:05:04"}}}},
          {{QStringLiteral("GPS:GPSDateStamp"), QStringLiteral("2016:05:04")}, {QStringLiteral("GPS:GPSVersionID"), QStringLiteral("2 2 0 0")}}},
         {"group-removed", "photo/DSCN0010.jpg", nullptr, {}, {{kCGImagePropertyGPSDictionary, nullptr}},
