@@ -2,7 +2,8 @@
 // against one exiftool run over copies of them.
 //
 //   bench_image_rewrite [--files N] [--rounds R] [--corpus DIR] [--ours-only]
-// Prints the best time of R rounds of each and the ratios.
+// Prints the best time of R rounds of each and the ratios, for the file API
+// (ImageSource::createWithFile, ImageDestination::writeToFile) and the in-memory one.
 
 #include "platform/image/ImageDestination.h"
 #include "platform/image/ImageEncoders.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -53,7 +55,10 @@ struct Phases {
     qint64 read = 0, source = 0, rewrite = 0, write = 0;
 };
 
-qint64 rewriteAll(const QStringList &inputs, const QString &outDir, Phases *phases = nullptr)
+// The photo rewrite as the photo commands run it: the in-memory API (the whole file
+// read, the result's bytes written), or the file API (the head read, the scans
+// copied from the source file by the kernel).
+qint64 rewriteAll(const QStringList &inputs, const QString &outDir, bool fileApi, Phases *phases = nullptr)
 {
     QElapsedTimer timer, phase;
     timer.start();
@@ -66,12 +71,18 @@ qint64 rewriteAll(const QStringList &inputs, const QString &outDir, Phases *phas
                                       PropertyDictionary{{kCGImagePropertyExifDateTimeOriginal, "2019:05:04 10:00:00"}}}};
     for (const QString &input : inputs) {
         phase.start();
-        QFile file(input);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        lap(&Phases::read);
-        const auto source = ImageSource::createWithData(bytes);
+        std::unique_ptr<ImageSource> source;
+        if (fileApi) {
+            lap(&Phases::read);
+            source = ImageSource::createWithFile(input);
+        } else {
+            QFile file(input);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            lap(&Phases::read);
+            source = ImageSource::createWithData(bytes);
+        }
         lap(&Phases::source);
         if (!source)
             continue;
@@ -83,7 +94,11 @@ qint64 rewriteAll(const QStringList &inputs, const QString &outDir, Phases *phas
         if (!destination->finalize())
             fprintf(stderr, "rewrite failed: %s\n", qPrintable(input));
         lap(&Phases::rewrite);
-        writeFileAtomically(outDir + QLatin1Char('/') + QFileInfo(input).fileName(), destination->data());
+        const QString output = outDir + QLatin1Char('/') + QFileInfo(input).fileName();
+        if (fileApi)
+            destination->writeToFile(output);
+        else
+            writeFileAtomically(output, destination->data());
         lap(&Phases::write);
     }
     return timer.nsecsElapsed();
@@ -132,16 +147,20 @@ int main(int argc, char **argv)
     for (const QString &path : inputs)
         bytes += QFileInfo(path).size();
 
-    qint64 ours = LLONG_MAX, copy = LLONG_MAX, tool = LLONG_MAX;
+    qint64 ours = LLONG_MAX, memory = LLONG_MAX, copy = LLONG_MAX, tool = LLONG_MAX;
     for (int round = 0; round < rounds; ++round) {
         const QString outDir = root.filePath(QStringLiteral("ours%1").arg(round));
+        const QString memoryDir = root.filePath(QStringLiteral("memory%1").arg(round));
         const QString cpDir = root.filePath(QStringLiteral("cp%1").arg(round));
         const QString toolDir = root.filePath(QStringLiteral("tool%1").arg(round));
         QDir().mkpath(outDir);
+        QDir().mkpath(memoryDir);
         QDir().mkpath(cpDir);
         // Each timed run starts with no dirty pages, so that none pays for another's writeback.
         ::sync();
-        ours = std::min(ours, rewriteAll(inputs, outDir));
+        ours = std::min(ours, rewriteAll(inputs, outDir, true));
+        ::sync();
+        memory = std::min(memory, rewriteAll(inputs, memoryDir, false));
         if (oursOnly)
             continue;
         ::sync();
@@ -156,16 +175,23 @@ int main(int argc, char **argv)
         ::sync();
         tool = std::min(tool, runTool(QStringLiteral("exiftool"), toolArgs));
     }
-    Phases phases;
-    const QString phaseDir = root.filePath(QStringLiteral("phases"));
-    QDir().mkpath(phaseDir);
-    ::sync();
-    rewriteAll(inputs, phaseDir, &phases);
     printf("%d JPEGs, %.1f MB, best of %d rounds\n", int(inputs.size()), bytes / 1e6, rounds);
-    printf("one rewrite run: read %.1f ms, source %.1f ms, rewrite %.1f ms, write %.1f ms\n", phases.read / 1e6,
-           phases.source / 1e6, phases.rewrite / 1e6, phases.write / 1e6);
-    printf("rewrite (this layer): %8.1f ms\n", ours / 1e6);
-    printf("cp:                   %8.1f ms   rewrite/cp       = %.2f\n", copy / 1e6, double(ours) / copy);
-    printf("exiftool:             %8.1f ms   exiftool/rewrite = %.1f\n", tool / 1e6, double(tool) / ours);
+    for (const bool fileApi : {true, false}) {
+        Phases phases;
+        const QString phaseDir = root.filePath(fileApi ? QStringLiteral("phases-file") : QStringLiteral("phases-memory"));
+        QDir().mkpath(phaseDir);
+        ::sync();
+        rewriteAll(inputs, phaseDir, fileApi, &phases);
+        // The file API reads a JPEG's head inside the source and copies its scans in the write.
+        printf("one %s run: read %.1f ms, source %.1f ms, rewrite %.1f ms, write %.1f ms\n",
+               fileApi ? "file API  " : "memory API", phases.read / 1e6, phases.source / 1e6, phases.rewrite / 1e6,
+               phases.write / 1e6);
+    }
+    printf("rewrite, file API:    %8.1f ms\n", ours / 1e6);
+    printf("rewrite, memory API:  %8.1f ms\n", memory / 1e6);
+    printf("cp:                   %8.1f ms   rewrite/cp       = %.2f (memory API %.2f)\n", copy / 1e6,
+           double(ours) / copy, double(memory) / copy);
+    printf("exiftool:             %8.1f ms   exiftool/rewrite = %.1f (memory API %.1f)\n", tool / 1e6,
+           double(tool) / ours, double(tool) / memory);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/image/ContainerFacts.h"
+#include "platform/image/ExifInPlace.h"
 #include "platform/image/ExivSupport.h"
 #include "platform/image/GifEncoder.h"
 #include "platform/image/ImageDecoder.h"
@@ -13,14 +14,22 @@
 #include "platform/image/PngExif.h"
 #include "platform/image/PropertyMerge.h"
 #include "platform/image/PropertyWriter.h"
+#include "platform/image/SplicedFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
+#include <utility>
+
 namespace tagmoor::image {
 
 struct ImageDestination::Added {
-    QByteArray sourceBytes; // empty for a drawn image
+    bool fromSource = false;
+    QByteArray sourceBytes; // the source's bytes (empty for a drawn image or a JPEG file)
+    QByteArray jpegHead;    // a JPEG source's bytes before its scans
+    qsizetype scanOffset = -1;
+    std::shared_ptr<const JpegFileHead> file; // a JPEG source's file, its scans unread
+    bool propertiesRead = false; // sourceProperties and exiv2 were taken
     QByteArray exiv2Input;  // what exiv2 reads (declared before it: outlives it)
     QByteArray xmpPacket;   // a JPEG's XMP, which exiv2 does not see
     QList<QByteArray> xmpSegments;
@@ -51,16 +60,41 @@ QSize decodedSize(const QByteArray &bytes)
     return image.isNull() ? QSize() : image.size();
 }
 
-// Checks that a rewritten file still holds the source's pictures.
+bool containsNull(const PropertyDictionary &properties)
+{
+    for (const auto &[key, value] : properties)
+        if (value.isNull() || (value.isDictionary() && containsNull(value.dictionary())))
+            return true;
+    return false;
+}
+
+// The keys of given (groups only, as merged) whose values differ from own's.
+PropertyDictionary changedKeys(const PropertyDictionary &given, const PropertyDictionary &own)
+{
+    PropertyDictionary changed;
+    for (const auto &[key, value] : given) {
+        const PropertyValue *old = find(own, key);
+        if (!value.isDictionary() || !old || !old->isDictionary()) {
+            if (!old || !(*old == value))
+                changed[key] = value;
+            continue;
+        }
+        PropertyDictionary inner;
+        for (const auto &[name, item] : value.dictionary()) {
+            const PropertyValue *oldItem = find(old->dictionary(), name);
+            if (!oldItem || !(*oldItem == item))
+                inner[name] = item;
+        }
+        if (!inner.empty())
+            changed[key] = inner;
+    }
+    return changed;
+}
+
+// Checks that a rewritten file still holds the source's pictures (not for JPEGs, whose
+// scans are the source's by construction: checkRewrittenJpegHead).
 QString verifyRewrite(const QByteArray &source, const QByteArray &written, const QString &type)
 {
-    if (type == ImageType::Jpeg) {
-        // Its segments lead to the very same compressed scans as the source's.
-        const QByteArrayView scan = jpegScanView(source);
-        if (scan.isEmpty() || scan != jpegScanView(written))
-            return QStringLiteral("the written JPEG lost its image data");
-        return {};
-    }
     QString error;
     const auto reopened = openExiv2(written, &error);
     if (!reopened)
@@ -146,12 +180,27 @@ void ImageDestination::addImageFromSource(const ImageSource &source, int index, 
         return;
     }
     Added added;
-    added.sourceBytes = source.data();
+    added.fromSource = true;
     added.sourceType = source.type();
-    added.sourceProperties = source.copyPropertiesAtIndex(index);
     added.index = index;
     added.properties = properties;
-    if (m_added.empty() && source.type() == m_type && isWritableType(m_type)) {
+    const bool rewrite = m_added.empty() && source.type() == m_type && isWritableType(m_type);
+    const bool jpeg = rewrite && source.jpegScanOffset() > 0;
+    if (jpeg) {
+        added.jpegHead = source.jpegHead();
+        added.scanOffset = source.jpegScanOffset();
+        added.file = source.jpegFile();
+    }
+    if (!added.file)
+        added.sourceBytes = source.data();
+    // A text change in place needs neither the source's properties nor its parse.
+    const bool inPlace = jpeg && !containsNull(properties) && !containsNull(m_containerProperties)
+        && exifTextEdits(mergeProperties(m_containerProperties, properties));
+    if (!inPlace) {
+        added.sourceProperties = source.copyPropertiesAtIndex(index);
+        added.propertiesRead = true;
+    }
+    if (rewrite && !inPlace) {
         added.exiv2Input = source.exiv2Input();
         added.xmpPacket = source.jpegXmpPacket();
         added.xmpSegments = source.jpegXmpSegments();
@@ -186,9 +235,9 @@ bool ImageDestination::finalize()
         if (m_added.empty())
             return fail(QStringLiteral("no image was added"));
         const Added &first = m_added.front();
-        const bool rewrite = !first.sourceBytes.isEmpty() && first.sourceType == m_type && isWritableType(m_type);
-        const bool ok = rewrite ? finalizeRewrite() : finalizeEncode();
-        if (ok && !m_path.isEmpty() && !writeFileAtomically(m_path, m_data, &m_error))
+        const bool rewrite = first.fromSource && first.sourceType == m_type && isWritableType(m_type);
+        const bool ok = !rewrite ? finalizeEncode() : first.scanOffset > 0 ? finalizeJpegRewrite() : finalizeRewrite();
+        if (ok && !m_path.isEmpty() && !writeToFile(m_path))
             return false;
         return ok;
     } catch (const std::exception &e) {
@@ -216,6 +265,8 @@ bool ImageDestination::finalizeRewrite()
     const PropertyDictionary wanted = mergeProperties(withContainer, first.properties);
     if (wanted == first.sourceProperties)
         return true; // nothing changes: the very same bytes
+    if (m_type == ImageType::Jpeg)
+        return fail(QStringLiteral("the JPEG's segments do not lead to its scans"));
 
     QString error;
     std::shared_ptr<Exiv2::Image> image = first.exiv2;
@@ -232,17 +283,6 @@ bool ImageDestination::finalizeRewrite()
     QByteArray written = saveMetadata(*image, m_type, &error);
     if (written.isEmpty())
         return fail(error);
-    if (m_type == ImageType::Jpeg && !first.exiv2Input.isEmpty() && first.exiv2Input.size() != first.sourceBytes.size()) {
-        // Exiv2 saw the head only. The stored XMP goes back unless Exiv2 wrote a new
-        // packet (the extended parts always go back: Exiv2 does not write them).
-        QList<QByteArray> xmp;
-        for (const QByteArray &segment : first.xmpSegments)
-            if (!outcome.xmpChanged || segment.mid(4).startsWith("http://ns.adobe.com/xmp/extension/"))
-                xmp << segment;
-        written = joinJpegHead(written, first.sourceBytes, xmp);
-        if (written.isEmpty())
-            return fail(QStringLiteral("Exiv2 changed the JPEG's scan marker"));
-    }
     if (outcome.removeJfif && m_type == ImageType::Jpeg)
         written = removeJfifSegment(written);
     const QString problem = verifyRewrite(first.sourceBytes, written, m_type);
@@ -250,6 +290,122 @@ bool ImageDestination::finalizeRewrite()
         return fail(problem);
     m_data = written;
     return true;
+}
+
+bool ImageDestination::finalizeJpegRewrite()
+{
+    Added &first = m_added.front();
+    // The result on any failure below: the source unchanged.
+    m_data = first.jpegHead;
+    m_tail = {first.sourceBytes, first.file, first.scanOffset};
+    if (m_added.size() > 1)
+        return fail(QStringLiteral("images of several sources cannot be combined without re-encoding"));
+    if (first.index != 0)
+        return fail(QStringLiteral("images must be added in their order"));
+    if (rewriteJpegInPlace(first))
+        return true;
+
+    if (!first.propertiesRead) {
+        const auto fresh = ImageSource::createWithData(first.jpegHead + jpegStandInScan());
+        if (!fresh)
+            return fail(QStringLiteral("cannot read the source's metadata"));
+        first.sourceProperties = fresh->copyPropertiesAtIndex(0);
+        first.exiv2Input = fresh->exiv2Input();
+        first.xmpPacket = fresh->jpegXmpPacket();
+        first.xmpSegments = fresh->jpegXmpSegments();
+        first.exiv2 = fresh->takeExiv2Image();
+        first.propertiesRead = true;
+    }
+    const PropertyDictionary withContainer = mergeProperties(first.sourceProperties, m_containerProperties);
+    const PropertyDictionary wanted = mergeProperties(withContainer, first.properties);
+    if (wanted == first.sourceProperties)
+        return true; // nothing changes: the very same bytes
+
+    QString error;
+    std::shared_ptr<Exiv2::Image> image = first.exiv2;
+    if (!image)
+        image = openExiv2(first.exiv2Input, &error);
+    if (!image)
+        return fail(QStringLiteral("cannot read the source's metadata: %1").arg(error));
+    if (!first.xmpSegments.isEmpty() && image->xmpData().empty() && changesNeedXmp(first.sourceProperties, wanted))
+        decodeXmpInto(*image, first.xmpPacket);
+    const WriteOutcome outcome = writePropertyChanges(*image, first.sourceProperties, wanted);
+    if (!outcome.ok)
+        return fail(QStringLiteral("cannot apply the properties"));
+    image->writeMetadata();
+    // Exiv2 saw the head only. The stored XMP goes back unless Exiv2 wrote a new
+    // packet (the extended parts always go back: Exiv2 does not write them).
+    QList<QByteArray> xmp;
+    for (const QByteArray &segment : first.xmpSegments)
+        if (!outcome.xmpChanged || segment.mid(4).startsWith("http://ns.adobe.com/xmp/extension/"))
+            xmp << segment;
+    QByteArray head = joinJpegHead(exiv2Bytes(*image), xmp);
+    if (head.isEmpty())
+        return fail(QStringLiteral("Exiv2 changed the JPEG's scan marker"));
+    if (outcome.removeJfif)
+        head = removeJfifSegment(head);
+    const QString problem = checkRewrittenJpegHead(first.jpegHead, head);
+    if (!problem.isEmpty())
+        return fail(problem);
+    if (!openExiv2(head + jpegStandInScan(), &error))
+        return fail(QStringLiteral("the written file cannot be read back: %1").arg(error));
+    m_data = head;
+    return true;
+}
+
+// Same-length text changes of Exif tags (a date), written into the Exif segment in
+// place; false when the change needs the Exiv2 rewrite.
+bool ImageDestination::rewriteJpegInPlace(const Added &first)
+{
+    if (containsNull(m_containerProperties) || containsNull(first.properties))
+        return false;
+    const PropertyDictionary given = mergeProperties(m_containerProperties, first.properties);
+    const auto edits = exifTextEdits(first.propertiesRead ? changedKeys(given, first.sourceProperties) : given);
+    if (!edits)
+        return false;
+    if (edits->empty())
+        return true; // nothing changes: the very same bytes
+    QByteArray head = first.jpegHead;
+    if (!applyExifTextEdits(head, *edits))
+        return false;
+    const QString problem = checkRewrittenJpegHead(first.jpegHead, head);
+    if (!problem.isEmpty()) {
+        qCWarning(lcImage).noquote() << "in-place Exif edit:" << problem;
+        return false;
+    }
+    m_data = head;
+    return true;
+}
+
+const QByteArray &ImageDestination::data() const
+{
+    if (m_tail.offset < 0)
+        return m_data;
+    Tail tail = std::exchange(m_tail, Tail());
+    if (!tail.file) {
+        m_data += QByteArrayView(tail.bytes).sliced(tail.offset);
+        return m_data;
+    }
+    QString error;
+    if (const auto scans = readFileFrom(tail.file->path, tail.file->identity, tail.offset, &error)) {
+        m_data += *scans;
+    } else {
+        qCWarning(lcImage) << "cannot read the scans of" << tail.file->path << error;
+        m_data.clear();
+    }
+    return m_data;
+}
+
+bool ImageDestination::writeToFile(const QString &path)
+{
+    if (!m_finalized)
+        return fail(QStringLiteral("not finalized"));
+    if (m_tail.offset < 0)
+        return writeSplicedFile(path, m_data, {}, nullptr, &m_error);
+    if (!m_tail.file)
+        return writeSplicedFile(path, m_data, QByteArrayView(m_tail.bytes).sliced(m_tail.offset), nullptr, &m_error);
+    const FileRange range{m_tail.file->path, m_tail.file->identity, m_tail.offset};
+    return writeSplicedFile(path, m_data, {}, &range, &m_error);
 }
 
 bool ImageDestination::finalizeEncode()
@@ -289,7 +445,7 @@ bool ImageDestination::finalizeEncode()
     }
     // LibRaw and libheif hand out upright pixels, and a drawn image is upright: the
     // orientation tag says 1 unless the caller gives one.
-    const bool upright = first.sourceBytes.isEmpty() || isRawType(first.sourceType) || isBmffType(first.sourceType);
+    const bool upright = !first.fromSource || isRawType(first.sourceType) || isBmffType(first.sourceType);
     const PropertyValue *givenOrientation = find(first.properties, kCGImagePropertyOrientation);
     if (!givenOrientation)
         givenOrientation = find(first.properties, kCGImagePropertyTIFFDictionary, kCGImagePropertyTIFFOrientation);

@@ -20,6 +20,7 @@
 namespace tagmoor::image {
 
 class ImageSource;
+struct JpegFileHead;
 
 class ImageDestination {
 public:
@@ -43,8 +44,14 @@ public:
     bool finalize();
 
     const QString &type() const { return m_type; }
-    // The written bytes of an in-memory destination (after finalize).
-    const QByteArray &data() const { return m_data; }
+    // The written bytes of an in-memory destination (after finalize). A rewritten JPEG
+    // is assembled (its scans read from a file source) on the first call.
+    const QByteArray &data() const;
+    // Writes what data() holds to path atomically (a temporary file in its folder
+    // renamed into place), a JPEG's scans copied straight from the source file; false
+    // (errorString) on failure, path unchanged then. After a failed finalize this
+    // writes the source unchanged, as writing data() would.
+    bool writeToFile(const QString &path);
     const QString &errorString() const { return m_error; }
 
     // GIF frames are drawn at this size (default: the first frame's size).
@@ -54,6 +61,8 @@ private:
     struct Added;
     ImageDestination() = default;
     bool finalizeRewrite();
+    bool finalizeJpegRewrite();
+    bool rewriteJpegInPlace(const Added &first);
     bool finalizeEncode();
     bool finalizeGif();
     bool fail(const QString &error);
@@ -64,7 +73,14 @@ private:
     QSize m_frameSize;
     PropertyDictionary m_containerProperties;
     std::vector<Added> m_added;
-    QByteArray m_data;
+    mutable QByteArray m_data; // the result, or a JPEG's bytes before m_tail
+    // A rewritten JPEG's scans: the source's bytes from offset, in memory or in its file.
+    struct Tail {
+        QByteArray bytes;
+        std::shared_ptr<const JpegFileHead> file;
+        qsizetype offset = -1; // -1: m_data is the whole result
+    };
+    mutable Tail m_tail;
     QString m_error;
     bool m_finalized = false;
 };

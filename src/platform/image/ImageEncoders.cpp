@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/image/ImageTypes.h"
+#include "platform/image/SplicedFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -127,47 +128,7 @@ QByteArray encodeAs(const QImage &image, const QString &type, double quality)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    // A temporary file beside the output, renamed over it once complete. No fsync:
-    // the rename keeps readers from ever seeing a partial file, like cp would.
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    auto failWith = [&](const QString &why) {
-        if (error)
-            *error = why;
-        qCWarning(lcImage) << "cannot write" << path << why;
-        return false;
-    };
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + QFile::encodeName(info.fileName()) + '.'
-            + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failWith(QString::fromLocal8Bit(strerror(errno)));
-    }
-    if (fd < 0)
-        return failWith(QStringLiteral("no temporary name is free"));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const QString why = QString::fromLocal8Bit(strerror(errno));
-            ::close(fd);
-            ::unlink(temp.constData());
-            return failWith(why);
-        }
-        done += n;
-    }
-    if (::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(strerror(errno));
-        ::unlink(temp.constData());
-        return failWith(why);
-    }
-    return true;
+    return writeSplicedFile(path, bytes, {}, nullptr, error);
 }
 
 } // namespace tagmoor::image

@@ -20,6 +20,11 @@ bool bodyStartsWith(const QByteArray &bytes, qsizetype at, qsizetype size, const
 
 } // namespace
 
+const QByteArray &jpegStandInScan()
+{
+    return kStandInScan;
+}
+
 std::optional<JpegHead> splitJpegHead(const QByteArray &bytes)
 {
     JpegHead result;
@@ -50,32 +55,54 @@ std::optional<JpegHead> splitJpegHead(const QByteArray &bytes)
     return result;
 }
 
-QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QByteArray &original, const QList<QByteArray> &xmpSegments)
+QByteArray joinJpegHead(const QByteArray &rewrittenHead, const QList<QByteArray> &xmpSegments)
 {
-    const qsizetype scan = forEachJpegSegment(original, [](quint8, qsizetype, qsizetype) {});
-    if (scan < 0 || !rewrittenHead.endsWith(kStandInScan))
+    if (!rewrittenHead.endsWith(kStandInScan))
         return {};
     const qsizetype headSize = rewrittenHead.size() - kStandInScan.size();
     // Where the XMP goes back: after the Exif APP1, else after APP0, else after SOI.
     qsizetype insertAt = 2, afterApp0 = -1, afterExif = -1;
-    forEachJpegSegment(rewrittenHead, [&](quint8 marker, qsizetype at, qsizetype size) {
+    const qsizetype scan = forEachJpegSegment(rewrittenHead, [&](quint8 marker, qsizetype at, qsizetype size) {
         if (marker == 0xE0 && afterApp0 < 0 && afterExif < 0)
             afterApp0 = at + size;
         if (marker == 0xE1 && afterExif < 0 && bodyStartsWith(rewrittenHead, at, size, kExifSignature))
             afterExif = at + size;
     });
+    if (scan != headSize)
+        return {};
     insertAt = afterExif > 0 ? afterExif : afterApp0 > 0 ? afterApp0 : insertAt;
     qsizetype xmpSize = 0;
     for (const QByteArray &segment : xmpSegments)
         xmpSize += segment.size();
     QByteArray joined;
-    joined.reserve(headSize + xmpSize + original.size() - scan);
+    joined.reserve(headSize + xmpSize);
     joined.append(rewrittenHead.constData(), insertAt);
     for (const QByteArray &segment : xmpSegments)
         joined += segment;
     joined.append(rewrittenHead.constData() + insertAt, headSize - insertAt);
-    joined.append(original.constData() + scan, original.size() - scan);
     return joined;
+}
+
+QString checkRewrittenJpegHead(const QByteArray &sourceHead, const QByteArray &newHead)
+{
+    auto codingSegments = [](const QByteArray &head, bool *ok) {
+        QList<QByteArrayView> segments;
+        const QByteArray bytes = head + kStandInScan;
+        const qsizetype scan = forEachJpegSegment(bytes, [&](quint8 marker, qsizetype at, qsizetype size) {
+            if (!((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE))
+                segments << QByteArrayView(head).sliced(at, size);
+        });
+        *ok = scan == head.size();
+        return segments;
+    };
+    bool sourceOk = false, newOk = false;
+    const QList<QByteArrayView> before = codingSegments(sourceHead, &sourceOk);
+    const QList<QByteArrayView> after = codingSegments(newHead, &newOk);
+    if (!newOk)
+        return QStringLiteral("the written JPEG's segments do not lead to its scans");
+    if (!sourceOk || before != after)
+        return QStringLiteral("the written JPEG lost its frame or tables");
+    return {};
 }
 
 } // namespace tagmoor::image
