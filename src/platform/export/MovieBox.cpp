@@ -62,8 +62,9 @@ quint64 nodeSize(const MovieNode &n, bool useCo64)
     if (n.container) {
         for (const MovieNode &c : n.children)
             body += nodeSize(c, useCo64);
-    } else if (n.type == "stco" && useCo64 && n.payload.size() >= 8) {
-        body = 8 + quint64(getU32(n.payload.constData() + 4)) * 8;
+    } else if ((n.type == "stco" || n.type == "co64") && n.payload.size() >= 8) {
+        // Written as version/flags, count and the entries: bytes after the last entry are dropped.
+        body = 8 + quint64(getU32(n.payload.constData() + 4)) * (n.type == "co64" || useCo64 ? 8 : 4);
     } else {
         body = quint64(n.payload.size());
     }
@@ -233,6 +234,10 @@ std::optional<QByteArray> MovieBox::serialize(const Mapper &mapOffset, bool useC
     out.reserve(qsizetype(serializedSize(useCo64)));
     if (!serializeNode(m_root, mapOffset, useCo64, &out, error))
         return std::nullopt;
+    if (quint64(out.size()) != serializedSize(useCo64)) { // the box sizes written must match the bytes
+        *error = QStringLiteral("the rebuilt movie box is inconsistent");
+        return std::nullopt;
+    }
     return out;
 }
 
