@@ -1,4 +1,5 @@
 #include "platform/export/ImageGenerator.h"
+#include "platform/media/FrameImage.h"
 
 #include <QFile>
 #include <QTransform>
@@ -59,15 +60,12 @@ struct ImageGenerator::Decoder {
 
     static QImage toImage(const AVFrame *f)
     {
-        QImage image(f->width, f->height, QImage::Format_RGB888);
         SwsContext *sws = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
                                          AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
                                          nullptr, nullptr, nullptr);
         if (!sws)
             return {};
-        uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+        QImage image = scaleFrameToImage(sws, f, f->width, f->height, QImage::Format_RGB888);
         sws_freeContext(sws);
         return image;
     }
