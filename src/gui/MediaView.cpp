@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tagmoor::gui {
 
@@ -130,9 +131,11 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_table = new PRDragTableView(tableBox);
     m_table->setHorizontalHeader(new PSHeadTableCell(m_table));
     m_table->setModel(&app.media().model());
-    const int widths[] = {180, 76, 84, 124, 100, 100};
+    // Never narrower than the header title (the last column takes the rest).
+    const int widths[] = {150, 76, 84, 110, 96, 96};
+    QHeaderView *header = m_table->horizontalHeader();
     for (int c = 0; c < 6; ++c)
-        m_table->horizontalHeader()->resizeSection(c, widths[c]);
+        header->resizeSection(c, std::max(widths[c], header->sectionSizeHint(c)));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
     m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));

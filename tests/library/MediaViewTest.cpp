@@ -61,4 +61,24 @@ TEST(MediaView, SelectionShowsThePaneOfTheRecordsKind)
     EXPECT_EQ(app.media().model().recordAt(0)->fileImage().size(), QSize(40, 30));
 }
 
+// Every header title is drawn whole at the window's first size: no column
+// starts narrower than its title (the custom cell draws with wider insets than
+// the style's size hint assumes).
+TEST(MediaView, HeaderTitlesAreNotClipped)
+{
+    QTemporaryDir home;
+    RecordingServices recording(home.path());
+    AppDelegate app(recording.services());
+    gui::MediaView view(app);
+    view.resize(1100, 700);
+    view.show();
+    QHeaderView *header = view.table()->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < header->count(); ++c) {
+        const QString title = header->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(title) + 15);
+    }
+}
+
 } // namespace
