@@ -95,6 +95,9 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         "  border-radius: 5px; padding: 4px 12px; }"
         "QToolButton#mediaButton:hover { background: rgb(66,62,61); }"
         "QToolButton#mediaButton:disabled { color: rgb(110,106,105); }"
+        // Buttons that open a menu keep their arrow clear of the title.
+        "QToolButton[popupMode=\"2\"] { padding-right: 20px; }"
+        "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
         "QProgressBar { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
         "  border-radius: 4px; text-align: center; max-height: 16px; font-size: 11px; }"
         "QProgressBar::chunk { background: rgb(52,110,190); border-radius: 3px; }"
