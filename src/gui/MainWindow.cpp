@@ -82,6 +82,9 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
         std::sort(rows.begin(), rows.end());
         return rows;
     }, mediaPane);
+    // Made up front (the layout does not jump at the first message), light on the black window.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(200,196,194); font-size: 11px; }"));
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);

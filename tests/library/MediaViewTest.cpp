@@ -2,6 +2,7 @@
 // sorting from the header, the artwork well.
 #include "app/AppDelegate.h"
 #include "app/RecordingServices.h"
+#include "gui/MainWindow.h"
 #include "gui/MediaView.h"
 #include "gui/PRDragImageView.h"
 #include "gui/PRDragTableView.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,22 @@ TEST(MediaView, HeaderTitlesAreNotClipped)
         SCOPED_TRACE(title.toStdString());
         EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(title) + 15);
     }
+}
+
+// The save's report in the status bar must be readable on the black window.
+TEST(MediaView, StatusMessagesAreReadableOnTheWindow)
+{
+    QTemporaryDir home;
+    RecordingServices recording(home.path());
+    AppDelegate app(recording.services());
+    gui::MainWindow window(app);
+    window.resize(1100, 700);
+    window.show();
+    QStatusBar *bar = window.statusBar();
+    bar->showMessage(QStringLiteral("Saved to /tmp/some/where/output.mp3"));
+    bar->ensurePolished();
+    // The window paints itself black behind the bar.
+    EXPECT_GT(qGray(bar->palette().color(bar->foregroundRole()).rgb()), 150);
 }
 
 } // namespace
