@@ -63,28 +63,10 @@ TEST(MediaView, SelectionShowsThePaneOfTheRecordsKind)
     EXPECT_EQ(app.media().model().recordAt(0)->fileImage().size(), QSize(40, 30));
 }
 
-// Every header title is drawn whole at the window's first size: no column
-// starts narrower than its title (the custom cell draws with wider insets than
-// the style's size hint assumes).
-TEST(MediaView, HeaderTitlesAreNotClipped)
-{
-    QTemporaryDir home;
-    RecordingServices recording(home.path());
-    AppDelegate app(recording.services());
-    gui::MediaView view(app);
-    view.resize(1100, 700);
-    view.show();
-    QHeaderView *header = view.table()->horizontalHeader();
-    const QFontMetrics metrics(header->font());
-    for (int c = 0; c < header->count(); ++c) {
-        const QString title = header->model()->headerData(c, Qt::Horizontal).toString();
-        SCOPED_TRACE(title.toStdString());
-        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(title) + 15);
-    }
-}
-
-// The save's report in the status bar must be readable on the black window.
-TEST(MediaView, StatusMessagesAreReadableOnTheWindow)
+// At the window's first size every header title is drawn whole (the custom
+// cell draws with wider insets than the style's size hint assumes), and the
+// save's report in the status bar is readable on the black window.
+TEST(MediaView, TitlesAndMessagesAreReadableInTheWindow)
 {
     QTemporaryDir home;
     RecordingServices recording(home.path());
@@ -92,10 +74,19 @@ TEST(MediaView, StatusMessagesAreReadableOnTheWindow)
     gui::MainWindow window(app);
     window.resize(1100, 700);
     window.show();
+    auto *view = window.findChild<gui::MediaView *>();
+    ASSERT_TRUE(view);
+    QHeaderView *header = view->table()->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < header->count(); ++c) {
+        const QString title = header->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(title) + 15);
+    }
+
     QStatusBar *bar = window.statusBar();
     bar->showMessage(QStringLiteral("Saved to /tmp/some/where/output.mp3"));
     bar->ensurePolished();
-    // The window paints itself black behind the bar.
     EXPECT_GT(qGray(bar->palette().color(bar->foregroundRole()).rgb()), 150);
 }
 
