@@ -1,4 +1,5 @@
 #include "platform/media/FfmpegProbe.h"
+#include "platform/media/FfmpegLog.h"
 
 #include "platform/media/ColorNames.h"
 
@@ -192,7 +193,7 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
 ProbeResult probeWithFfmpeg(const QString &path)
 {
     ProbeResult r;
-    av_log_set_level(AV_LOG_QUIET);
+    routeFfmpegLog();
     FormatContext fc;
     const QByteArray native = QFile::encodeName(path);
     AVDictionary *opts = nullptr;
