@@ -1,6 +1,7 @@
 #include "writers/NativeTagWriter.h"
 
 #include "platform/Log.h"
+#include "writers/AiffTextChunks.h"
 #include "writers/AudioFrames.h"
 
 #include <QFile>
@@ -200,7 +201,10 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
     QMutexLocker lock(&g_tagMutex);
     bool wav = false;
     const bool saved = saveEdit(path, edit, error, &wav);
-    return saved && (!wav || renameWavId3Chunk(path));
+    QList<QByteArray> frames;
+    for (const auto &pair : edit.texts)
+        frames << id3FrameFor(pair.first);
+    return saved && (!wav || renameWavId3Chunk(path)) && dropAiffTextChunks(path, aiffTextChunksOf(frames), error);
 }
 
 bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
@@ -270,6 +274,11 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
 bool TagLibNativeWriter::stripAll(const QString &path, QString *error)
 {
     QMutexLocker lock(&g_tagMutex);
+    return stripTags(path, error) && dropAiffTextChunks(path, allAiffTextChunks(), error);
+}
+
+bool TagLibNativeWriter::stripTags(const QString &path, QString *error)
+{
     const QByteArray name = QFile::encodeName(path);
     try {
         TagLib::FileRef ref(name.constData(), false);

@@ -218,6 +218,8 @@ TEST_F(WriterFixture, RealAudioFilesKeepTheirFormatWhereM4aCannotHoldThem)
             EXPECT_EQ(decodeErrors(out), QString());
         }
         EXPECT_EQ(import(out)->fileTitle(), kNonAscii);
+        // No older title beside the new one (AIFF.aif has a NAME chunk).
+        EXPECT_TRUE(exif(testsupport::exiftool(out), QStringLiteral("AIFF:Name")).isEmpty());
         standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
     }
