@@ -11,6 +11,9 @@
 #include "gui/MapArea.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -88,6 +91,36 @@ TEST(MediaView, TitlesAndMessagesAreReadableInTheWindow)
     bar->showMessage(QStringLiteral("Saved to /tmp/some/where/output.mp3"));
     bar->ensurePolished();
     EXPECT_GT(qGray(bar->palette().color(bar->foregroundRole()).rgb()), 150);
+}
+
+// A deep path must not widen the information lines so far that the technical
+// values beside their labels leave the visible pane.
+TEST(MediaView, LongPathsLeaveTheValuesInSight)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir home;
+    const QString deep = home.filePath(QStringLiteral("a very long folder name for testing/and another nested folder/"
+                                                      "and one more folder whose name is long as well"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString clip = deep + QStringLiteral("/A holiday video with a really long descriptive name.mov");
+    ASSERT_TRUE(QFile::copy(testsupport::corpus("video/with-gps.mov"), clip));
+    RecordingServices recording(home.path());
+    AppDelegate app(recording.services());
+    gui::MediaView view(app);
+    view.resize(800, 600);
+    view.show();
+    app.importMediaItemsThreader({clip});
+    app.media().waitForImports();
+    view.table()->selectRow(0);
+    auto *video = view.findChild<gui::VideoPaneView *>();
+    ASSERT_TRUE(video);
+    QLabel *codec = nullptr;
+    for (QLabel *label : video->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("avc1"))
+            codec = label;
+    ASSERT_TRUE(codec);
+    QApplication::processEvents();
+    EXPECT_FALSE(codec->visibleRegion().isEmpty()) << "the codec value is out of sight";
 }
 
 } // namespace
