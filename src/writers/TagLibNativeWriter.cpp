@@ -5,6 +5,7 @@
 #include "writers/AudioFrames.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 
 #include <taglib/aifffile.h>
@@ -110,6 +111,13 @@ TagLib::FLAC::Picture *flacPicture(const EncodedArtwork &art)
     pic->setType(TagLib::FLAC::Picture::FrontCover);
     pic->setMimeType(tstr(art.mimeType));
     pic->setData(bytes(art.data));
+    // Readers take the picture's size from the block (exiftool showed 0 x 0).
+    const QImage image = QImage::fromData(art.data);
+    if (!image.isNull()) {
+        pic->setWidth(image.width());
+        pic->setHeight(image.height());
+        pic->setColorDepth(image.hasAlphaChannel() ? 32 : 24);
+    }
     return pic;
 }
 
@@ -125,6 +133,8 @@ void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool own
     }
     if (edit.artwork && ownPictures) {
         xiph.removeAllPictures();
+        xiph.removeFields("COVERART"); // the older form of a picture, with its type beside it
+        xiph.removeFields("COVERARTMIME");
         xiph.addPicture(flacPicture(*edit.artwork));
     }
 }
