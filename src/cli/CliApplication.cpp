@@ -3,6 +3,7 @@
 #include "cli/CliRunner.h"
 #include "cli/CommandRegistry.h"
 #include "platform/KernelVersionSource.h"
+#include "platform/media/FfmpegLog.h"
 #include "platform/LogSink.h"
 #include "platform/PosixFileDates.h"
 #include "platform/SettingsDefaultsStore.h"
@@ -21,6 +22,7 @@ int runCli(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
     installLogSink({QString(), true, QtWarningMsg});
+    media::routeFfmpegLog();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -139,6 +139,9 @@ int CliRunner::execute(CliCommand &command, const QStringList &arguments, const 
             app.setStorageOverride(QFileInfo(options.storage).absoluteFilePath());
         app.awakeFromNib();
         app.applicationDidFinishLaunching();
+        // Start-up made the folder if it could; a folder that is not there takes every output with it.
+        if (!options.storage.isEmpty() && !QFileInfo(app.storagelocation()).isDir())
+            return usageError(QStringLiteral("the storage folder \"%1\" cannot be made").arg(app.storagelocation()));
         const std::unique_ptr<OutputFormatter> output = OutputFormatter::create(m_console, options.json);
         CliContext context(app, m_console, *output, alerts, options);
         const int code = command.run(context, arguments);

@@ -82,6 +82,10 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
         std::sort(rows.begin(), rows.end());
         return rows;
     }, mediaPane);
+    // Made up front (the layout does not jump at the first message), light on the black window.
+    // Made now so that the first message does not shift the layout; light text on the black window.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(200,196,194); font-size: 11px; }"));
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);
@@ -90,9 +94,6 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     row->addWidget(mediaPane, 1);
     column->addWidget(body, 1);
     setCentralWidget(central);
-    // Made now so that the first message does not shift the layout; light text on the black window.
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(150,146,145); font-size: 11px; }"));
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
         m_app.notifications().post(

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tagmoor::gui {
 
@@ -94,6 +95,9 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         "  border-radius: 5px; padding: 4px 12px; }"
         "QToolButton#mediaButton:hover { background: rgb(66,62,61); }"
         "QToolButton#mediaButton:disabled { color: rgb(110,106,105); }"
+        // Buttons that open a menu keep their arrow clear of the title.
+        "QToolButton[popupMode=\"2\"] { padding-right: 20px; }"
+        "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
         "QProgressBar { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
         "  border-radius: 4px; text-align: center; max-height: 16px; font-size: 11px; }"
         "QProgressBar::chunk { background: rgb(52,110,190); border-radius: 3px; }"
@@ -130,9 +134,11 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_table = new PRDragTableView(tableBox);
     m_table->setHorizontalHeader(new PSHeadTableCell(m_table));
     m_table->setModel(&app.media().model());
-    const int widths[] = {180, 76, 84, 124, 100, 100};
+    // Never narrower than the header title (the last column takes the rest).
+    const int widths[] = {150, 76, 84, 110, 96, 96};
+    QHeaderView *header = m_table->horizontalHeader();
     for (int c = 0; c < 6; ++c)
-        m_table->horizontalHeader()->resizeSection(c, widths[c]);
+        header->resizeSection(c, std::max(widths[c], header->sectionSizeHint(c)));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
     m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));

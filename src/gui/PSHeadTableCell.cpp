@@ -5,6 +5,10 @@
 
 namespace tagmoor::gui {
 
+namespace {
+constexpr int kTitleInsets = 15;
+}
+
 PSHeadTableCell::PSHeadTableCell(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
@@ -22,6 +26,9 @@ QSize PSHeadTableCell::sectionSizeFromContents(int logicalIndex) const
 {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     size.setHeight(std::max(size.height(), 24));
+    // Room for the whole title as paintSection draws it (insets of 9 and 6, eliding at width - 15).
+    const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(title) + kTitleInsets + 2));
     return size;
 }
 
@@ -37,7 +44,7 @@ void PSHeadTableCell::paintSection(QPainter *painter, const QRect &rect, int log
     painter->setFont(font());
     const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->drawText(rect.adjusted(9, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      fontMetrics().elidedText(title, Qt::ElideRight, rect.width() - 15));
+                      fontMetrics().elidedText(title, Qt::ElideRight, rect.width() - kTitleInsets));
     painter->restore();
 }
 

@@ -75,6 +75,9 @@ QLabel *infoLine(QWidget *parent)
     label->setObjectName(QStringLiteral("infoLine"));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setTextFormat(Qt::PlainText);
+    // A long line (a deep path) is cut at the pane's edge, not allowed to widen
+    // the pane and push the other lines' values out of sight; its tooltip has it whole.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 

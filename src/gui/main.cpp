@@ -3,6 +3,7 @@
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
 #include "platform/LogSink.h"
+#include "platform/media/FfmpegLog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to open."), QStringLiteral("[FILE...]"));
     parser.process(application);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
+    tagmoor::media::routeFfmpegLog();
 
     tagmoor::StandardServices standard;
     tagmoor::gui::GuiAlerts alerts;

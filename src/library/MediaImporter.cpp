@@ -76,6 +76,11 @@ QList<ImportStep> MediaImporter::plan(const QStringList &paths)
 
 IKImageItemPtr MediaImporter::readFile(const QString &path, ImportMode mode) const
 {
+    // A named pipe, socket or device under a media name would block the readers for good.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        qCInfo(lcImport) << "not a regular file, skipped:" << path;
+        return nullptr;
+    }
     switch (mediaKindOfPath(path)) {
     case MediaKind::Audio: return m_audio.read(path);
     case MediaKind::Video: return m_video.read(path, mode);

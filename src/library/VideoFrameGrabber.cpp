@@ -1,4 +1,5 @@
 #include "library/VideoFrameGrabber.h"
+#include "platform/media/FrameImage.h"
 
 #include "platform/Log.h"
 #include "platform/media/FfmpegHandles.h"
@@ -28,11 +29,7 @@ QImage toImage(const AVFrame *frame, int maxSide)
                        AV_PIX_FMT_RGB32, SWS_AREA, nullptr, nullptr, nullptr));
     if (!sws)
         return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-    return image;
+    return media::scaleFrameToImage(sws.get(), frame, width, height, QImage::Format_RGB32);
 }
 
 } // namespace

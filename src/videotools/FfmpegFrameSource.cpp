@@ -1,4 +1,5 @@
 #include "videotools/FfmpegFrameSource.h"
+#include "platform/media/FrameImage.h"
 
 #include "platform/Log.h"
 #include "platform/media/FfmpegHandles.h"
@@ -52,12 +53,9 @@ struct FfmpegFrameSource::State {
                                           f->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler)
             return {};
-        QImage image(f->width, f->height, QImage::Format_RGB32);
+        QImage image = media::scaleFrameToImage(scaler.get(), f, f->width, f->height, QImage::Format_RGB32);
         if (image.isNull())
             return {};
-        uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
         const AVRational sar = f->sample_aspect_ratio;
         if (sar.num > 0 && sar.den > 0 && sar.num != sar.den) {
             const int width = std::max(1, int(std::lround(f->width * av_q2d(sar))));

@@ -41,6 +41,7 @@ public:
 
 private:
     bool saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav);
+    bool stripTags(const QString &path, QString *error);
 };
 
 } // namespace tagmoor::writers

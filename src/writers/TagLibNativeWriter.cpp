@@ -1,9 +1,11 @@
 #include "writers/NativeTagWriter.h"
 
 #include "platform/Log.h"
+#include "writers/AiffTextChunks.h"
 #include "writers/AudioFrames.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <functional>
 
@@ -110,6 +112,13 @@ TagLib::FLAC::Picture *flacPicture(const EncodedArtwork &art)
     pic->setType(TagLib::FLAC::Picture::FrontCover);
     pic->setMimeType(tstr(art.mimeType));
     pic->setData(bytes(art.data));
+    // Readers take the picture's size from the block (exiftool showed 0 x 0).
+    const QImage image = QImage::fromData(art.data);
+    if (!image.isNull()) {
+        pic->setWidth(image.width());
+        pic->setHeight(image.height());
+        pic->setColorDepth(image.hasAlphaChannel() ? 32 : 24);
+    }
     return pic;
 }
 
@@ -125,6 +134,8 @@ void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool own
     }
     if (edit.artwork && ownPictures) {
         xiph.removeAllPictures();
+        xiph.removeFields("COVERART"); // the older form of a picture, with its type beside it
+        xiph.removeFields("COVERARTMIME");
         xiph.addPicture(flacPicture(*edit.artwork));
     }
 }
@@ -226,7 +237,10 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
     QMutexLocker lock(&g_tagMutex);
     bool wav = false;
     const bool saved = saveEdit(path, edit, error, &wav);
-    return saved && (!wav || renameWavId3Chunk(path));
+    QList<QByteArray> frames;
+    for (const auto &pair : edit.texts)
+        frames << id3FrameFor(pair.first);
+    return saved && (!wav || renameWavId3Chunk(path)) && dropAiffTextChunks(path, aiffTextChunksOf(frames), error);
 }
 
 bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
@@ -282,6 +296,11 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
 bool TagLibNativeWriter::stripAll(const QString &path, QString *error)
 {
     QMutexLocker lock(&g_tagMutex);
+    return stripTags(path, error) && dropAiffTextChunks(path, allAiffTextChunks(), error);
+}
+
+bool TagLibNativeWriter::stripTags(const QString &path, QString *error)
+{
     return changeWithTagLib(path, error, [&](TagLib::File *file) {
         bool saved = false;
         if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {

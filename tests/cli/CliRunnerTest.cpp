@@ -109,6 +109,19 @@ TEST_F(CliRunnerTest, UsageErrorsExitOneWithAMessage)
     }
     EXPECT_FALSE(defaults.contains(QStringLiteral("colour")));
     EXPECT_FALSE(defaults.contains(prefkey::fontSize));
+
+    // A storage folder that cannot exist (a file stands in its path) stops the run
+    // before any command reports success with nothing written.
+    QFile file(home.filePath(QStringLiteral("plain-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString &storage : {file.fileName(), file.fileName() + QStringLiteral("/below")}) {
+        const Result r = run({"--storage", storage, "settings"});
+        EXPECT_EQ(r.code, ExitUsage);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("the storage folder \"%1\" cannot be made").arg(storage)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 TEST_F(CliRunnerTest, HelpAndVersionNeedNoStartUp)

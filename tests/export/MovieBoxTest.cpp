@@ -76,3 +76,26 @@ TEST(MovieBox, SizeMatchesBytesForOddChunkOffsetTables)
         }
     }
 }
+
+// Offset tables with bytes after their last entry (seen in real files with the
+// media data stripped): the declared box sizes must match what is written, or
+// every box after the table is misread.
+TEST(MovieBox, TrailingBytesAfterTheOffsetTableAreDropped)
+{
+    for (bool wide : {false, true}) {
+        QByteArray table = stco({});
+        table.append(QByteArray(20, '\0'));
+        setU32(table.data(), uint32_t(table.size()));
+        QString error;
+        std::optional<MovieBox> movie = MovieBox::parse(moovPayload(table + stco({64})), &error);
+        ASSERT_TRUE(movie) << error.toStdString();
+        const auto map = [](quint64 o) -> std::optional<quint64> { return o + 100; };
+        const std::optional<QByteArray> bytes = movie->serialize(map, wide, &error);
+        ASSERT_TRUE(bytes) << error.toStdString();
+        EXPECT_EQ(quint64(bytes->size()), movie->serializedSize(wide));
+        // Reparse: the second table must still be found intact.
+        std::optional<MovieBox> again = MovieBox::parse(bytes->mid(8), &error);
+        ASSERT_TRUE(again) << error.toStdString();
+        EXPECT_EQ(again->maxChunkOffset(), 164u);
+    }
+}

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tagmoor;
 using namespace tagmoor::library;
@@ -187,6 +188,20 @@ TEST(Import, MissingPathGivesAMostlyEmptyRecordAndOtherKindsAreSkipped)
     EXPECT_EQ(items[0]->fileType(), QStringLiteral("Movie"));
     EXPECT_TRUE(items[0]->fileSize().isNull());
     EXPECT_EQ(library.refillCount(), 2);
+}
+
+// A named pipe with a media name, given alone or met by a folder scan, is
+// skipped like a file of another kind instead of blocking the run.
+TEST(Import, NamedPipesAreSkipped)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("a.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.mov")).constData(), 0600), 0);
+    std::vector<IKImageItemPtr> items;
+    MediaLibrary library(items);
+    library.importNow({dir.path(), dir.filePath("pipe.mov")});
+    EXPECT_EQ(paths(items), QStringList{dir.filePath("a.mp3")});
+    EXPECT_EQ(library.refillCount(), 3);
 }
 
 TEST(Import, ReaderChoiceByExtension)

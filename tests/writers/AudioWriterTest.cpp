@@ -43,6 +43,29 @@ QImage redPicture()
 
 } // namespace
 
+// Vorbis.ogg carries its cover in the older COVERART/COVERARTMIME fields: a new
+// picture replaces both, and its block states the picture's size.
+TEST_F(WriterFixture, OggArtworkReplacesTheOlderCoverFields)
+{
+    REQUIRE_CORPUS();
+    const QString source = testsupport::copyCorpus(QStringLiteral("audio/Vorbis.ogg"), work);
+    ASSERT_FALSE(exif(testsupport::exiftool(source), QStringLiteral("Vorbis:CoverArtMIMEType")).isEmpty());
+    IKImageItemPtr record = import(source);
+    show(record);
+    const QImage picture = redPicture();
+    record->setFileImage(picture);
+    inputs.audio.artworkShown = true;
+    save({record});
+    const QString out = finish().value(0);
+    ASSERT_FALSE(out.isEmpty());
+    const QJsonObject tool = testsupport::exiftool(out);
+    EXPECT_TRUE(exif(tool, QStringLiteral("Vorbis:CoverArtMIMEType")).isEmpty());
+    EXPECT_TRUE(exif(tool, QStringLiteral("Vorbis:CoverArt")).isEmpty());
+    EXPECT_EQ(exif(tool, QStringLiteral("FLAC:PictureWidth")), QString::number(picture.width()));
+    EXPECT_EQ(exif(tool, QStringLiteral("FLAC:PictureHeight")), QString::number(picture.height()));
+    EXPECT_EQ(import(out)->fileImage().size(), picture.size());
+}
+
 TEST_F(WriterFixture, Mp3GetsOneId3v23TagWithThePaneFields)
 {
     const QString source = testsupport::makeTone(work + QStringLiteral("/song.mp3"), 1.0,
@@ -218,6 +241,8 @@ TEST_F(WriterFixture, RealAudioFilesKeepTheirFormatWhereM4aCannotHoldThem)
             EXPECT_EQ(decodeErrors(out), QString());
         }
         EXPECT_EQ(import(out)->fileTitle(), kNonAscii);
+        // No older title beside the new one (AIFF.aif has a NAME chunk).
+        EXPECT_TRUE(exif(testsupport::exiftool(out), QStringLiteral("AIFF:Name")).isEmpty());
         standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
     }

@@ -33,26 +33,34 @@ TEST_F(WriterFixture, VideoRemovalLeavesNoDescriptiveMetadata)
     EXPECT_TRUE(exif(tool, QStringLiteral("Keys:GPSCoordinates")).isEmpty());
 }
 
-TEST_F(WriterFixture, AudioRemovalForM4aAndFlac)
+// AIFF.aif also holds its title, author and comment in AIFF text chunks
+// (NAME, AUTH, COMT) besides the ID3 chunk: they must go as well.
+TEST_F(WriterFixture, AudioRemovalForM4aFlacAndAiff)
 {
     REQUIRE_CORPUS();
-    const QString m4a = testsupport::copyCorpus(QStringLiteral("audio/has-tags.m4a"), work);
-    const QString flac = testsupport::copyCorpus(QStringLiteral("audio/silence-44-s.flac"), work);
-    const IKImageItemPtr a = import(m4a);
-    const IKImageItemPtr f = import(flac);
-    ASSERT_FALSE(a->fileArist().isEmpty());
-    ASSERT_FALSE(f->fileTitle().isEmpty());
-    show(a);
-    commands->RemoveMediaFiles({a, f}, inputs);
+    const QStringList names{QStringLiteral("has-tags.m4a"), QStringLiteral("silence-44-s.flac"),
+                            QStringLiteral("AIFF.aif")};
+    QList<IKImageItemPtr> records;
+    for (const QString &name : names) {
+        records << import(testsupport::copyCorpus(QStringLiteral("audio/") + name, work));
+        ASSERT_FALSE(records.last()->fileArist().isEmpty() && records.last()->fileTitle().isEmpty());
+    }
+    show(records.first());
+    commands->RemoveMediaFiles(records, inputs);
     finish();
-    for (const QString &name : {QStringLiteral("has-tags.m4a"), QStringLiteral("silence-44-s.flac")}) {
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
         const QString out = storage + QLatin1Char('/') + name;
-        ASSERT_TRUE(QFile::exists(out)) << name.toStdString();
+        ASSERT_TRUE(QFile::exists(out));
         const IKImageItemPtr back = import(out);
-        EXPECT_TRUE(back->fileTitle().isEmpty()) << name.toStdString();
-        EXPECT_TRUE(back->fileArist().isEmpty()) << name.toStdString();
-        EXPECT_TRUE(back->fileImage().isNull()) << name.toStdString();
-        EXPECT_EQ(decodeErrors(out), QString()) << name.toStdString();
+        EXPECT_TRUE(back->fileTitle().isEmpty());
+        EXPECT_TRUE(back->fileArist().isEmpty());
+        EXPECT_TRUE(back->fileComments().isEmpty());
+        EXPECT_TRUE(back->fileImage().isNull());
+        EXPECT_EQ(decodeErrors(out), QString());
+        const QJsonObject tool = testsupport::exiftool(out);
+        EXPECT_TRUE(exif(tool, QStringLiteral("AIFF:Name")).isEmpty());
+        EXPECT_TRUE(exif(tool, QStringLiteral("AIFF:Author")).isEmpty());
     }
 }
 

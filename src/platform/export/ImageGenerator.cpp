@@ -1,6 +1,7 @@
 #include "platform/export/ImageGenerator.h"
 
 #include "platform/media/FfmpegHandles.h"
+#include "platform/media/FrameImage.h"
 
 #include <QFile>
 #include <QTransform>
@@ -54,15 +55,12 @@ struct ImageGenerator::Decoder {
 
     static QImage toImage(const AVFrame *f)
     {
-        QImage image(f->width, f->height, QImage::Format_RGB888);
         ffmpeg::ScalerPtr sws(sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
                                              AV_PIX_FMT_RGB24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
                                              nullptr, nullptr, nullptr));
         if (!sws)
             return {};
-        uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, stride);
+        QImage image = scaleFrameToImage(sws.get(), f, f->width, f->height, QImage::Format_RGB888);
         return image;
     }
 };

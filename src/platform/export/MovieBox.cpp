@@ -245,6 +245,10 @@ std::optional<QByteArray> MovieBox::serialize(const Mapper &mapOffset, bool useC
     out.reserve(qsizetype(serializedSize(useCo64)));
     if (!serializeNode(m_root, mapOffset, useCo64, &out, error))
         return std::nullopt;
+    if (quint64(out.size()) != serializedSize(useCo64)) { // the box sizes written must match the bytes
+        *error = QStringLiteral("the rebuilt movie box is inconsistent");
+        return std::nullopt;
+    }
     return out;
 }
 

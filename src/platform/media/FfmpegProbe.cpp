@@ -2,6 +2,7 @@
 
 #include "platform/media/ColorNames.h"
 #include "platform/media/FfmpegHandles.h"
+#include "platform/media/FfmpegLog.h"
 
 #include <QFile>
 
@@ -184,7 +185,7 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
 ProbeResult probeWithFfmpeg(const QString &path)
 {
     ProbeResult r;
-    av_log_set_level(AV_LOG_QUIET);
+    routeFfmpegLog();
     ffmpeg::FormatPtr format;
     const QByteArray native = QFile::encodeName(path);
     AVDictionary *opts = nullptr;
