@@ -9,6 +9,19 @@
 namespace tagmoor::library {
 
 struct AudioPaneState {
+    // A pane never filled: its fields and old-value strings hold the empty text,
+    // not an absent one, as the controller's old values do at start, so that a
+    // batch save over rows of the other kind leaves these files' tags alone.
+    AudioPaneState()
+    {
+        for (QString *text : {&title, &subtitle, &album, &artist, &albumArtist, &copyright, &releaseYear,
+                              &comments, &composer, &createdDate, &recordDate, &publisher, &band, &lyricist,
+                              &oldTitleStr, &oldSubtitleStr, &oldAlbumStr, &oldArtistStr, &oldAlbumArtistStr,
+                              &oldCopyrightStr, &oldReleaseYearStr, &oldCommentStr, &oldComposerStr,
+                              &oldCreateDateStr, &oldRecordDateStr, &oldPublisherStr, &oldBandStr, &oldLyricStr})
+            *text = QString(QLatin1String(""));
+    }
+
     // Information lines.
     QString fileNameLine, modifiedDateLine, fileSizeLine, locationLine, kindLine, channelsLine,
         durationLine, bitrateLine, sampleRateLine, createdDateLine;

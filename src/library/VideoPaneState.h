@@ -17,6 +17,19 @@ struct MapState {
 };
 
 struct VideoPaneState {
+    // A pane never filled: its fields and old-value strings hold the empty text,
+    // not an absent one (see AudioPaneState).
+    VideoPaneState()
+    {
+        for (QString *text : {&deviceMake, &deviceModel, &deviceSoftware, &title, &album, &artist, &director,
+                              &performer, &producer, &createdDate, &shootDate, &publisher, &copyright, &keywords,
+                              &description, &oldMovieDeviceMake, &oldMovieDeviceModel, &oldMovieDeviceSoftware,
+                              &oldMovieTitle, &oldMovieAlbumArtist, &oldMovieArtist, &oldMovieMake, &oldMovieModel,
+                              &oldMovieProducer, &oldMovieCreatedDate, &oldMovieShootDate, &oldMoviePublisher,
+                              &oldMovieCopyright, &oldMovieKeywords, &oldMovieDescription})
+            *text = QString(QLatin1String(""));
+    }
+
     // Information lines.
     QString recordDateLine, pixelSizeLine, fileSizeLine, pathLine, resolutionLine, dataRateLine,
         videoFormatLine, audioFormatLine, createdDateLine;

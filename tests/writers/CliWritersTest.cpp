@@ -110,3 +110,21 @@ TEST_F(CliWritersTest, ExportReloadAndRemove)
     EXPECT_TRUE(exif(storage + QStringLiteral("/song.mp3"), QStringLiteral("ID3v2_3:Title")).isEmpty());
     EXPECT_EQ(run({QStringLiteral("reload-metadata"), QStringLiteral("--plist"), song, song}).code, ExitUsage);
 }
+
+// Rows of both kinds in one save: the shown pane is the video's; the audio pane
+// was never filled, so its empty fields equal its (empty) old values and the
+// M4A keeps its own tags through carry-over. (The MP3 writer writes the pane's
+// non-empty fields only, by design, so the MP3 copy carries no old tags.)
+TEST_F(CliWritersTest, MixedBatchLeavesTheOtherKindsTagsAlone)
+{
+    REQUIRE_CORPUS();
+    const QString clip = testsupport::makeClip(work + QStringLiteral("/clip.mp4"), {.seconds = 1, .extraArgs = {}});
+    const QString m4a = testsupport::copyCorpus(QStringLiteral("audio/QuickTime.m4a"), work);
+    ASSERT_FALSE(m4a.isEmpty());
+    const Result r = run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=V"), clip, m4a});
+    ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+    EXPECT_EQ(exif(storage + QStringLiteral("/clip.mp4"), QStringLiteral("ItemList:Title")), QStringLiteral("V"));
+    EXPECT_EQ(exif(storage + QStringLiteral("/QuickTime.m4a"), QStringLiteral("ItemList:Title")), QStringLiteral("Sample"));
+    EXPECT_EQ(exif(storage + QStringLiteral("/QuickTime.m4a"), QStringLiteral("ItemList:Artist")),
+              QStringLiteral("Phil Harvey"));
+}
