@@ -7,6 +7,7 @@
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -45,6 +46,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // On the central widget only: dialogs keep the desktop's own look.
+    central->setStyleSheet(windowStyleSheet());
 
     m_header = new QMHeaderView(central);
     m_header->setTitle(windowTitle());

@@ -76,30 +76,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     , m_thumbnails(new library::ThumbnailCache(kThumbnailPixels, this))
 {
     setObjectName(QStringLiteral("mediaView"));
-    setStyleSheet(QStringLiteral(
-        "#mediaView { background: black; }"
-        "QLabel { color: rgb(225,222,220); }"
-        "QLabel#infoLine { color: rgb(200,196,194); font-size: 11px; }"
-        "QLabel#fieldLabel { color: rgb(150,146,145); font-size: 11px; }"
-        "QLabel#sectionTitle { color: white; font-weight: bold; padding-top: 6px; }"
-        "QLabel#playerTime { color: rgb(170,166,165); font-size: 11px; }"
-        "QLineEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
-        "  border-radius: 4px; padding: 2px 5px; selection-background-color: rgb(60,110,190); }"
-        "QLineEdit:focus { border-color: rgb(90,150,230); }"
-        "QTableView { background: rgb(22,21,20); alternate-background-color: rgb(30,29,28); color: white;"
-        "  border: 1px solid rgb(50,47,46); selection-background-color: rgb(52,96,168); }"
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QStackedWidget { background: rgb(36,34,33); border-radius: 6px; }"
-        "QToolButton#mediaButton { color: white; background: rgb(52,49,48); border: 1px solid rgb(80,76,75);"
-        "  border-radius: 5px; padding: 4px 12px; }"
-        "QToolButton#mediaButton:hover { background: rgb(66,62,61); }"
-        "QToolButton#mediaButton:disabled { color: rgb(110,106,105); }"
-        "QProgressBar { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
-        "  border-radius: 4px; text-align: center; max-height: 16px; font-size: 11px; }"
-        "QProgressBar::chunk { background: rgb(52,110,190); border-radius: 3px; }"
-        "QSlider::groove:horizontal { height: 4px; background: rgb(70,66,65); border-radius: 2px; }"
-        "QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px; background: white; }"
-        "QSplitter::handle { background: black; }"));
+    setStyleSheet(QStringLiteral("#mediaView { background: black; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
