@@ -12,7 +12,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QItemSelectionModel>
 #include <QSizeGrip>
@@ -40,7 +42,11 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Tagmoor"));
     setMinimumSize(720, 460);
-    resize(1100, 700);
+    // Room for every column title and a full pane; never larger than the screen.
+    QSize size(1280, 820);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.94);
+    resize(size.expandedTo(minimumSize()));
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);

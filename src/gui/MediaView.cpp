@@ -107,9 +107,13 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_table = new PRDragTableView(tableBox);
     m_table->setHorizontalHeader(new PSHeadTableCell(m_table));
     m_table->setModel(&app.media().model());
-    const int widths[] = {180, 76, 84, 124, 100, 100};
-    for (int c = 0; c < 6; ++c)
-        m_table->horizontalHeader()->resizeSection(c, widths[c]);
+    // Wide enough for the column's title and its usual values; the last column stretches.
+    const int widths[] = {180, 84, 96, 124, 110, 130, 150};
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int c = 0; c < header->count() && c < int(std::size(widths)); ++c) {
+        const QString title = app.media().model().headerData(c, Qt::Horizontal).toString();
+        header->resizeSection(c, std::max(widths[c], header->fontMetrics().horizontalAdvance(title) + 24));
+    }
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
     m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));
@@ -126,6 +130,8 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     splitter->addWidget(m_panes);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    // The table keeps a handful of rows in view; the pane takes the rest.
+    splitter->setSizes({230, 400});
     column->addWidget(splitter, 1);
 
     library::MediaLibrary &media = app.media();
