@@ -1,12 +1,12 @@
 #include "gui/VideoPaneView.h"
 
 #include "app/AppDelegate.h"
+#include "gui/InfoGrid.h"
 #include "gui/MapArea.h"
 #include "gui/MediaPlayerView.h"
 #include "gui/PRDragImageView.h"
 #include "gui/PaneForm.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -16,23 +16,14 @@ namespace tagmoor::gui {
 
 namespace {
 // Labels of the information and technical lines, in the order of the state's members in refresh().
-// The lines that carry their own label ("Record Date:   ...") show it once, in the label column.
-const char *const kLineLabels[] = {
+const QStringList kLineLabels{
     "Record Date", "Created Date", "Pixel Size", "File Size", "Location", "Resolution", "Data Rate",
     "Video Format", "Audio Format",
     "Codec", "Rotation", "Frame Rate", "Track Data Rate", "Aspect Ratio", "Scale", "Transfer",
     "Primaries", "YCbCr Matrix", "Bits/Pixel", "Video Duration", "Audio Data Rate", "Sample Rate",
     "Audio Codec", "Audio Duration", "Packet Rate", "Channels", "Compression",
 };
-
 constexpr int kLocationLine = 4;
-
-// The value part of a pane line: without the line's own label and the blanks that pad it.
-QString lineValue(const QString &line, const QString &label)
-{
-    const QString prefix = label + QLatin1Char(':');
-    return (line.startsWith(prefix) ? line.mid(prefix.size()) : line).trimmed();
-}
 } // namespace
 
 VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
@@ -56,26 +47,9 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     addFixedColumn(row, left, 270, this);
 
     // Middle: information and technical lines.
-    auto *info = new QWidget(this);
-    auto *grid = new QGridLayout(info);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setVerticalSpacing(2);
-    grid->setHorizontalSpacing(10);
-    for (int i = 0; i < int(std::size(kLineLabels)); ++i) {
-        auto *label = new QLabel(tr(kLineLabels[i]), info);
-        label->setObjectName(QStringLiteral("fieldLabel"));
-        grid->addWidget(label, i, 0, Qt::AlignRight | Qt::AlignTop);
-        QLabel *value = infoLine(info);
-        // Long values wrap (the path) or end at the pane's edge; they never widen the column.
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        value->setMinimumWidth(60);
-        m_lines << value;
-        grid->addWidget(value, i, 1);
-    }
-    m_lines[kLocationLine]->setWordWrap(true);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(grid->rowCount(), 1);
-    row->addWidget(scrollable(info, this), 2);
+    m_info = new InfoGrid(kLineLabels, this);
+    m_info->setPathRow(kLocationLine);
+    row->addWidget(scrollable(m_info, this), 2);
 
     // Right: editable fields.
     library::VideoPaneState *s = &app.media().videoPane();
@@ -111,23 +85,14 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
 void VideoPaneView::refresh()
 {
     const library::VideoPaneState &p = m_app.media().videoPane();
-    const QStringList lines{
+    m_info->setLines({
         p.recordDateLine, p.createdDateLine, p.pixelSizeLine, p.fileSizeLine, p.pathLine, p.resolutionLine,
         p.dataRateLine, p.videoFormatLine, p.audioFormatLine,
         p.codecIdLine, p.bitDepthLine, p.frameRateLine, p.trackDataRateLine, p.aspectLine, p.scaleLine,
         p.transferLine, p.primariesLine, p.yCbCrLine, p.chromaLine, p.durationLine, p.audioDataRateLine,
         p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
         p.compressionLine,
-    };
-    QStringList values;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        values << lineValue(lines[i], QLatin1String(kLineLabels[i]));
-    // A path wraps after its separators.
-    values[kLocationLine].replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-    showLines(m_lines, values);
-    // The tooltip keeps the line as the core gives it.
-    for (qsizetype i = 0; i < lines.size() && i < m_lines.size(); ++i)
-        m_lines[i]->setToolTip(lines[i].trimmed());
+    });
     m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
     m_map->setVisible(p.map.visible);
     if (p.map.visible)
