@@ -94,6 +94,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);
+    connect(m_media, &MediaView::statusMessage, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 8000); });
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
     mediaColumn->addLayout(footer);
     row->addWidget(mediaPane, 1);

@@ -91,7 +91,9 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_progress->setMinimumWidth(220);
     bar->addWidget(import);
     bar->addWidget(m_remove);
-    bar->addWidget(new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this));
+    auto *videoTools = new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this);
+    connect(videoTools, &VideoToolsBar::runEnded, this, &MediaView::statusMessage);
+    bar->addWidget(videoTools);
     bar->addStretch(1);
     m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
     m_stop->setVisible(false);
