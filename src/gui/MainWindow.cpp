@@ -64,7 +64,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *photoPane = new QWidget(body);
+    auto *photoPane = m_photoPane = new QWidget(body);
     photoPane->setObjectName(QStringLiteral("photoPane"));
     photoPane->setFixedWidth(280);
     photoPane->setStyleSheet(QStringLiteral("#photoPane { background: rgb(63,58,57); }"));
@@ -128,6 +128,13 @@ void MainWindow::refreshFromState()
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    // The photo side gives the media side room on a small window.
+    m_photoPane->setFixedWidth(std::clamp(width() / 5, 200, 280));
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::showPreferences()

@@ -133,7 +133,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     // The table keeps a handful of rows in view; the pane takes the rest.
-    splitter->setSizes({230, 400});
+    splitter->setSizes({200, 430});
     column->addWidget(splitter, 1);
 
     library::MediaLibrary &media = app.media();

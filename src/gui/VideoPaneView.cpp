@@ -44,12 +44,15 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_map->setFixedHeight(100);
     wells->addWidget(m_map, 1);
     left->addLayout(wells);
-    addFixedColumn(row, left, 270, this);
+    // The columns give way in turn on a small window; none collapses.
+    addColumn(row, left, 220, 300, 2, this);
 
     // Middle: information and technical lines.
     m_info = new InfoGrid(kLineLabels, this);
     m_info->setPathRow(kLocationLine);
-    row->addWidget(scrollable(m_info, this), 2);
+    QScrollArea *infoScroll = scrollable(m_info, this);
+    infoScroll->setMinimumWidth(230);
+    row->addWidget(infoScroll, 2);
 
     // Right: editable fields.
     library::VideoPaneState *s = &app.media().videoPane();
@@ -78,7 +81,7 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
     connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
     QScrollArea *formScroll = scrollable(m_form, this);
-    formScroll->setMinimumWidth(270);
+    formScroll->setMinimumWidth(250);
     row->addWidget(formScroll, 3);
 }
 
