@@ -58,4 +58,21 @@ QString windowStyleSheet()
         "QToolTip { color: white; background: rgb(40,38,37); border: 1px solid rgb(80,76,75); }");
 }
 
+QString dialogStyleSheet()
+{
+    return QStringLiteral(
+        "QDialog { background: rgb(48,46,45); border: 1px solid rgb(96,92,91); }"
+        "QLabel { color: rgb(225,222,220); }"
+        "QPushButton { color: white; background: rgb(52,49,48); border: 1px solid rgb(80,76,75);"
+        "  border-radius: 5px; padding: 4px 14px; min-width: 60px; }"
+        "QPushButton:hover { background: rgb(66,62,61); }"
+        "QPushButton:pressed { background: rgb(40,38,37); }"
+        "QPushButton:default { border-color: rgb(90,150,230); }"
+        "QPushButton:focus { border-color: rgb(90,150,230); }"
+        "QComboBox { color: white; background: rgb(30,28,27); border: 1px solid rgb(70,66,65);"
+        "  border-radius: 4px; padding: 3px 8px; }"
+        "QComboBox QAbstractItemView { color: white; background: rgb(40,38,37);"
+        "  selection-background-color: rgb(52,96,168); border: 1px solid rgb(80,76,75); }");
+}
+
 } // namespace tagmoor::gui
