@@ -124,6 +124,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_panes = new QStackedWidget(splitter);
     m_emptyPane = new QLabel(tr("Select a row to see its details"), m_panes);
     static_cast<QLabel *>(m_emptyPane)->setAlignment(Qt::AlignCenter);
+    m_emptyPane->setObjectName(QStringLiteral("hint"));
     m_audio = new AudioPaneView(app, m_panes);
     m_video = new VideoPaneView(app, m_panes);
     m_panes->addWidget(m_emptyPane);

@@ -10,6 +10,7 @@ QString windowStyleSheet()
         "QLabel#fieldLabel { color: rgb(150,146,145); font-size: 11px; }"
         "QLabel#sectionTitle { color: white; font-weight: bold; padding-top: 6px; }"
         "QLabel#playerTime { color: rgb(170,166,165); font-size: 11px; }"
+        "QLabel#hint { color: rgb(150,146,145); font-size: 13px; }"
         "QLineEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
         "  border-radius: 4px; padding: 2px 5px; selection-background-color: rgb(60,110,190); }"
         "QLineEdit:focus { border-color: rgb(90,150,230); }"
