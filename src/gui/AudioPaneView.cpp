@@ -1,6 +1,7 @@
 #include "gui/AudioPaneView.h"
 
 #include "app/AppDelegate.h"
+#include "gui/InfoGrid.h"
 #include "gui/MediaPlayerView.h"
 #include "gui/PRDragImageView.h"
 #include "gui/PaneForm.h"
@@ -11,6 +12,10 @@
 #include <QVBoxLayout>
 
 namespace tagmoor::gui {
+
+namespace {
+constexpr int kLocationLine = 9;
+} // namespace
 
 AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     : QWidget(parent)
@@ -24,10 +29,11 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     left->addWidget(m_artwork, 0, Qt::AlignHCenter);
     m_player = new MediaPlayerView(false, this);
     left->addWidget(m_player);
-    for (int i = 0; i < 10; ++i) {
-        m_lines << infoLine(this);
-        left->addWidget(m_lines.last());
-    }
+    m_info = new InfoGrid({"File Name", "File Size", "Kind", "Duration", "Bitrate", "Sample Rate", "Channels",
+                           "Created Date", "Modified Date", "Location"},
+                          this);
+    m_info->setPathRow(kLocationLine);
+    left->addWidget(m_info);
     left->addStretch(1);
     addFixedColumn(row, left, 260, this);
 
@@ -58,7 +64,7 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
 void AudioPaneView::refresh()
 {
     const library::AudioPaneState &p = m_app.media().audioPane();
-    showLines(m_lines, {p.fileNameLine, p.fileSizeLine, p.kindLine, p.durationLine, p.bitrateLine,
+    m_info->setLines({p.fileNameLine, p.fileSizeLine, p.kindLine, p.durationLine, p.bitrateLine,
                         p.sampleRateLine, p.channelsLine, p.createdDateLine, p.modifiedDateLine, p.locationLine});
     m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
     m_form->reload();

@@ -12,6 +12,8 @@ class AppDelegate;
 
 namespace tagmoor::gui {
 
+class InfoGrid;
+
 class MediaPlayerView;
 class PaneForm;
 class PRDragImageView;
@@ -30,7 +32,7 @@ private:
     PRDragImageView *m_artwork;
     MediaPlayerView *m_player;
     PaneForm *m_form;
-    QList<QLabel *> m_lines;
+    InfoGrid *m_info = nullptr;
 };
 
 } // namespace tagmoor::gui

@@ -1,5 +1,7 @@
 #include "gui/GuiAlerts.h"
 
+#include "gui/WindowStyle.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +11,7 @@ namespace tagmoor::gui {
 int GuiAlerts::show(const AlertRequest &request)
 {
     QMessageBox box(m_parent);
+    box.setStyleSheet(dialogStyleSheet());
     box.setWindowTitle(QStringLiteral("Tagmoor"));
     box.setText(request.title);
     box.setInformativeText(request.informativeText);

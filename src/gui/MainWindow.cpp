@@ -7,11 +7,14 @@
 #include "gui/PRClosedButton.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QItemSelectionModel>
 #include <QSizeGrip>
@@ -39,12 +42,18 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Tagmoor"));
     setMinimumSize(720, 460);
-    resize(1100, 700);
+    // Room for every column title and a full pane; never larger than the screen.
+    QSize size(1280, 820);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.94);
+    resize(size.expandedTo(minimumSize()));
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // On the central widget only: dialogs keep the desktop's own look.
+    central->setStyleSheet(windowStyleSheet());
 
     m_header = new QMHeaderView(central);
     m_header->setTitle(windowTitle());
@@ -55,7 +64,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *photoPane = new QWidget(body);
+    auto *photoPane = m_photoPane = new QWidget(body);
     photoPane->setObjectName(QStringLiteral("photoPane"));
     photoPane->setFixedWidth(280);
     photoPane->setStyleSheet(QStringLiteral("#photoPane { background: rgb(63,58,57); }"));
@@ -89,6 +98,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);
+    connect(m_media, &MediaView::statusMessage, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 8000); });
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
     mediaColumn->addLayout(footer);
     row->addWidget(mediaPane, 1);
@@ -118,6 +129,13 @@ void MainWindow::refreshFromState()
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    // The photo side gives the media side room on a small window.
+    m_photoPane->setFixedWidth(std::clamp(width() / 5, 200, 280));
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::showPreferences()

@@ -31,6 +31,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showPreferences();
@@ -38,6 +39,7 @@ private:
     AppDelegate &m_app;
     QMHeaderView *m_header;
     QLabel *m_storageLabel;
+    QWidget *m_photoPane;
     MediaView *m_media;
     bool m_closing = false;
 };

@@ -56,8 +56,12 @@ void MapArea::paintEvent(QPaintEvent *)
     QFont f = font();
     f.setPointSize(9);
     p.setFont(f);
-    p.drawText(r.adjusted(8, 0, -8, -6), Qt::AlignLeft | Qt::AlignBottom,
-               QString::asprintf("%.5f, %.5f", m_latitude, m_longitude));
+    // On one line when it fits, else latitude over longitude.
+    const QRectF textArea = r.adjusted(8, 0, -8, -6);
+    QString position = QString::asprintf("%.5f, %.5f", m_latitude, m_longitude);
+    if (p.fontMetrics().horizontalAdvance(position) > textArea.width())
+        position = QString::asprintf("%.5f\n%.5f", m_latitude, m_longitude);
+    p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, position);
 }
 
 } // namespace tagmoor::gui

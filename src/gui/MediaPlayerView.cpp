@@ -48,7 +48,7 @@ MediaPlayerView::MediaPlayerView(bool showVideo, QWidget *parent)
     column->setSpacing(4);
     if (showVideo) {
         m_video = new QVideoWidget(this);
-        m_video->setMinimumSize(240, 135);
+        m_video->setMinimumSize(200, 120);
         m_video->setStyleSheet(QStringLiteral("background: black;"));
         column->addWidget(m_video, 1);
     }

@@ -77,33 +77,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     , m_thumbnails(new library::ThumbnailCache(kThumbnailPixels, this))
 {
     setObjectName(QStringLiteral("mediaView"));
-    setStyleSheet(QStringLiteral(
-        "#mediaView { background: black; }"
-        "QLabel { color: rgb(225,222,220); }"
-        "QLabel#infoLine { color: rgb(200,196,194); font-size: 11px; }"
-        "QLabel#fieldLabel { color: rgb(150,146,145); font-size: 11px; }"
-        "QLabel#sectionTitle { color: white; font-weight: bold; padding-top: 6px; }"
-        "QLabel#playerTime { color: rgb(170,166,165); font-size: 11px; }"
-        "QLineEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
-        "  border-radius: 4px; padding: 2px 5px; selection-background-color: rgb(60,110,190); }"
-        "QLineEdit:focus { border-color: rgb(90,150,230); }"
-        "QTableView { background: rgb(22,21,20); alternate-background-color: rgb(30,29,28); color: white;"
-        "  border: 1px solid rgb(50,47,46); selection-background-color: rgb(52,96,168); }"
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QStackedWidget { background: rgb(36,34,33); border-radius: 6px; }"
-        "QToolButton#mediaButton { color: white; background: rgb(52,49,48); border: 1px solid rgb(80,76,75);"
-        "  border-radius: 5px; padding: 4px 12px; }"
-        "QToolButton#mediaButton:hover { background: rgb(66,62,61); }"
-        "QToolButton#mediaButton:disabled { color: rgb(110,106,105); }"
-        // Buttons that open a menu keep their arrow clear of the title.
-        "QToolButton[popupMode=\"2\"] { padding-right: 20px; }"
-        "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
-        "QProgressBar { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
-        "  border-radius: 4px; text-align: center; max-height: 16px; font-size: 11px; }"
-        "QProgressBar::chunk { background: rgb(52,110,190); border-radius: 3px; }"
-        "QSlider::groove:horizontal { height: 4px; background: rgb(70,66,65); border-radius: 2px; }"
-        "QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px; background: white; }"
-        "QSplitter::handle { background: black; }"));
+    setStyleSheet(QStringLiteral("#mediaView { background: black; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +92,9 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_progress->setMinimumWidth(220);
     bar->addWidget(import);
     bar->addWidget(m_remove);
-    bar->addWidget(new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this));
+    auto *videoTools = new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this);
+    connect(videoTools, &VideoToolsBar::runEnded, this, &MediaView::statusMessage);
+    bar->addWidget(videoTools);
     bar->addStretch(1);
     m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
     m_stop->setVisible(false);
@@ -134,11 +110,13 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_table = new PRDragTableView(tableBox);
     m_table->setHorizontalHeader(new PSHeadTableCell(m_table));
     m_table->setModel(&app.media().model());
-    // Never narrower than the header title (the last column takes the rest).
-    const int widths[] = {150, 76, 84, 110, 96, 96};
+    // Wide enough for the column's title and its usual values; the last column stretches.
+    const int widths[] = {180, 84, 96, 124, 110, 130, 150};
     QHeaderView *header = m_table->horizontalHeader();
-    for (int c = 0; c < 6; ++c)
-        header->resizeSection(c, std::max(widths[c], header->sectionSizeHint(c)));
+    for (int c = 0; c < header->count() && c < int(std::size(widths)); ++c) {
+        const QString title = app.media().model().headerData(c, Qt::Horizontal).toString();
+        header->resizeSection(c, std::max(widths[c], header->fontMetrics().horizontalAdvance(title) + 24));
+    }
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableStack->addWidget(m_table);
     m_table->setPlaceholderText(tr("Drop videos or audio files here to see and edit their metadata"));
@@ -147,6 +125,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_panes = new QStackedWidget(splitter);
     m_emptyPane = new QLabel(tr("Select a row to see its details"), m_panes);
     static_cast<QLabel *>(m_emptyPane)->setAlignment(Qt::AlignCenter);
+    m_emptyPane->setObjectName(QStringLiteral("hint"));
     m_audio = new AudioPaneView(app, m_panes);
     m_video = new VideoPaneView(app, m_panes);
     m_panes->addWidget(m_emptyPane);
@@ -155,6 +134,8 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     splitter->addWidget(m_panes);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    // The table keeps a handful of rows in view; the pane takes the rest.
+    splitter->setSizes({200, 430});
     column->addWidget(splitter, 1);
 
     library::MediaLibrary &media = app.media();

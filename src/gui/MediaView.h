@@ -31,6 +31,10 @@ public:
     ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
 
+signals:
+    // A short report for the window's status bar (a video tool run ended).
+    void statusMessage(const QString &message);
+
 private:
     void selectionChanged();
     void paneFilled(int pane);

@@ -17,9 +17,15 @@ MetadataActions::MetadataActions(AppDelegate &app, SelectedRows selectedRows, QW
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_save = new QPushButton(tr("Save"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setToolTip(tr("Write the edited fields into copies of the selected files in the storage folder"));
+    m_save->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_save);
     m_menuButton = new QToolButton(this);
     m_menuButton->setText(tr("Metadata"));
+    m_menuButton->setObjectName(QStringLiteral("mediaButton"));
+    m_menuButton->setToolTip(tr("Remove, export or reload the metadata of the listed files"));
+    m_menuButton->setCursor(Qt::PointingHandCursor);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);

@@ -55,7 +55,12 @@ void PRDragImageView::paintEvent(QPaintEvent *)
         QSizeF size = m_picture.size();
         size.scale(inner.size(), Qt::KeepAspectRatio);
         const QRectF target(inner.center() - QPointF(size.width() / 2, size.height() / 2), size);
-        p.drawImage(target, m_picture);
+        // Scaled once, smoothly: small covers would otherwise show in blocks.
+        const qreal ratio = devicePixelRatioF();
+        QImage shown = m_picture.scaled((target.size() * ratio).toSize(), Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(ratio);
+        p.drawImage(target.topLeft(), shown);
         return;
     }
     // Placeholder: a note for audio, a film frame for video.

@@ -97,6 +97,15 @@ QHBoxLayout *paneRow(QWidget *pane)
     return row;
 }
 
+void addColumn(QBoxLayout *row, QLayout *layout, int minWidth, int maxWidth, int stretch, QWidget *pane)
+{
+    auto *box = new QWidget(pane);
+    box->setLayout(layout);
+    box->setMinimumWidth(minWidth);
+    box->setMaximumWidth(maxWidth);
+    row->addWidget(box, stretch);
+}
+
 void addFixedColumn(QBoxLayout *row, QLayout *layout, int width, QWidget *pane)
 {
     auto *box = new QWidget(pane);

@@ -66,5 +66,7 @@ QHBoxLayout *paneRow(QWidget *pane);
 
 // A column of the given width holding layout, added to row.
 void addFixedColumn(QBoxLayout *row, QLayout *layout, int width, QWidget *pane);
+// A column between minWidth and maxWidth pixels holding layout, added to row with stretch.
+void addColumn(QBoxLayout *row, QLayout *layout, int minWidth, int maxWidth, int stretch, QWidget *pane);
 
 } // namespace tagmoor::gui

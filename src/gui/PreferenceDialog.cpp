@@ -1,5 +1,7 @@
 #include "gui/PreferenceDialog.h"
 
+#include "gui/WindowStyle.h"
+
 #include "app/AppDelegate.h"
 
 #include <QColorDialog>
@@ -16,6 +18,7 @@ namespace tagmoor::gui {
 PreferenceDialog::PreferenceDialog(AppDelegate &app, QWidget *parent) : QDialog(parent), m_app(app)
 {
     setWindowTitle(tr("Preferences"));
+    setStyleSheet(dialogStyleSheet());
     auto *form = new QFormLayout(this);
 
     m_path = new QLabel(this);

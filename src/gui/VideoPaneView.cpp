@@ -1,12 +1,12 @@
 #include "gui/VideoPaneView.h"
 
 #include "app/AppDelegate.h"
+#include "gui/InfoGrid.h"
 #include "gui/MapArea.h"
 #include "gui/MediaPlayerView.h"
 #include "gui/PRDragImageView.h"
 #include "gui/PaneForm.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -15,12 +15,15 @@
 namespace tagmoor::gui {
 
 namespace {
-// Labels of the technical lines, in the order of the state's members below.
-const char *const kTechnicalLabels[] = {
+// Labels of the information and technical lines, in the order of the state's members in refresh().
+const QStringList kLineLabels{
+    "Record Date", "Created Date", "Pixel Size", "File Size", "Location", "Resolution", "Data Rate",
+    "Video Format", "Audio Format",
     "Codec", "Rotation", "Frame Rate", "Track Data Rate", "Aspect Ratio", "Scale", "Transfer",
     "Primaries", "YCbCr Matrix", "Bits/Pixel", "Video Duration", "Audio Data Rate", "Sample Rate",
     "Audio Codec", "Audio Duration", "Packet Rate", "Channels", "Compression",
 };
+constexpr int kLocationLine = 4;
 } // namespace
 
 VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
@@ -41,26 +44,15 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_map->setFixedHeight(100);
     wells->addWidget(m_map, 1);
     left->addLayout(wells);
-    addFixedColumn(row, left, 270, this);
+    // The columns give way in turn on a small window; none collapses.
+    addColumn(row, left, 220, 300, 2, this);
 
     // Middle: information and technical lines.
-    auto *info = new QWidget(this);
-    auto *grid = new QGridLayout(info);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setVerticalSpacing(2);
-    for (int i = 0; i < 9; ++i) {
-        m_lines << infoLine(info);
-        grid->addWidget(m_lines.last(), i, 0, 1, 2);
-    }
-    for (int i = 0; i < int(std::size(kTechnicalLabels)); ++i) {
-        auto *label = new QLabel(tr(kTechnicalLabels[i]), info);
-        label->setObjectName(QStringLiteral("fieldLabel"));
-        grid->addWidget(label, 9 + i, 0);
-        m_lines << infoLine(info);
-        grid->addWidget(m_lines.last(), 9 + i, 1);
-    }
-    grid->setRowStretch(grid->rowCount(), 1);
-    row->addWidget(scrollable(info, this), 3);
+    m_info = new InfoGrid(kLineLabels, this);
+    m_info->setPathRow(kLocationLine);
+    QScrollArea *infoScroll = scrollable(m_info, this);
+    infoScroll->setMinimumWidth(230);
+    row->addWidget(infoScroll, 2);
 
     // Right: editable fields.
     library::VideoPaneState *s = &app.media().videoPane();
@@ -89,14 +81,14 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
     connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
     QScrollArea *formScroll = scrollable(m_form, this);
-    formScroll->setMinimumWidth(230);
-    row->addWidget(formScroll, 2);
+    formScroll->setMinimumWidth(250);
+    row->addWidget(formScroll, 3);
 }
 
 void VideoPaneView::refresh()
 {
     const library::VideoPaneState &p = m_app.media().videoPane();
-    showLines(m_lines, {
+    m_info->setLines({
         p.recordDateLine, p.createdDateLine, p.pixelSizeLine, p.fileSizeLine, p.pathLine, p.resolutionLine,
         p.dataRateLine, p.videoFormatLine, p.audioFormatLine,
         p.codecIdLine, p.bitDepthLine, p.frameRateLine, p.trackDataRateLine, p.aspectLine, p.scaleLine,

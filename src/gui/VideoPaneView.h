@@ -13,6 +13,7 @@ class AppDelegate;
 
 namespace tagmoor::gui {
 
+class InfoGrid;
 class MapArea;
 class MediaPlayerView;
 class PaneForm;
@@ -33,7 +34,7 @@ private:
     PRDragImageView *m_artwork;
     MapArea *m_map;
     PaneForm *m_form;
-    QList<QLabel *> m_lines;
+    InfoGrid *m_info = nullptr;
 };
 
 } // namespace tagmoor::gui

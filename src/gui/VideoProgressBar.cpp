@@ -20,6 +20,8 @@ VideoProgressBar::VideoProgressBar(QWidget *parent)
     layout->addWidget(m_bar, 1);
     layout->addWidget(m_cancel);
     m_bar->setRange(0, 1000);
+    m_cancel->setObjectName(QStringLiteral("mediaButton"));
+    m_cancel->setToolTip(tr("Stop the running video tools"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         for (const auto &entry : m_runs)
             entry.first->cancel();

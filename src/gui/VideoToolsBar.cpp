@@ -3,7 +3,10 @@
 #include "app/AppDelegate.h"
 #include "gui/VideoBatchMenu.h"
 #include "gui/VideoProgressBar.h"
+#include "videotools/VideoToolRun.h"
 #include "videotools/VideoTools.h"
+
+#include <QDir>
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -26,6 +29,11 @@ VideoToolsBar::VideoToolsBar(AppDelegate &app, std::function<QList<int>()> selec
     m_progress = new VideoProgressBar(this);
     m_progress->setMinimumWidth(200);
     connect(&app.videoTools(), &videotools::VideoTools::runStarted, m_progress, &VideoProgressBar::track);
+    connect(&app.videoTools(), &videotools::VideoTools::runStarted, this, [this](videotools::VideoToolRun *run) {
+        if (run)
+            connect(run, &videotools::VideoToolRun::finished, this,
+                    [this, run] { emit runEnded(videoToolRunSummary(*run)); });
+    });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -34,5 +42,24 @@ VideoToolsBar::VideoToolsBar(AppDelegate &app, std::function<QList<int>()> selec
 }
 
 VideoToolsBar::~VideoToolsBar() = default;
+
+QString videoToolRunSummary(const videotools::VideoToolRun &run)
+{
+    const QStringList outputs = run.outputs();
+    QString text;
+    if (outputs.size() == 1)
+        text = VideoToolsBar::tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first()));
+    else if (outputs.size() > 1)
+        text = VideoToolsBar::tr("%1 files saved to %2")
+                   .arg(outputs.size())
+                   .arg(QDir::toNativeSeparators(run.request().storageFolder));
+    else
+        text = VideoToolsBar::tr("No file was written");
+    if (run.failureCount() > 0)
+        text += VideoToolsBar::tr("; %1 could not be processed").arg(run.failureCount());
+    if (run.isCancelled())
+        text = VideoToolsBar::tr("Cancelled. %1").arg(text);
+    return text;
+}
 
 } // namespace tagmoor::gui

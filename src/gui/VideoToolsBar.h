@@ -11,10 +11,16 @@ class QToolButton;
 namespace tagmoor {
 class AppDelegate;
 }
+namespace tagmoor::videotools {
+class VideoToolRun;
+}
 
 namespace tagmoor::gui {
 
 class VideoProgressBar;
+
+// The status line of an ended run: where its files went, or why there are none.
+QString videoToolRunSummary(const videotools::VideoToolRun &run);
 
 class VideoToolsBar : public QWidget
 {
@@ -26,6 +32,10 @@ public:
 
     QToolButton *button() const { return m_button; }
     VideoProgressBar *progress() const { return m_progress; }
+
+signals:
+    // What a finished run left behind, for the status bar.
+    void runEnded(const QString &message);
 
 private:
     QToolButton *m_button;

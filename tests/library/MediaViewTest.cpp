@@ -45,10 +45,15 @@ TEST(MediaView, SelectionShowsThePaneOfTheRecordsKind)
     auto *video = qobject_cast<gui::VideoPaneView *>(panes->currentWidget());
     ASSERT_TRUE(video);
     EXPECT_TRUE(video->mapArea()->isVisibleTo(video));
-    QStringList texts;
-    for (const QLabel *label : video->findChildren<QLabel *>())
+    // The line's value beside its label; the tooltip keeps the whole line.
+    QStringList texts, tips;
+    for (const QLabel *label : video->findChildren<QLabel *>()) {
         texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Resolution:           568 X 320")));
+        tips << label->toolTip();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Resolution")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("568 X 320")));
+    EXPECT_TRUE(tips.contains(QStringLiteral("Resolution:           568 X 320")));
 
     table->selectRow(1);
     EXPECT_TRUE(qobject_cast<gui::AudioPaneView *>(panes->currentWidget()));

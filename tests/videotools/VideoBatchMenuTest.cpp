@@ -6,6 +6,7 @@
 
 #include "gui/VideoBatchMenu.h"
 #include "gui/VideoProgressBar.h"
+#include "gui/VideoToolsBar.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,5 +71,8 @@ TEST(VideoBatchMenu, ProgressBarFollowsTheRunAndCancels)
     EXPECT_EQ(progress.trackedCount(), 0);
     EXPECT_TRUE(progress.isHidden());
     EXPECT_EQ(f.exporter.requests().size(), 1); // the second was never started
+    // The status line says the run was cancelled and what it left.
+    const QString summary = gui::videoToolRunSummary(*run);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Cancelled. "))) << summary.toStdString();
 }
 #endif
