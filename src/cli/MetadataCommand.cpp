@@ -90,6 +90,8 @@ int MetadataCommand::run(CliContext &context, const QStringList &arguments)
     if (m_kind == Kind::ReloadMetadata && plist.isEmpty())
         return context.usageError(*this, QStringLiteral("no --plist FILE given"));
 
+    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
+        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
     AppDelegate &app = context.app();
     const QList<int> rows = importAndSelectAll(app, paths);
     // The panes show the first selected record, as after a selection in the window.

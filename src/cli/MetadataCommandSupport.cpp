@@ -5,6 +5,7 @@
 #include "cli/ExitCode.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace tagmoor::cli {
@@ -17,6 +18,14 @@ QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths)
     for (int row = 0; row < app.media().model().rowCount(); ++row)
         rows << row;
     return rows;
+}
+
+QString firstMissingPath(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        if (!QFileInfo::exists(path))
+            return path;
+    return {};
 }
 
 library::PaneKind showFirstRow(AppDelegate &app, const QList<int> &rows)

@@ -25,6 +25,11 @@ struct RecordArguments {
 
 // Imports the paths and waits for the import; every row of the media table, in row order.
 QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths);
+
+// The first of paths that names neither a file nor a folder; empty when all exist.
+// Commands that write copies refuse such a path up front instead of logging a
+// failure and exiting as if done.
+QString firstMissingPath(const QStringList &paths);
 // Shows the record of the first row in its pane, as a selection in the window
 // does; the pane it went to (None when there are no rows or no such pane).
 library::PaneKind showFirstRow(AppDelegate &app, const QList<int> &rows);

@@ -68,6 +68,8 @@ int SaveCommand::run(CliContext &context, const QStringList &arguments)
     if (!artwork.isEmpty() && !QFileInfo(artwork).isFile())
         return context.usageError(*this, QStringLiteral("no picture file \"%1\"").arg(artwork));
 
+    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
+        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
     AppDelegate &app = context.app();
     const QList<int> rows = importAndSelectAll(app, paths);
     if (rows.isEmpty())

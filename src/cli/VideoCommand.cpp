@@ -144,6 +144,8 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     QStringList paths;
     for (const QString &path : invocation->paths)
         paths << QFileInfo(path).absoluteFilePath();
+    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
+        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
     const QList<int> rows = importAndSelectAll(app, paths);
     const std::shared_ptr<videotools::VideoToolRun> run =
         app.startVideoTool(invocation->tool, rows, invocation->senderTitle);

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tagmoor;
@@ -125,6 +126,9 @@ TEST(VideoCommand, ImportsSelectsAllAndWaitsForEveryOutput)
 TEST(VideoCommand, NothingImportedStopsAtTheAlert)
 {
     QTemporaryDir dir;
+    QFile notes(dir.filePath("notes.txt")); // exists, but is no media file
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
     const Result r = runCli(dir.path(), {"--storage", dir.filePath("out"), "video", "gif", dir.filePath("notes.txt")});
     EXPECT_EQ(r.code, ExitAlert);
     EXPECT_TRUE(r.err.contains("No Item has been selected")) << r.err.toStdString();

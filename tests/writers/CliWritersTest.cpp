@@ -89,6 +89,15 @@ TEST_F(CliWritersTest, UsageErrors)
     EXPECT_EQ(run({QStringLiteral("save")}).code, ExitUsage);
     EXPECT_EQ(run({QStringLiteral("reload-metadata"), song}).code, ExitUsage);
     EXPECT_EQ(run({QStringLiteral("write-creation-date"), QStringLiteral("--all"), song}).code, ExitUsage);
+    // A path that does not exist is refused instead of "done" with nothing written.
+    const QString missing = work + QStringLiteral("/missing.mp3");
+    for (const QStringList &command : {QStringList{QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=a")},
+                                       QStringList{QStringLiteral("remove-metadata"), QStringLiteral("--all")},
+                                       QStringList{QStringLiteral("video"), QStringLiteral("gif")}}) {
+        const Result r = run(command + QStringList{song, missing});
+        EXPECT_EQ(r.code, ExitUsage) << command.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(storage + QStringLiteral("/song.mp3")));
 }
 
