@@ -4,6 +4,8 @@
 #include "platform/FileDates.h"
 #include "platform/Log.h"
 #include "platform/media/AudioFile.h"
+#include "platform/export/OutputFormat.h"
+#include "platform/export/SourceProbe.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 namespace tagmoor::writers {
 
@@ -57,6 +60,19 @@ void editInformationDictionary(const QString &path, const NativeTagEdit &edit)
         qCWarning(lcAudio) << "AudioFileSetProperty failed for album artwork:" << path;
 }
 
+// True unless the source's sound streams are known not to fit an M4A file
+// (PCM, Vorbis, Opus, WMA, FLAC...); an unreadable source is left to the export.
+bool m4aCanHoldAudioOf(const QString &source)
+{
+    const media::ProbedSource probed = media::probeSource(source);
+    if (!probed.ok)
+        return true;
+    for (const media::ProbedStream &stream : probed.streamsOf(media::MediaType::Audio))
+        if (!media::canHoldCodec(media::OutputFileType::AppleM4A, stream.codecName, false))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,
@@ -66,29 +82,39 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
     WriterEnvironment &env = m_env;
-    env.tracker.begin();
-    env.exporter.start(
-        {source, output, write.items, media::OutputFileType::AppleM4A},
-        [&env, source, output, write, step, sourceDates, createdText, oldCreated, useDateRule](const ExportOutcome &outcome) {
-            bool written = outcome.completed();
-            if (outcome.status == media::ExportStatus::Failed) {
-                // M4A cannot hold this file: the same fields in a copy of its own format.
-                written = editedCopy(source, output, [&](const QString &copy) {
-                    QString error;
-                    const bool ok = step == NativeStep::Strip ? env.nativeTags.stripAll(copy, &error)
-                                                              : env.nativeTags.applyEdit(copy, write.edit, &error);
-                    if (!ok)
-                        qCWarning(lcWriter) << "cannot write the tags of" << output << error;
-                    return ok;
-                });
-            }
-            if (written) {
-                applyFileDates(env.fileDates, output,
-                               useDateRule ? outputDates(createdText, oldCreated, sourceDates) : sourceDates);
-                env.tracker.reveal(output);
-            }
-            env.tracker.finish();
+    // The same fields in a copy of the source's own format, for what M4A cannot hold.
+    const auto nativeCopy = [&env, source, output, write, step] {
+        return editedCopy(source, output, [&](const QString &copy) {
+            QString error;
+            const bool ok = step == NativeStep::Strip ? env.nativeTags.stripAll(copy, &error)
+                                                      : env.nativeTags.applyEdit(copy, write.edit, &error);
+            if (!ok)
+                qCWarning(lcWriter) << "cannot write the tags of" << output << error;
+            return ok;
         });
+    };
+    const auto finish = [&env, output, sourceDates, createdText, oldCreated, useDateRule](bool written) {
+        if (written) {
+            applyFileDates(env.fileDates, output,
+                           useDateRule ? outputDates(createdText, oldCreated, sourceDates) : sourceDates);
+            env.tracker.reveal(output);
+        }
+        env.tracker.finish();
+    };
+    env.tracker.begin();
+    if (!m4aCanHoldAudioOf(source)) {
+        // Known up front: no export to fail first (and no warning for an expected path).
+        qCDebug(lcWriter) << "M4A cannot hold the sound of" << source << "- writing a copy of its own kind";
+        std::thread([nativeCopy, finish] { finish(nativeCopy()); }).detach();
+        return;
+    }
+    env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A},
+                       [nativeCopy, finish](const ExportOutcome &outcome) {
+                           bool written = outcome.completed();
+                           if (outcome.status == media::ExportStatus::Failed)
+                               written = nativeCopy();
+                           finish(written);
+                       });
 }
 
 void AudioWriter::SaveChangedAuidoExifDateItem(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
