@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -146,10 +147,10 @@ std::optional<std::array<std::optional<Ifd>, 3>> ifdsOf(const QByteArray &segmen
     return ifds;
 }
 
-void check(bool ok)
+void check(bool ok, int line = __builtin_LINE())
 {
     if (!ok)
-        __builtin_trap();
+        fprintf(stderr, "check failed at line %d\n", line), __builtin_trap();
 }
 
 void checkEdit(const QByteArray &head, const std::vector<ExifTextEdit> &edits)
