@@ -6,7 +6,9 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tagmoor::image {
 
@@ -15,6 +17,9 @@ namespace {
 constexpr quint16 kExifIfdPointer = 0x8769;
 constexpr quint16 kGpsIfdPointer = 0x8825;
 constexpr quint16 kAsciiType = 2;
+constexpr quint16 kLongType = 4;
+constexpr quint16 kIfdType = 13;
+constexpr int kTypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4}; // bytes per value of each type
 
 int ifdOfGroup(const std::string &exiv2Group)
 {
@@ -204,6 +209,50 @@ void setEntry(std::vector<Entry> &entries, const Entry &entry)
     entries.insert(it, entry);
 }
 
+// Whether the entry at entry holds an IFD offset as readers take one: one LONG or IFD.
+bool isIfdPointer(const TiffView &reader, qint64 entry)
+{
+    const quint16 type = reader.u16(entry + 2);
+    return (type == kLongType || type == kIfdType) && reader.u32(entry + 4) == 1;
+}
+
+// The byte ranges of the header, of the tables of the IFDs at offsets (0: none) and
+// of their values out of line. Hostile (or careless) writers let them share bytes.
+std::vector<std::pair<qint64, qint64>> structureRanges(const TiffView &reader, std::initializer_list<quint32> offsets)
+{
+    std::vector<std::pair<qint64, qint64>> ranges{{0, 8}};
+    for (const quint32 ifd : offsets) {
+        if (ifd == 0 || qint64(ifd) + 2 > reader.size())
+            continue;
+        const quint16 count = reader.u16(ifd);
+        const qint64 end = qint64(ifd) + 2 + 12 * qint64(count) + 4;
+        if (end > reader.size())
+            continue;
+        ranges.push_back({ifd, end});
+        for (quint16 i = 0; i < count; ++i) {
+            const qint64 entry = qint64(ifd) + 2 + 12 * qint64(i);
+            const quint16 type = reader.u16(entry + 2);
+            if (type >= std::size(kTypeSizes))
+                continue;
+            const qint64 bytes = kTypeSizes[type] * qint64(reader.u32(entry + 4));
+            const qint64 at = reader.u32(entry + 8);
+            if (bytes > 4 && at < reader.size())
+                ranges.push_back({at, std::min(at + bytes, reader.size())});
+        }
+    }
+    return ranges;
+}
+
+// Whether writing size bytes at from changes one range only (the one written): else
+// another tag or table would read the change.
+bool writesOneRange(const std::vector<std::pair<qint64, qint64>> &ranges, qint64 from, qint64 size)
+{
+    const auto touched = std::count_if(ranges.begin(), ranges.end(), [&](const std::pair<qint64, qint64> &r) {
+        return r.first < from + size && from < r.second;
+    });
+    return touched == 1;
+}
+
 // Where a new Exif segment goes: after SOI and a JFIF APP0 that follows it.
 qsizetype newExifSegmentPlace(const QByteArray &head)
 {
@@ -243,10 +292,13 @@ bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits
     qint64 pointerEntry[3] = {-1, -1, -1};
     for (int k = 1; k < 3; ++k) {
         pointerEntry[k] = reader.findEntry(ifds[0], pointers[k]);
+        if (pointerEntry[k] >= 0 && !isIfdPointer(reader, pointerEntry[k]))
+            return false;
         ifds[k] = pointerEntry[k] < 0 ? 0 : reader.u32(pointerEntry[k] + 8);
         if (!readEntries(reader, block, ifds[k], entries[k], next[k]))
             return false;
     }
+    const auto ranges = structureRanges(reader, {ifds[0], ifds[1], ifds[2], next[0]});
 
     // Same-length texts are written over the old ones; the others rebuild their IFD.
     QByteArray patched = block;
@@ -262,6 +314,11 @@ bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits
             const qint64 at = edit.stored.size() <= 4 ? entry + 8 : qint64(reader.u32(entry + 8));
             if (at < 8 || at + edit.stored.size() > reader.size())
                 return false;
+            if (!writesOneRange(ranges, at, edit.stored.size())) {
+                setEntry(entries[edit.ifd], Entry{edit.tag, {}, edit.stored});
+                rebuild[edit.ifd] = true; // the text goes into a copy of the IFD
+                continue;
+            }
             memcpy(patched.data() + at, edit.stored.constData(), std::size_t(edit.stored.size()));
             setEntry(entries[edit.ifd], Entry{edit.tag, {}, edit.stored}); // for a rebuild all the same
             continue;
@@ -283,11 +340,13 @@ bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits
         rawBuilder.put32(4, 1);
         rawBuilder.put32(8, offset);
         setEntry(entries[0], Entry{pointers[k], raw, {}});
-        if (pointerEntry[k] >= 0)
+        if (pointerEntry[k] >= 0 && writesOneRange(ranges, pointerEntry[k] + 8, 4))
             builder.put32(pointerEntry[k] + 8, offset);
         else
             rebuild[0] = true;
     }
+    if (rebuild[0] && !writesOneRange(ranges, 4, 4))
+        return false;
     if (rebuild[0])
         builder.put32(4, builder.appendIfd(entries[0], next[0]));
     if (4 + 6 + patched.size() > 0xFFFF + 2)

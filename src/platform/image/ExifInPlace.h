@@ -24,11 +24,12 @@ struct ExifTextEdit {
 std::optional<std::vector<ExifTextEdit>> exifTextEdits(const PropertyDictionary &changes);
 
 // Applies edits to the first Exif APP1 segment of head (a JPEG's bytes before its
-// first scan): a text of the stored length is written over the old one; other texts
-// go into a copy of their IFD appended to the segment (an Exif IFD, or a whole Exif
-// segment, is created when missing), so that no stored offset moves. false, with head
-// unchanged, when a tag is stored as no text, the GPS IFD is missing, the structure is
-// out of bounds or the segment would grow too long.
+// first scan): a text of the stored length is written over the old one; other texts,
+// and those whose bytes another tag or table also reads, go into a copy of their IFD
+// appended to the segment (an Exif IFD, or a whole Exif segment, is created when
+// missing), so that no stored offset moves. false, with head unchanged, when a tag is
+// stored as no text, the GPS IFD is missing, a pointer to the Exif or GPS IFD is no
+// single LONG, the structure is out of bounds or the segment would grow too long.
 bool applyExifTextEdits(QByteArray &head, const std::vector<ExifTextEdit> &edits);
 
 } // namespace tagmoor::image
