@@ -91,7 +91,8 @@ TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
     EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
     back = import(storage + QStringLiteral("/f.flac"));
     EXPECT_EQ(back->shootDateStr(), date);
-    EXPECT_EQ(back->fileComments(), QStringLiteral("camera group edited"));
+    EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
+    EXPECT_EQ(back->fileComments(), QString()) << "a date setter writes the date and nothing else";
 
     // A second FLAC save edits the output of the first.
     show(import(flac));
