@@ -13,6 +13,7 @@
 #include "app/NotificationCenter.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
 #include "app/WindowState.h"
@@ -138,6 +139,36 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Rename (AppDelegateRename.cpp): the rename window's commands; the run
+    // moves the files of the selected rows on a worker, one run at a time.
+    // photoBrowserFirst: the item list index of the photo browser's first
+    // selected entry (-1 for none), whose name the custom text starts with.
+    void ShowRenameWindowAction(int photoBrowserFirst = -1);
+    void ClickRenamewithCustomtextAction(int photoBrowserFirst = -1);
+    void ClickRenamewithMetadataAction();
+    void KeepExistingFileNameAction();
+    void InsertPhotoTagsFileNameAction();
+    void CloseRenameWindowAction();
+    // The window's settings as a run reads them.
+    batch::RenameSettings renameSettings() const;
+    // What a run would do now with the selected rows (nothing moves).
+    batch::RenamePlan renamePreview(const QList<int> &selectedRows) const;
+    // Hides the window and starts the run over the plan; false when a run is still going.
+    bool SaveChangesRenameWindowAction(const QList<int> &selectedRows);
+    void ReNameLocalphotowithFileThreader(const batch::RenamePlan &plan, std::shared_ptr<std::atomic_bool> stop);
+    void RefreshRenamePhotoProcessToMainThread(const batch::RenameOutcome &outcome);
+    void RenamePhotoFinishedHanderToMainThread(const batch::RenameReport &report);
+    // Asks the running rename to stop before its next file.
+    void StopRenameAction();
+    // Serves the event loop until the running rename has ended.
+    void waitForRename();
+    // Moves the files of the last run back (records follow); the step of each file.
+    QList<batch::UndoStep> UndoLastRenameAction();
+    RenameWindowState &renameWindow() { return m_renameWindow; }
+    const RenameRunState &renameRun() const { return m_renameRun; }
+    // Called on the main thread after each renamed file and at the end of a run.
+    void setRenameProgressHandler(std::function<void()> handler) { m_renameProgress = std::move(handler); }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -191,6 +222,10 @@ private:
     // The rows the starting video tool reads its selection from (set while it starts).
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
+
+    RenameWindowState m_renameWindow;
+    RenameRunState m_renameRun;
+    std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
 };
 

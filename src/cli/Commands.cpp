@@ -6,6 +6,7 @@
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
 #include "cli/PhotoPropertiesCommand.h"
+#include "cli/RenameCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/VideoCommand.h"
 
@@ -23,6 +24,7 @@ void registerCommands(CommandRegistry &registry)
         registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
+    registry.add<RenameCommand>();
 }
 
 } // namespace tagmoor::cli
