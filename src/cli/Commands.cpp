@@ -7,6 +7,7 @@
 #include "cli/SaveCommand.h"
 #include "cli/PhotoPropertiesCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
@@ -23,6 +24,7 @@ void registerCommands(CommandRegistry &registry)
         registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
+    registry.add<UpdateCommand>();
 }
 
 } // namespace tagmoor::cli
