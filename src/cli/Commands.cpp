@@ -8,6 +8,7 @@
 #include "cli/PhotoPropertiesCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
@@ -25,6 +26,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
+    registry.add<UpdateCommand>();
 }
 
 } // namespace tagmoor::cli
