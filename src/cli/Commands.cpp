@@ -5,7 +5,7 @@
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
-#include "cli/PhotoPropertiesCommand.h"
+#include "cli/PhotoCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/VideoCommand.h"
 
@@ -21,7 +21,7 @@ void registerCommands(CommandRegistry &registry)
     for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
                           Metadata::ReloadMetadata, Metadata::WriteCreationDate})
         registry.add(std::make_unique<MetadataCommand>(kind));
-    registry.add<PhotoPropertiesCommand>();
+    registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
 }
 
