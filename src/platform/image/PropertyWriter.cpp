@@ -206,6 +206,24 @@ bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, co
 
 } // namespace
 
+bool touchesXmpCopies(const PropertyDictionary &given, const QByteArray &xmpPacket)
+{
+    if (xmpPacket.isEmpty())
+        return false;
+    if (given.count(kCGImagePropertyGPSDictionary) && xmpPacket.contains("exif:GPS"))
+        return true;
+    for (const DateCopy &copy : kDateCopies) {
+        if (!valueAt(given, *copy.group, *copy.key) && !given.count(*copy.key))
+            continue;
+        for (const char *key : copy.xmpKeys) {
+            const QByteArray name = QByteArray(key).mid(4).replace('.', ':'); // "exif:DateTimeOriginal"
+            if (xmpPacket.contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool changesNeedXmp(const PropertyDictionary &before, const PropertyDictionary &after)
 {
     for (const auto &[key, value] : before)
