@@ -21,6 +21,7 @@
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
 #include "library/MediaLibrary.h"
+#include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,6 +33,10 @@
 namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
+}
+namespace tagmoor::photos {
+struct PhotoEdit;
+enum class PhotoRemoval;
 }
 namespace tagmoor::videotools {
 enum class VideoTool;
@@ -211,6 +216,37 @@ public:
     // Called on the main thread after each renamed file and at the end of a run.
     void setRenameProgressHandler(std::function<void()> handler) { m_renameProgress = std::move(handler); }
 
+    // Photo side (AppDelegatePhotos.cpp): commands over the photo browser's
+    // selection (photoPane().selection). Commands that write return their outputs.
+    void OpenComputerFoldertoImportAction();
+    // The immediate add of chosen paths; the position of the first new entry.
+    int photoBrowserAdd(const QStringList &paths);
+    // Drop on the photo browser: the immediate add, then the first entry selected.
+    void photoBrowserDrop(const QStringList &paths);
+    void ClearSelectedLeftPhotos();
+    void ClearLeftPhotos();
+    void imageBrowserSelectionDidChange(const QList<int> &selection);
+    void imageBrowserCellWasDoubleClickedAtIndex(int index);
+    void StartEditViewAction();
+    void HideEditViewAction();
+    QStringList RemoveIPTCDataFromPhoto();
+    QStringList RemoveExifDataFromPhoto();
+    QStringList RemoveGPSDataFromPhoto();
+    QStringList DeleteExifAndGPSData();
+    QStringList DeleteAllPhotoMetadataData();
+    QStringList removePhotoMetadata(photos::PhotoRemoval removal);
+    void ShowMapAction();
+    void EditeGPSExifDataPhoto();
+    void AddGPSExifDataPhoto();
+    void PreviewCurrentGPSInMap();
+    void ClickCancleSaveGPSAction();
+    QStringList ClickSaveChangeGPSAction();
+    void ChangeDateExifFromPhoto();
+    QStringList ClickDateChangedSaveAction();
+    QStringList ClickCreatedDateChangedSaveAction();
+    void ClickDateChangedCancelAction();
+    photos::PhotoPaneState &photoPane() { return m_photoPane; }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -241,6 +277,14 @@ private:
     // Runs one of the shell's commands over the records of selectedRows.
     VideoToolRunPtr runVideoTool(VideoToolCommand command, const QList<int> &selectedRows, const QString &senderTitle);
     void cancelVideoToolRuns();
+    // Photo side helpers.
+    bool showPhotoAt(int index, bool fillFields);
+    bool photoSelectionOrAlert();
+    QList<ItemPtr> selectedPhotoEntries() const;
+    QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
+                                 const std::function<void(const ItemPtr &, const QString &)> &written);
+    void reportPhotoFailures(const QStringList &failures);
+    bool photoDateTextsOrAlert(const QStringList &texts);
 
     void setUpUpdateChecker();
 
@@ -252,6 +296,7 @@ private:
     QByteArray m_imageData;
     EditState m_edit;
     PhotoState m_photo;
+    photos::PhotoPaneState m_photoPane;
     ImportState m_import;
     CameraState m_camera;
     WindowState m_window;
