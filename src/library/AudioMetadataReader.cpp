@@ -84,7 +84,7 @@ IKImageItemPtr AudioMetadataReader::readSomeWAVAudioFileWithFilePath(const QStri
     const std::optional<QVariantMap> info = file->infoDictionary();
     const QByteArray artwork = file->albumArtwork();
     if (!artwork.isEmpty()) {
-        const QImage picture = decodePicture(artwork);
+        const Artwork picture = decodePicture(artwork);
         if (!picture.isNull())
             record->setFileImage(picture);
     }
