@@ -237,7 +237,7 @@ MediaSources fakeSources(std::shared_ptr<const media::MediaAsset> asset, std::op
             ++*assetOpens;
         return asset;
     };
-    s.indexItem = [index](const QString &) { return index; };
+    s.indexItem = [index](const QString &, const media::MediaAsset *) { return index; };
     s.openAudioFile = [](const QString &) -> std::unique_ptr<media::AudioFile> {
         auto f = std::make_unique<FakeAudioFile>();
         f->info = QVariantMap{{"title", "info title"},       {"track number", "4"},
