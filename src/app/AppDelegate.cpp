@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "photos/CameraBrowser.h"
 #include "platform/Log.h"
 #include "videotools/VideoTools.h"
 #include "writers/MetadataCommands.h"

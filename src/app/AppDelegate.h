@@ -37,6 +37,9 @@ class VideoTools;
 
 namespace tagmoor {
 
+class CameraBrowser;
+class CameraDevices;
+
 class AppDelegate
 {
 public:
@@ -138,6 +141,21 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known.
+    void ShowCameraWindowAction();
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -192,6 +210,10 @@ private:
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
+
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor

@@ -1,5 +1,6 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
+#include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
@@ -23,6 +24,7 @@ void registerCommands(CommandRegistry &registry)
         registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoPropertiesCommand>();
     registry.add<VideoCommand>();
+    registry.add<CameraCommand>();
 }
 
 } // namespace tagmoor::cli

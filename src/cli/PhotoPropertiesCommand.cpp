@@ -98,6 +98,11 @@ int PhotoPropertiesCommand::run(CliContext &context, const QStringList &argument
     }
     if (paths.isEmpty())
         return context.usageError(*this, QStringLiteral("no PATH given"));
+    return printPhotoProperties(context, paths, json);
+}
+
+int printPhotoProperties(CliContext &context, const QStringList &paths, bool json)
+{
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
     const int status = runPhotoPropertiesCommand(paths, json, out, err);
