@@ -97,6 +97,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(200,196,194); font-size: 11px; }"));
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 15000); });
     footer->addWidget(metadata);
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { statusBar()->showMessage(message, 8000); });

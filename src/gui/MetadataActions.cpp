@@ -2,7 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "platform/MainThread.h"
+#include "writers/WriteTracker.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
@@ -50,11 +52,20 @@ MetadataActions::MetadataActions(AppDelegate &app, SelectedRows selectedRows, QW
                 emit self->outputWritten(path);
         });
     });
+    m_app.setWriteFailedHandler([self = QPointer<MetadataActions>(this)](const writers::WriteFailure &failure) {
+        const QString name = QFileInfo(failure.source.isEmpty() ? failure.output : failure.source).fileName();
+        const QString message = tr("Not saved: %1 (%2)").arg(name, failure.reason);
+        MainThread::post([self, message] {
+            if (self)
+                emit self->writeFailed(message);
+        });
+    });
 }
 
 MetadataActions::~MetadataActions()
 {
     m_app.setOutputWrittenHandler({});
+    m_app.setWriteFailedHandler({});
 }
 
 void MetadataActions::SaveMeidaFileChangesAction() { m_app.SaveMeidaFileChangesAction(m_selectedRows()); }

@@ -93,12 +93,12 @@ TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
     EXPECT_EQ(back->shootDateStr(), date);
     EXPECT_EQ(back->fileComments(), QStringLiteral("camera group edited"));
 
-    // A second FLAC save edits the output of the first.
+    // A second FLAC save starts from the source again, not from the output of the first.
     show(import(flac));
     type(AudioField::Artist, QStringLiteral("Second"));
     writer.SaveChangedFlaCAuidoExifItem(*record, storage + QStringLiteral("/f.flac"), inputs.audio);
     finish();
     back = import(storage + QStringLiteral("/f.flac"));
     EXPECT_EQ(back->fileArist(), QStringLiteral("Second"));
-    EXPECT_EQ(back->shootDateStr(), date);
+    EXPECT_EQ(back->shootDateStr(), record->shootDateStr());
 }
