@@ -33,6 +33,7 @@
 namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
+struct WriteFailure;
 }
 namespace tagmoor::photos {
 struct PhotoEdit;
@@ -166,6 +167,10 @@ public:
     QStringList writtenOutputs() const;
     // Called with each output once it is written, on the thread that finished the write.
     void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
+    // Files that could not be written since start-up or the last change of the storage folder.
+    QList<writers::WriteFailure> writeFailures() const;
+    // Called with each file that could not be written, on the thread that finished the write.
+    void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 
     // Video tools (AppDelegateVideoTools.cpp): one worker per run over the
     // selected rows' records; the sender title picks the variant. Each returns
@@ -323,6 +328,7 @@ private:
 
     QString m_writerStorage;
     std::function<void(const QString &)> m_outputWritten;
+    std::function<void(const writers::WriteFailure &)> m_writeFailed;
     std::unique_ptr<writers::StandardWriterEnvironment> m_writerEnv;
     std::unique_ptr<writers::MetadataCommands> m_writers;
 

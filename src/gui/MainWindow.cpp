@@ -120,6 +120,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
         showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
     });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { showResult(CommandResult::failed(message)); });
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
