@@ -27,7 +27,7 @@ int printFileChanges(CliContext &context, const QList<FileChange> &changes)
         else
             context.console().err(line + QStringLiteral(": ") + change.error + u'\n');
     }
-    return allOk ? ExitDone : ExitNotWritten;
+    return allOk ? ExitDone : ExitFailures;
 }
 
 } // namespace tagmoor::cli

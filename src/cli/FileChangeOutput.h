@@ -20,7 +20,7 @@ struct FileChange {
     QJsonObject extra;  // JSON output: more keys (file, output)
 };
 
-// Prints every change; ExitDone when all are ok, else ExitNotWritten.
+// Prints every change; ExitDone when all are ok, else ExitFailures.
 int printFileChanges(CliContext &context, const QList<FileChange> &changes);
 
 } // namespace tagmoor::cli

@@ -67,7 +67,7 @@ int finishWrites(CliContext &context)
         for (const QString &path : outputs)
             context.console().out(path + QLatin1Char('\n'));
     }
-    return failures.isEmpty() ? ExitDone : ExitNotWritten;
+    return failures.isEmpty() ? ExitDone : ExitFailures;
 }
 
 QString absoluteArgument(const QString &argument)

@@ -56,7 +56,7 @@ MetadataActions::MetadataActions(AppDelegate &app, QWidget *parent) : QWidget(pa
     });
     m_app.setWriteFailedHandler([self = QPointer<MetadataActions>(this)](const writers::WriteFailure &failure) {
         const QString name = QFileInfo(failure.source.isEmpty() ? failure.output : failure.source).fileName();
-        const QString message = tr("Not saved: %1 (%2)").arg(name, failure.reason);
+        const QString message = tr("%1 not written: %2").arg(name, failure.reason);
         MainThread::post([self, message] {
             if (self)
                 emit self->writeFailed(message);

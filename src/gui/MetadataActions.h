@@ -27,7 +27,7 @@ public:
 
 signals:
     void outputWritten(const QString &path);
-    // A file that could not be written: "Not saved: NAME (REASON)".
+    // A file that could not be written: "NAME: REASON".
     void writeFailed(const QString &message);
 
 private:

@@ -64,11 +64,6 @@ QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flag
     return frames;
 }
 
-QList<Id3Frame> mp3DateFrames(const QString &dateText)
-{
-    return {{"TRDA", dateText, {}, {}}};
-}
-
 QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry, const AudioPane &own)
 {
     QList<Id3Frame> frames;

@@ -16,9 +16,6 @@ namespace tagmoor::writers {
 // was dropped on the well. Every other frame of the source is carried over.
 QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork);
 
-// The date setter's one frame: the recorded date (TRDA) with dateText.
-QList<Id3Frame> mp3DateFrames(const QString &dateText);
-
 // The reload's frames: each entry text that differs from the file's own value
 // (own: the pane as the file fills it), no picture.
 QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry, const AudioPane &own);

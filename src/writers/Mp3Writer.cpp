@@ -49,8 +49,10 @@ void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QStrin
 void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                    const QString &dateText)
 {
-    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
-    write(item, output, mp3DateFrames(date), Tags::Edit, date, pane.oldValue(AudioField::CreatedDate));
+    // Only the date changes: each file keeps its own tags and pictures.
+    QString error;
+    if (!writeDateOnlyCopy(m_env, item.filePath(), output, dateText.isNull() ? QStringLiteral("") : dateText, &error))
+        m_env.tracker.fail(item.filePath(), output, error);
 }
 
 void Mp3Writer::ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,

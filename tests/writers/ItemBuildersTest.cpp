@@ -181,7 +181,6 @@ TEST(AudioFrames, OnlyChangedFieldsInTableOrder)
     EXPECT_FALSE(texts(mp3FramesFromPane(pane, flags, picture)).contains(QStringLiteral("APIC=")));
     pane.artworkEdited = true;
     EXPECT_TRUE(texts(mp3FramesFromPane(pane, flags, picture)).contains(QStringLiteral("APIC=")));
-    EXPECT_EQ(texts(mp3DateFrames(QStringLiteral("2001"))), QStringList({"TRDA=2001"}));
 
     // Reload: entry texts that differ from the file's own values.
     AudioPane own;
