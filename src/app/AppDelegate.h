@@ -6,7 +6,9 @@
 // applicationDidFinishLaunching(). Commands over the media table take its
 // selected rows (any order; they act in row order).
 
+#include "app/AlertLog.h"
 #include "app/CameraState.h"
+#include "app/Command.h"
 #include "app/EditState.h"
 #include "app/ImportState.h"
 #include "app/ItemList.h"
@@ -16,8 +18,10 @@
 #include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
+#include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
 #include "library/MediaLibrary.h"
+#include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +34,10 @@ namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
 }
+namespace tagmoor::photos {
+struct PhotoEdit;
+enum class PhotoRemoval;
+}
 namespace tagmoor::videotools {
 enum class VideoTool;
 class VideoToolRun;
@@ -37,6 +45,8 @@ class VideoTools;
 }
 
 namespace tagmoor {
+
+class UpdateChecker;
 
 class AppDelegate
 {
@@ -75,6 +85,43 @@ public:
     void MyClosebuttonMouseDownHandle(const Notification &notification);
     void CloseTheMainWindow();
     void windowShouldClose();
+
+    // Window shell (AppDelegateShell.cpp). runCommand runs one command of the
+    // command table when the context has what it needs; a failure alert shown
+    // on the way makes the result Failed. Every result goes to the status handler.
+    CommandResult runCommand(const QString &id, const CommandContext &context);
+    void setStatusHandler(std::function<void(const CommandResult &)> handler);
+    // A report that belongs to no single command run (a write landed, a run ended).
+    void reportStatus(const CommandResult &result);
+    // What the image buttons' commands act on (the window's selection).
+    void setCommandContextProvider(std::function<CommandContext()> provider);
+    CommandContext commandContext() const;
+    // Called when a button's menu is to pop up (after lastMenuPopUp is set).
+    void setMenuPopUpHandler(std::function<void(const MenuPopUp &)> handler);
+    void MybuttonMouseDownHandle(const Notification &notification);
+    void PRbuttonMouseEnteredHandle(const Notification &notification);
+    void PRbuttonMouseExitedHandle(const Notification &notification);
+    // Drop on the photo browser: photos and videos become records of the item list.
+    void PRDragOperationImageNoteHandle(const Notification &notification);
+    // Called after the photo browser drop added records.
+    void setPhotoBrowserReloadHandler(std::function<void()> handler);
+    void ClickAbout();
+    void CLICkProductGuide();
+    void CLICkSupport();
+    // The camera task indicator: shown and animated / hidden; the handler follows it.
+    void startProgreess();
+    void endProgress();
+    void setCameraProgressHandler(std::function<void(bool visible)> handler);
+
+    // Update check (AppDelegateUpdate.cpp): from the menu (a missing update and
+    // a failure are reported too) and at launch when the setting asks for it.
+    void CheckforUpdateAction();
+    void checkForUpdatesAtStart();
+    void ClickGoDownloadAction();
+    void ClickNotNowAction();
+    void ClickOkAction();
+    UpdateChecker &updateChecker() { return *m_updateChecker; }
+    UpdateWindowState &updateWindow() { return m_updateWindow; }
 
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();
@@ -169,6 +216,37 @@ public:
     // Called on the main thread after each renamed file and at the end of a run.
     void setRenameProgressHandler(std::function<void()> handler) { m_renameProgress = std::move(handler); }
 
+    // Photo side (AppDelegatePhotos.cpp): commands over the photo browser's
+    // selection (photoPane().selection). Commands that write return their outputs.
+    void OpenComputerFoldertoImportAction();
+    // The immediate add of chosen paths; the position of the first new entry.
+    int photoBrowserAdd(const QStringList &paths);
+    // Drop on the photo browser: the immediate add, then the first entry selected.
+    void photoBrowserDrop(const QStringList &paths);
+    void ClearSelectedLeftPhotos();
+    void ClearLeftPhotos();
+    void imageBrowserSelectionDidChange(const QList<int> &selection);
+    void imageBrowserCellWasDoubleClickedAtIndex(int index);
+    void StartEditViewAction();
+    void HideEditViewAction();
+    QStringList RemoveIPTCDataFromPhoto();
+    QStringList RemoveExifDataFromPhoto();
+    QStringList RemoveGPSDataFromPhoto();
+    QStringList DeleteExifAndGPSData();
+    QStringList DeleteAllPhotoMetadataData();
+    QStringList removePhotoMetadata(photos::PhotoRemoval removal);
+    void ShowMapAction();
+    void EditeGPSExifDataPhoto();
+    void AddGPSExifDataPhoto();
+    void PreviewCurrentGPSInMap();
+    void ClickCancleSaveGPSAction();
+    QStringList ClickSaveChangeGPSAction();
+    void ChangeDateExifFromPhoto();
+    QStringList ClickDateChangedSaveAction();
+    QStringList ClickCreatedDateChangedSaveAction();
+    void ClickDateChangedCancelAction();
+    photos::PhotoPaneState &photoPane() { return m_photoPane; }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -199,7 +277,18 @@ private:
     // Runs one of the shell's commands over the records of selectedRows.
     VideoToolRunPtr runVideoTool(VideoToolCommand command, const QList<int> &selectedRows, const QString &senderTitle);
     void cancelVideoToolRuns();
+    // Photo side helpers.
+    bool showPhotoAt(int index, bool fillFields);
+    bool photoSelectionOrAlert();
+    QList<ItemPtr> selectedPhotoEntries() const;
+    QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
+                                 const std::function<void(const ItemPtr &, const QString &)> &written);
+    void reportPhotoFailures(const QStringList &failures);
+    bool photoDateTextsOrAlert(const QStringList &texts);
 
+    void setUpUpdateChecker();
+
+    AlertLog m_alertLog; // before m_services, which shows alerts through it
     Services m_services;
     Preferences m_preferences;
     NotificationCenter m_notifications;
@@ -207,6 +296,7 @@ private:
     QByteArray m_imageData;
     EditState m_edit;
     PhotoState m_photo;
+    photos::PhotoPaneState m_photoPane;
     ImportState m_import;
     CameraState m_camera;
     WindowState m_window;
@@ -227,6 +317,14 @@ private:
     RenameRunState m_renameRun;
     std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
+
+    std::function<void(const CommandResult &)> m_statusHandler;
+    std::function<CommandContext()> m_contextProvider;
+    std::function<void(const MenuPopUp &)> m_menuPopUp;
+    std::function<void()> m_photoBrowserReload;
+    std::function<void(bool)> m_cameraProgress;
+    std::unique_ptr<UpdateChecker> m_updateChecker;
+    UpdateWindowState m_updateWindow;
 };
 
 } // namespace tagmoor
