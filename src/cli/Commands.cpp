@@ -1,6 +1,7 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
 #include "cli/CommandRegistry.h"
+#include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
@@ -27,6 +28,8 @@ void registerCommands(CommandRegistry &registry)
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
+    registry.add<DatesCommand>();
+    registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
 }
 
