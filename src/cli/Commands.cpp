@@ -1,5 +1,6 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
+#include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
@@ -31,6 +32,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<DatesCommand>();
     registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
+    registry.add<CameraCommand>();
 }
 
 } // namespace tagmoor::cli
