@@ -15,6 +15,7 @@
 #include "app/NotificationCenter.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/MultiDateWindowState.h"
 #include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
@@ -254,6 +255,25 @@ public:
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
 
+    // Batch dates (AppDelegateDates.cpp): the multi-date window over the
+    // media table's selected rows or the photo browser's selection, and the
+    // camera dates from file names. The save commands return what each file
+    // got (an invalid typed date or amount: the alert, and nothing).
+    void EditvideofileDateInfoAction(const QList<int> &selectedRows);
+    void ClickAddTimeAction();
+    void ClickRemoveTimeAction();
+    // The sample-photo chooser's end: the first path becomes the sample photo.
+    void openPanelDidEnd3(const QStringList &chosenPaths);
+    batch::DatePlan mediaDatePlan(const QList<int> &selectedRows) const;
+    batch::DatePlan photoDatePlan() const;
+    QList<batch::DateResult> ClickMutiDateChangedSaveAction(const QList<int> &selectedRows);
+    QList<batch::DateResult> ClickMutiCreatedDateChangedSaveAction();
+    void ClickMutiDateChangedCancelAction();
+    // Each selected video's date from its file name (nothing is written).
+    batch::DatePlan nameDatePlan(const QList<int> &selectedRows) const;
+    QList<batch::DateResult> ClickSetVideoDateFromFileNameAction(const QList<int> &selectedRows);
+    MultiDateWindowState &multiDateWindow() { return m_multiDate; }
+
     // Camera browser (AppDelegateCamera.cpp) over the devices given with
     // setCameraDevices (libgphoto2 when none were given before first use). Its
     // commands take indexes of the camera item list.
@@ -336,6 +356,9 @@ private:
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
 
+    MultiDateWindowState m_multiDate;
+    // Writes the planned dates into copies and checks each copy; false (alert shown) for an invalid plan.
+    QList<batch::DateResult> writeMediaDates(const batch::DatePlan &plan, bool fromNames);
     RenameWindowState m_renameWindow;
     RenameRunState m_renameRun;
     std::function<void()> m_renameProgress;
