@@ -5,8 +5,11 @@
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
+#include "cli/PhotoPropertiesCommand.h"
+#include "cli/RenameCommand.h"
 #include "cli/PhotoCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
@@ -23,6 +26,8 @@ void registerCommands(CommandRegistry &registry)
         registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
+    registry.add<RenameCommand>();
+    registry.add<UpdateCommand>();
 }
 
 } // namespace tagmoor::cli
