@@ -2,6 +2,7 @@
 
 #include "app/DropFilter.h"
 #include "app/UpdateChecker.h"
+#include "photos/CameraBrowser.h"
 #include "platform/Log.h"
 #include "platform/export/TemporaryOutput.h"
 #include "videotools/VideoTools.h"

@@ -47,6 +47,8 @@ class VideoTools;
 namespace tagmoor {
 
 class UpdateChecker;
+class CameraBrowser;
+class CameraDevices;
 
 class AppDelegate
 {
@@ -247,6 +249,21 @@ public:
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
 
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known.
+    void ShowCameraWindowAction();
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -325,6 +342,10 @@ private:
     std::function<void(bool)> m_cameraProgress;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     UpdateWindowState m_updateWindow;
+
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor

@@ -1,5 +1,6 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
+#include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
@@ -28,6 +29,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
     registry.add<UpdateCommand>();
+    registry.add<CameraCommand>();
 }
 
 } // namespace tagmoor::cli

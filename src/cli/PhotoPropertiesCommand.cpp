@@ -1,5 +1,7 @@
 #include "cli/PhotoPropertiesCommand.h"
 
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
 #include "platform/image/ImageSource.h"
 
 #include <QFile>
@@ -57,6 +59,17 @@ void printDictionary(const PropertyDictionary &dictionary, int depth, QTextStrea
 }
 
 } // namespace
+
+int printPhotoProperties(CliContext &context, const QStringList &paths, bool json)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const int status = runPhotoPropertiesCommand(paths, json, out, err);
+    context.console().out(outText);
+    if (!errText.isEmpty())
+        context.console().err(errText);
+    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
+}
 
 int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err)
 {
