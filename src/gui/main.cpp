@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/StandardServices.h"
+#include "gui/CameraWindow.h"
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
 #include "platform/LogSink.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     alerts.setParent(&window);
     app.awakeFromNib();
     app.applicationDidFinishLaunching();
+    tagmoor::gui::CameraWindow cameraWindow(app);
+    app.startCameraBrowser();
     window.refreshFromState();
     window.show();
     QStringList files;
