@@ -7,7 +7,10 @@
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
 #include "cli/PhotoPropertiesCommand.h"
+#include "cli/RenameCommand.h"
+#include "cli/PhotoCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
@@ -22,9 +25,11 @@ void registerCommands(CommandRegistry &registry)
     for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
                           Metadata::ReloadMetadata, Metadata::WriteCreationDate})
         registry.add(std::make_unique<MetadataCommand>(kind));
-    registry.add<PhotoPropertiesCommand>();
+    registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
     registry.add<CameraCommand>();
+    registry.add<RenameCommand>();
+    registry.add<UpdateCommand>();
 }
 
 } // namespace tagmoor::cli

@@ -1,6 +1,5 @@
 #include "cli/PhotoPropertiesCommand.h"
 
-#include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "platform/image/ImageSource.h"
 
@@ -60,58 +59,6 @@ void printDictionary(const PropertyDictionary &dictionary, int depth, QTextStrea
 
 } // namespace
 
-QString PhotoPropertiesCommand::summary() const
-{
-    return QStringLiteral("show the image properties of photos");
-}
-
-QString PhotoPropertiesCommand::help() const
-{
-    return QStringLiteral(
-        "usage: tagmoor-cli photo properties [--json] PATH...\n"
-        "\n"
-        "Prints each photo's container type, image count and the properties of its\n"
-        "first image: the top-level keys (PixelWidth, Orientation, ...) and the groups\n"
-        "({Exif}, {TIFF}, {GPS}, {IPTC}, ...), keys in plain string order.\n"
-        "\n"
-        "  --json   one JSON array with an object per photo (data as base64)\n"
-        "\n"
-        "Files that are no readable image are named on stderr (exit code 2).\n"
-        "\n"
-        "Example: tagmoor-cli photo properties --json IMG_0001.JPG\n");
-}
-
-int PhotoPropertiesCommand::run(CliContext &context, const QStringList &arguments)
-{
-    if (arguments.isEmpty() || arguments.first() != QLatin1String("properties"))
-        return context.usageError(*this, arguments.isEmpty() ? QStringLiteral("missing sub-command")
-                                                             : QStringLiteral("unknown sub-command \"%1\"").arg(arguments.first()));
-    bool json = context.options().json;
-    QStringList paths;
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--json"))
-            json = true;
-        else if (argument.startsWith(QLatin1String("--")))
-            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(argument));
-        else
-            paths << argument;
-    }
-    if (paths.isEmpty())
-        return context.usageError(*this, QStringLiteral("no PATH given"));
-    return printPhotoProperties(context, paths, json);
-}
-
-int printPhotoProperties(CliContext &context, const QStringList &paths, bool json)
-{
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    const int status = runPhotoPropertiesCommand(paths, json, out, err);
-    context.console().out(outText);
-    if (!errText.isEmpty())
-        context.console().err(errText);
-    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
-}
-
 int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err)
 {
     if (paths.isEmpty()) {
@@ -153,6 +100,17 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
     out.flush();
     err.flush();
     return status;
+}
+
+int printPhotoProperties(Console &console, const QStringList &paths, bool json)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const int status = runPhotoPropertiesCommand(paths, json, out, err);
+    console.out(outText);
+    if (!errText.isEmpty())
+        console.err(errText);
+    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
 }
 
 } // namespace tagmoor::cli

@@ -147,7 +147,10 @@ CameraWindow::CameraWindow(AppDelegate &app, QWidget *parent) : QWidget(parent, 
         refreshFromState();
     });
     connect(&browser, &CameraBrowser::downloadFinished, this, [this] { showProperties(); });
-    connect(m_tiles, &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(m_tiles, &QListWidget::itemSelectionChanged, this, [this] {
+        m_app.cameraBrowser().setSelection(selection());
+        updateButtons();
+    });
     refreshFromState();
 }
 

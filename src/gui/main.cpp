@@ -4,6 +4,8 @@
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
 #include "platform/LogSink.h"
+#include "platform/TerminationHandler.h"
+#include "platform/export/TemporaryOutput.h"
 #include "platform/media/FfmpegLog.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ int main(int argc, char **argv)
     parser.process(application);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
     tagmoor::media::routeFfmpegLog();
+    tagmoor::installTerminationHandler(&tagmoor::media::liveTemporaries);
 
     tagmoor::StandardServices standard;
     tagmoor::gui::GuiAlerts alerts;
@@ -58,6 +61,7 @@ int main(int argc, char **argv)
     app.startCameraBrowser();
     window.refreshFromState();
     window.show();
+    app.checkForUpdatesAtStart();
     QStringList files;
     for (const QString &file : parser.positionalArguments())
         files << QFileInfo(file).absoluteFilePath();
