@@ -248,6 +248,25 @@ TEST_F(CameraFixture, ItemsKeepTheirDeviceAndGoWithIt)
     EXPECT_FALSE(app->windowState().downloadPhotoEnabled);
 }
 
+TEST_F(CameraFixture, PollingKeepsDevicesGivenByModelAndPort)
+{
+    // The USB search finds nothing here; the card given by model and port must survive every look.
+    GphotoCameraDevices devices;
+    QList<QList<CameraDeviceId>> reports;
+    QObject::connect(&devices, &CameraDevices::devicesChanged, &devices,
+                     [&](const QList<CameraDeviceId> &present) { reports << present; });
+    devices.addDevice(directory(card()));
+    devices.startDiscovery(10);
+    ASSERT_TRUE(waitFor([&] { return reports.size() >= 4; }));
+    devices.stopDiscovery();
+    for (const QList<CameraDeviceId> &present : reports)
+        EXPECT_TRUE(present.contains(directory(card())));
+    devices.removeDevice(directory(card()));
+    const qsizetype before = reports.size();
+    ASSERT_TRUE(waitFor([&] { return reports.size() > before; }));
+    EXPECT_FALSE(reports.last().contains(directory(card())));
+}
+
 TEST_F(CameraFixture, ViewExifDownloadsPhotosInTheBackgroundAndSkipsMovies)
 {
     openCard();
