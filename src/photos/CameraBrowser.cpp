@@ -313,7 +313,7 @@ void CameraBrowser::thumbnailFromFile(int itemIndex)
     download.finalPath = dataPath;
     download.itemIndex = itemIndex;
     m_downloads.emplace(id, std::move(download));
-    m_devices.download(item->device(), item->file(), dataPath, id);
+    m_devices.download(item->device(), item->file(), dataPath, id, CameraRequestPriority::Background);
 }
 
 void CameraBrowser::applyThumbnail(int itemIndex, const QImage &image, const QString &path)

@@ -449,10 +449,28 @@ GphotoCameraDevices::~GphotoCameraDevices()
     m_thread.wait();
 }
 
-void GphotoCameraDevices::onWorker(std::function<void(GphotoSession &)> work)
+void GphotoCameraDevices::onWorker(Work work, CameraRequestPriority priority)
 {
-    QMetaObject::invokeMethod(m_session, [session = m_session, work = std::move(work)] { work(*session); },
-                              Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&m_queueMutex);
+        (priority == CameraRequestPriority::Command ? m_commands : m_background).push_back(std::move(work));
+    }
+    // One run per piece of work; each takes the most urgent one waiting then.
+    QMetaObject::invokeMethod(m_session, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void GphotoCameraDevices::runNext()
+{
+    Work work;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        std::deque<Work> &queue = m_commands.empty() ? m_background : m_commands;
+        if (queue.empty())
+            return;
+        work = std::move(queue.front());
+        queue.pop_front();
+    }
+    work(*m_session);
 }
 
 void GphotoCameraDevices::deliver(std::function<void()> deliver)
@@ -491,19 +509,23 @@ void GphotoCameraDevices::list(const CameraDeviceId &device)
 
 void GphotoCameraDevices::fetchThumbnail(const CameraDeviceId &device, const CameraFile &file)
 {
-    onWorker([this, device, file](GphotoSession &session) {
-        const QByteArray bytes = session.thumbnail(device, file);
-        deliver([this, device, file, bytes] { emit thumbnailFetched(device, file, bytes); });
-    });
+    onWorker(
+        [this, device, file](GphotoSession &session) {
+            const QByteArray bytes = session.thumbnail(device, file);
+            deliver([this, device, file, bytes] { emit thumbnailFetched(device, file, bytes); });
+        },
+        CameraRequestPriority::Background);
 }
 
 void GphotoCameraDevices::download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath,
-                                   quint64 requestId)
+                                   quint64 requestId, CameraRequestPriority priority)
 {
-    onWorker([this, device, file, localPath, requestId](GphotoSession &session) {
-        const QString error = session.download(device, file, localPath);
-        deliver([this, requestId, error] { emit downloaded(requestId, error); });
-    });
+    onWorker(
+        [this, device, file, localPath, requestId](GphotoSession &session) {
+            const QString error = session.download(device, file, localPath);
+            deliver([this, requestId, error] { emit downloaded(requestId, error); });
+        },
+        priority);
 }
 
 void GphotoCameraDevices::remove(const CameraDeviceId &device, const CameraFile &file)

@@ -267,6 +267,27 @@ TEST_F(CameraFixture, PollingKeepsDevicesGivenByModelAndPort)
     EXPECT_FALSE(reports.last().contains(directory(card())));
 }
 
+TEST_F(CameraFixture, ADownloadGoesBeforeThumbnailsStillWaiting)
+{
+    GphotoCameraDevices devices;
+    const CameraDeviceId card = directory(this->card());
+    const CameraFile photo{QStringLiteral("/DCIM/100TEST"), QStringLiteral("IMG_0001.JPG"), {}, -1};
+    QStringList answers;
+    QObject::connect(&devices, &CameraDevices::thumbnailFetched, &devices,
+                     [&](const CameraDeviceId &, const CameraFile &, const QByteArray &) { answers << QStringLiteral("thumbnail"); });
+    QObject::connect(&devices, &CameraDevices::downloaded, &devices,
+                     [&](quint64, const QString &) { answers << QStringLiteral("download"); });
+    constexpr int kThumbnails = 40;
+    for (int i = 0; i < kThumbnails; ++i)
+        devices.fetchThumbnail(card, photo);
+    const QString target = home.path() + QStringLiteral("/download.jpg");
+    QFile(target).open(QIODevice::WriteOnly);
+    devices.download(card, photo, target, 1);
+    ASSERT_TRUE(waitFor([&] { return answers.size() == kThumbnails + 1; }));
+    EXPECT_LT(answers.indexOf(QStringLiteral("download")), kThumbnails / 2);
+    EXPECT_EQ(testsupport::sha256(target), testsupport::sha256(this->card(QStringLiteral("DCIM/100TEST/IMG_0001.JPG"))));
+}
+
 TEST_F(CameraFixture, ViewExifDownloadsPhotosInTheBackgroundAndSkipsMovies)
 {
     openCard();
