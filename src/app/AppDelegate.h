@@ -194,6 +194,20 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known; false when none is.
+    bool ChangeToImportiOSDevicePhoto();
     // Rename (AppDelegateRename.cpp): the rename window's commands; the run
     // moves the files of the selected rows on a worker, one run at a time.
     // photoBrowserFirst: the item list index of the photo browser's first
@@ -274,21 +288,6 @@ public:
     QList<batch::DateResult> ClickSetVideoDateFromFileNameAction(const QList<int> &selectedRows);
     MultiDateWindowState &multiDateWindow() { return m_multiDate; }
 
-    // Camera browser (AppDelegateCamera.cpp) over the devices given with
-    // setCameraDevices (libgphoto2 when none were given before first use). Its
-    // commands take indexes of the camera item list.
-    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
-    CameraBrowser &cameraBrowser();
-    // Starts looking for connected devices (the window does at start-up).
-    void startCameraBrowser();
-    void OpenDeviceAction();
-    void DownloadPhotoAction(const QList<int> &selection);
-    void DownloadImportEditePhotoAction(const QList<int> &selection);
-    void DeletePhotoAction(const QList<int> &selection);
-    void ViewExifData(const QList<int> &selection);
-    // Shows the camera window when a device is known.
-    void ShowCameraWindowAction();
-
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -364,6 +363,9 @@ private:
     std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
 
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
     std::function<void(const CommandResult &)> m_statusHandler;
     std::function<CommandContext()> m_contextProvider;
     std::function<void(const MenuPopUp &)> m_menuPopUp;
@@ -371,10 +373,6 @@ private:
     std::function<void(bool)> m_cameraProgress;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     UpdateWindowState m_updateWindow;
-
-    // Last: the browser goes first, while the state it empties still stands.
-    std::unique_ptr<CameraDevices> m_cameraDevices;
-    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor
