@@ -3,7 +3,9 @@
 #include "app/DropFilter.h"
 #include "app/OnlineSettings.h"
 #include "app/UpdateChecker.h"
+#include "photos/CameraBrowser.h"
 #include "platform/Log.h"
+#include "platform/export/TemporaryOutput.h"
 #include "videotools/VideoTools.h"
 #include "writers/MetadataCommands.h"
 #include "writers/StandardWriterEnvironment.h"
@@ -113,6 +115,9 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window.closeButtonImage = m_window.titleBar.close;
     m_preferences.load(m_preferenceWindow, m_services.homeDir);
     m_window.renameDateFormat.enabled = false;
+    // Temporaries of runs that were killed; those of running processes stay.
+    for (const QString &path : media::removeStaleTemporaries(storagelocation()))
+        qCInfo(lcApp) << "removed a temporary file left behind:" << path;
 }
 
 void AppDelegate::getSystemVersion(qint32 *major, qint32 *minor, qint32 *bugFix) const
