@@ -78,7 +78,9 @@ public:
     // Preference window commands.
     void ShowPreferenceSetting();
     void CancelPreferenceSetting();
-    void ResetPreferenceSetting();
+    // Stores and applies the window; false, with an alert and nothing stored,
+    // when the storage folder cannot be created or an address is unusable.
+    bool ResetPreferenceSetting();
     void ChangeStoreLocation();
     void ShowFontPanelAction();
     void changeFont(const QString &name, double pointSize);

@@ -38,6 +38,7 @@ QString needsMessage(CommandNeeds needs)
 CommandResult AppDelegate::runCommand(const QString &id, const CommandContext &context)
 {
     CommandResult result;
+    m_window.lastCommand = id;
     const Command *command = findCommand(id);
     if (!command || !command->run) {
         qCWarning(lcApp) << "no command" << id;

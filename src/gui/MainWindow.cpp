@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 #include "app/UpdateChecker.h"
 #include "gui/AboutDialog.h"
 #include "gui/CommandActions.h"
@@ -138,7 +139,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
         const int rows = m_media->table()->model()->rowCount();
-        showResult(CommandResult::done(tr("Import finished: %n file(s) in the list", nullptr, rows)));
+        showResult(CommandResult::done(tr("Import finished: %1 in the list").arg(countText(rows, tr("file"), tr("files")))));
     });
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
