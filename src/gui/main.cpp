@@ -58,6 +58,7 @@ int main(int argc, char **argv)
     app.applicationDidFinishLaunching();
     window.refreshFromState();
     window.show();
+    app.checkForUpdatesAtStart();
     QStringList files;
     for (const QString &file : parser.positionalArguments())
         files << QFileInfo(file).absoluteFilePath();
