@@ -2,6 +2,9 @@
 // The media side of the main window: import and remove buttons, import
 // progress, the media table and the audio and video detail panes.
 
+#include "app/Command.h"
+
+#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +33,8 @@ public:
     explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
     ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
+    // The table's selection and size, for the commands.
+    CommandContext context() const;
 
 signals:
     // A short report for the window's status bar (a video tool run ended).
@@ -38,7 +43,7 @@ signals:
 private:
     void selectionChanged();
     void paneFilled(int pane);
-    void artworkDropped(const QStringList &paths, int pane);
+    void artworkDropped(const QList<QUrl> &urls, int pane);
     void progressChanged(int done, int found);
 
     AppDelegate &m_app;
