@@ -45,9 +45,9 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Subtitle"), G::Basic, [state]() -> QString & { return state->subtitle; });
     m_form->addField(tr("Artist"), G::Basic, [state]() -> QString & { return state->artist; });
     m_form->addField(tr("Album"), G::Basic, [state]() -> QString & { return state->album; });
-    m_form->addField(tr("Album Artist"), G::Basic, [state]() -> QString & { return state->albumArtist; });
+    m_form->addField(tr("Track"), G::Basic, [state]() -> QString & { return state->albumArtist; });
     m_form->addField(tr("Composer"), G::Basic, [state]() -> QString & { return state->composer; });
-    m_form->addField(tr("Band"), G::Camera, [state]() -> QString & { return state->band; });
+    m_form->addField(tr("Album Artist"), G::Camera, [state]() -> QString & { return state->band; });
     m_form->addField(tr("Lyricist"), G::Camera, [state]() -> QString & { return state->lyricist; });
     m_form->addField(tr("Comments"), G::Camera, [state]() -> QString & { return state->comments; });
     m_form->addSection(tr("Rights and dates"));
