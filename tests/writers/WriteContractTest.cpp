@@ -139,6 +139,9 @@ TEST_F(WriteContractTest, OneEditedFieldIsTheOnlyChange)
         {"tagged.flac", "track", "tracknumber", {"Vorbis:TrackNumber"}},
         {"Opus.opus", "title", "title", {"Vorbis:Title"}},
         {"tagged.ogg", "publisher", nullptr, {"Vorbis:Label"}},
+        {"v23.mp3", "genre", "genre", {"ID3v2:Genre"}},
+        {"tagged.flac", "disc", "discnumber", {"Vorbis:Discnumber"}},
+        {"QuickTime.m4a", "band", "albumartist", {"ItemList:AlbumArtist"}},
         // The first iTunes item of a file without any brings its meta box along (its
         // handler comes first now: user data before the QuickTime meta box).
         {"with-gps.mov", "title", "title",
