@@ -25,6 +25,7 @@ void AppDelegate::setUpMedia()
                              if (video.map.visible)
                                  m_photo.currentCoords = {video.map.latitude, video.map.longitude};
                          }
+                         captureShownPane();
                      });
     QObject::connect(m_media.get(), &library::MediaLibrary::importLocalFolderChanged, m_media.get(),
                      [this](bool folder, const QString &parentPath) {
@@ -51,6 +52,9 @@ void AppDelegate::AddMediaFileAction()
 
 void AppDelegate::ClickClearandImportPhotosAction()
 {
+    if (!resolveUnsavedEdits())
+        return;
+    m_pending.records.clear();
     m_items.clear();
     m_photo = PhotoState();
     LoadImportedMediasonMainThread();
@@ -90,6 +94,10 @@ void AppDelegate::LoadImportedMediasonMainThread()
 
 void AppDelegate::RemoveMediaFileAction(const QList<int> &selectedRows)
 {
+    if (!resolveUnsavedEdits())
+        return;
+    for (const IKImageItemPtr &record : recordsAt(selectedRows))
+        m_pending.records.removeAll(record);
     m_media->RemoveMediaFileAction(selectedRows);
 }
 
@@ -100,6 +108,8 @@ void AppDelegate::didClickTableColumn(int column)
 
 void AppDelegate::tableViewSelectionDidChange(int lastSelectedRow)
 {
+    if (const IKImageItemPtr record = m_media->model().recordAt(lastSelectedRow))
+        m_pending.records = {record};
     m_media->tableViewSelectionDidChange(lastSelectedRow);
 }
 

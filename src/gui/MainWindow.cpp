@@ -10,6 +10,7 @@
 #include "gui/WindowStyle.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QGuiApplication>
@@ -98,6 +99,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(metadata, &MetadataActions::outputWritten, this,
             [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
     footer->addWidget(metadata);
+    connect(metadata->saveButton(), &QPushButton::clicked, m_media, &MediaView::refreshEditMarker);
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { statusBar()->showMessage(message, 8000); });
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
@@ -116,7 +118,9 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(m_header->preferencesButton(), &QToolButton::clicked, this, &MainWindow::showPreferences);
     auto *prefs = new QShortcut(QKeySequence::Preferences, this);
     connect(prefs, &QShortcut::activated, this, &MainWindow::showPreferences);
-    auto *quit = new QShortcut(QKeySequence::Quit, this);
+    // Ctrl+Q itself: some platform themes give the standard Quit key no binding.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
     connect(quit, &QShortcut::activated, this, [this] { m_app.CloseTheMainWindow(); });
 }
 
@@ -147,11 +151,11 @@ void MainWindow::showPreferences()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_app.windowShouldClose();
+    // The quit already decided closes the window as it ends the program.
+    if (m_app.isQuitting() || m_app.windowShouldClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tagmoor::gui

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: black, without the system title bar; a 25-point header
 // band carries the title and the title-bar buttons. Its custom close button
-// goes to the controller, which asks before quitting; any other way of
-// closing the window quits at once.
+// and the quit key go to the controller, which asks before quitting; every
+// other way of closing the window asks the controller whether it may close
+// (unsaved edits, files still being written).
 
 #include <QMainWindow>
 
@@ -41,7 +42,6 @@ private:
     QLabel *m_storageLabel;
     QWidget *m_photoPane;
     MediaView *m_media;
-    bool m_closing = false;
 };
 
 } // namespace tagmoor::gui

@@ -30,6 +30,9 @@ public:
     explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
     ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
+    // Shows or hides the marker of unsaved edits (after an edit, a fill or a save).
+    void refreshEditMarker();
+    QLabel *editMarker() const { return m_editMarker; }
 
 signals:
     // A short report for the window's status bar (a video tool run ended).
@@ -37,6 +40,10 @@ signals:
 
 private:
     void selectionChanged();
+    // Selects rows again without asking (the user kept the edited rows).
+    void reselect(const QList<int> &rows);
+    void removeSelectedRows();
+    void refreshPanes();
     void paneFilled(int pane);
     void artworkDropped(const QStringList &paths, int pane);
     void progressChanged(int done, int found);
@@ -51,6 +58,8 @@ private:
     QProgressBar *m_progress;
     QToolButton *m_remove;
     QToolButton *m_stop;
+    QLabel *m_editMarker;
+    bool m_reselecting = false;
     QTimer *m_repaint;
 };
 

@@ -26,6 +26,8 @@ public:
     void finish();
     // Records path as an output and reveals it rooted at the storage folder.
     void reveal(const QString &path);
+    // Whether a begun write has not finished yet.
+    bool isBusy() const;
     // Waits until every begun write has finished.
     void waitForAll();
     // Outputs revealed so far, in order.
