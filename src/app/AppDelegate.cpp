@@ -1,6 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "app/DropFilter.h"
+#include "app/UpdateChecker.h"
+#include "photos/CameraBrowser.h"
 #include "platform/Log.h"
+#include "platform/export/TemporaryOutput.h"
 #include "videotools/VideoTools.h"
 #include "writers/MetadataCommands.h"
 #include "writers/StandardWriterEnvironment.h"
@@ -21,7 +25,7 @@ QString tr(const char *text)
 } // namespace
 
 AppDelegate::AppDelegate(const Services &services)
-    : m_services(services), m_preferences(services.defaults)
+    : m_alertLog(services.alerts), m_services(services.withAlerts(m_alertLog)), m_preferences(services.defaults)
 {
     registerNotifications();
     if (s_instance)
@@ -34,6 +38,7 @@ AppDelegate::AppDelegate(const Services &services)
     setUpMedia();
     setUpWriters();
     setUpVideoTools();
+    setUpUpdateChecker();
 }
 
 AppDelegate::~AppDelegate()
@@ -58,6 +63,22 @@ void AppDelegate::registerNotifications()
     // One line per notification the controller observes.
     m_notifications.addObserver(notification::closeButtonMouseDown,
                                 [this](const Notification &n) { MyClosebuttonMouseDownHandle(n); });
+    m_notifications.addObserver(notification::buttonMouseDown,
+                                [this](const Notification &n) { MybuttonMouseDownHandle(n); });
+    m_notifications.addObserver(notification::buttonMouseEntered,
+                                [this](const Notification &n) { PRbuttonMouseEnteredHandle(n); });
+    m_notifications.addObserver(notification::buttonMouseExited,
+                                [this](const Notification &n) { PRbuttonMouseExitedHandle(n); });
+    m_notifications.addObserver(notification::dragImage,
+                                [this](const Notification &n) { PRDragOperationImageNoteHandle(n); });
+    m_notifications.addObserver(notification::dragMedia,
+                                [this](const Notification &n) { mediaTableDrop(localPaths(n.urls)); });
+    m_notifications.addObserver(notification::dragImageView, [this](const Notification &n) {
+        const library::PaneKind well = n.sender == QLatin1String("audioArtworkWell") ? library::PaneKind::Audio
+                                                                                      : library::PaneKind::Video;
+        NSDragOperationImageViewNoteHandle(acceptedDropPaths(DropView::ArtworkWell, localPaths(n.urls)),
+                                           commandContext().mediaRows, well);
+    });
 }
 
 void AppDelegate::awakeFromNib()
@@ -93,6 +114,9 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window.closeButtonImage = m_window.titleBar.close;
     m_preferences.load(m_preferenceWindow, m_services.homeDir);
     m_window.renameDateFormat.enabled = false;
+    // Temporaries of runs that were killed; those of running processes stay.
+    for (const QString &path : media::removeStaleTemporaries(storagelocation()))
+        qCInfo(lcApp) << "removed a temporary file left behind:" << path;
 }
 
 void AppDelegate::getSystemVersion(qint32 *major, qint32 *minor, qint32 *bugFix) const

@@ -6,7 +6,9 @@
 // applicationDidFinishLaunching(). Commands over the media table take its
 // selected rows (any order; they act in row order).
 
+#include "app/AlertLog.h"
 #include "app/CameraState.h"
+#include "app/Command.h"
 #include "app/EditState.h"
 #include "app/ImportState.h"
 #include "app/ItemList.h"
@@ -14,10 +16,13 @@
 #include "app/PendingEdits.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
+#include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
 #include "library/MediaLibrary.h"
+#include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +35,10 @@ namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
 }
+namespace tagmoor::photos {
+struct PhotoEdit;
+enum class PhotoRemoval;
+}
 namespace tagmoor::videotools {
 enum class VideoTool;
 class VideoToolRun;
@@ -37,6 +46,10 @@ class VideoTools;
 }
 
 namespace tagmoor {
+
+class UpdateChecker;
+class CameraBrowser;
+class CameraDevices;
 
 class AppDelegate
 {
@@ -100,6 +113,43 @@ public:
     // Whether a save or a video tool run is still writing files.
     bool isWriting() const;
 
+    // Window shell (AppDelegateShell.cpp). runCommand runs one command of the
+    // command table when the context has what it needs; a failure alert shown
+    // on the way makes the result Failed. Every result goes to the status handler.
+    CommandResult runCommand(const QString &id, const CommandContext &context);
+    void setStatusHandler(std::function<void(const CommandResult &)> handler);
+    // A report that belongs to no single command run (a write landed, a run ended).
+    void reportStatus(const CommandResult &result);
+    // What the image buttons' commands act on (the window's selection).
+    void setCommandContextProvider(std::function<CommandContext()> provider);
+    CommandContext commandContext() const;
+    // Called when a button's menu is to pop up (after lastMenuPopUp is set).
+    void setMenuPopUpHandler(std::function<void(const MenuPopUp &)> handler);
+    void MybuttonMouseDownHandle(const Notification &notification);
+    void PRbuttonMouseEnteredHandle(const Notification &notification);
+    void PRbuttonMouseExitedHandle(const Notification &notification);
+    // Drop on the photo browser: photos and videos become records of the item list.
+    void PRDragOperationImageNoteHandle(const Notification &notification);
+    // Called after the photo browser drop added records.
+    void setPhotoBrowserReloadHandler(std::function<void()> handler);
+    void ClickAbout();
+    void CLICkProductGuide();
+    void CLICkSupport();
+    // The camera task indicator: shown and animated / hidden; the handler follows it.
+    void startProgreess();
+    void endProgress();
+    void setCameraProgressHandler(std::function<void(bool visible)> handler);
+
+    // Update check (AppDelegateUpdate.cpp): from the menu (a missing update and
+    // a failure are reported too) and at launch when the setting asks for it.
+    void CheckforUpdateAction();
+    void checkForUpdatesAtStart();
+    void ClickGoDownloadAction();
+    void ClickNotNowAction();
+    void ClickOkAction();
+    UpdateChecker &updateChecker() { return *m_updateChecker; }
+    UpdateWindowState &updateWindow() { return m_updateWindow; }
+
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();
     void AddMediaFileAction();
@@ -109,7 +159,8 @@ public:
     bool mediaTableDrop(const QStringList &paths);
     void importMediaItemsThreader(const QStringList &paths);
     void LoadImportedMediasonMainThread();
-    void RemoveMediaFileAction(const QList<int> &selectedRows);
+    // False when the user kept the rows (Cancel at "Save changes?").
+    bool RemoveMediaFileAction(const QList<int> &selectedRows);
     void didClickTableColumn(int column);
     void tableViewSelectionDidChange(int lastSelectedRow);
     void ShowAudioViewWithItem(const ItemPtr &record);
@@ -163,6 +214,82 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Rename (AppDelegateRename.cpp): the rename window's commands; the run
+    // moves the files of the selected rows on a worker, one run at a time.
+    // photoBrowserFirst: the item list index of the photo browser's first
+    // selected entry (-1 for none), whose name the custom text starts with.
+    void ShowRenameWindowAction(int photoBrowserFirst = -1);
+    void ClickRenamewithCustomtextAction(int photoBrowserFirst = -1);
+    void ClickRenamewithMetadataAction();
+    void KeepExistingFileNameAction();
+    void InsertPhotoTagsFileNameAction();
+    void CloseRenameWindowAction();
+    // The window's settings as a run reads them.
+    batch::RenameSettings renameSettings() const;
+    // What a run would do now with the selected rows (nothing moves).
+    batch::RenamePlan renamePreview(const QList<int> &selectedRows) const;
+    // Hides the window and starts the run over the plan; false when a run is still going.
+    bool SaveChangesRenameWindowAction(const QList<int> &selectedRows);
+    void ReNameLocalphotowithFileThreader(const batch::RenamePlan &plan, std::shared_ptr<std::atomic_bool> stop);
+    void RefreshRenamePhotoProcessToMainThread(const batch::RenameOutcome &outcome);
+    void RenamePhotoFinishedHanderToMainThread(const batch::RenameReport &report);
+    // Asks the running rename to stop before its next file.
+    void StopRenameAction();
+    // Serves the event loop until the running rename has ended.
+    void waitForRename();
+    // Moves the files of the last run back (records follow); the step of each file.
+    QList<batch::UndoStep> UndoLastRenameAction();
+    RenameWindowState &renameWindow() { return m_renameWindow; }
+    const RenameRunState &renameRun() const { return m_renameRun; }
+    // Called on the main thread after each renamed file and at the end of a run.
+    void setRenameProgressHandler(std::function<void()> handler) { m_renameProgress = std::move(handler); }
+
+    // Photo side (AppDelegatePhotos.cpp): commands over the photo browser's
+    // selection (photoPane().selection). Commands that write return their outputs.
+    void OpenComputerFoldertoImportAction();
+    // The immediate add of chosen paths; the position of the first new entry.
+    int photoBrowserAdd(const QStringList &paths);
+    // Drop on the photo browser: the immediate add, then the first entry selected.
+    void photoBrowserDrop(const QStringList &paths);
+    void ClearSelectedLeftPhotos();
+    void ClearLeftPhotos();
+    void imageBrowserSelectionDidChange(const QList<int> &selection);
+    void imageBrowserCellWasDoubleClickedAtIndex(int index);
+    void StartEditViewAction();
+    void HideEditViewAction();
+    QStringList RemoveIPTCDataFromPhoto();
+    QStringList RemoveExifDataFromPhoto();
+    QStringList RemoveGPSDataFromPhoto();
+    QStringList DeleteExifAndGPSData();
+    QStringList DeleteAllPhotoMetadataData();
+    QStringList removePhotoMetadata(photos::PhotoRemoval removal);
+    void ShowMapAction();
+    void EditeGPSExifDataPhoto();
+    void AddGPSExifDataPhoto();
+    void PreviewCurrentGPSInMap();
+    void ClickCancleSaveGPSAction();
+    QStringList ClickSaveChangeGPSAction();
+    void ChangeDateExifFromPhoto();
+    QStringList ClickDateChangedSaveAction();
+    QStringList ClickCreatedDateChangedSaveAction();
+    void ClickDateChangedCancelAction();
+    photos::PhotoPaneState &photoPane() { return m_photoPane; }
+
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known.
+    void ShowCameraWindowAction();
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -198,7 +325,18 @@ private:
     void waitForVideoToolRuns();
     // The pane's texts as they are now become the reference of its edits.
     void captureShownPane();
+    // Photo side helpers.
+    bool showPhotoAt(int index, bool fillFields);
+    bool photoSelectionOrAlert();
+    QList<ItemPtr> selectedPhotoEntries() const;
+    QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
+                                 const std::function<void(const ItemPtr &, const QString &)> &written);
+    void reportPhotoFailures(const QStringList &failures);
+    bool photoDateTextsOrAlert(const QStringList &texts);
 
+    void setUpUpdateChecker();
+
+    AlertLog m_alertLog; // before m_services, which shows alerts through it
     Services m_services;
     Preferences m_preferences;
     NotificationCenter m_notifications;
@@ -206,6 +344,7 @@ private:
     QByteArray m_imageData;
     EditState m_edit;
     PhotoState m_photo;
+    photos::PhotoPaneState m_photoPane;
     ImportState m_import;
     CameraState m_camera;
     WindowState m_window;
@@ -223,7 +362,23 @@ private:
     // The rows the starting video tool reads its selection from (set while it starts).
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
+
+    RenameWindowState m_renameWindow;
+    RenameRunState m_renameRun;
+    std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
+
+    std::function<void(const CommandResult &)> m_statusHandler;
+    std::function<CommandContext()> m_contextProvider;
+    std::function<void(const MenuPopUp &)> m_menuPopUp;
+    std::function<void()> m_photoBrowserReload;
+    std::function<void(bool)> m_cameraProgress;
+    std::unique_ptr<UpdateChecker> m_updateChecker;
+    UpdateWindowState m_updateWindow;
+
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor

@@ -2,6 +2,7 @@
 // keeps the controller's state (change flags, old values, import flags) in step.
 #include "app/AppDelegate.h"
 
+#include "app/DropFilter.h"
 #include "library/MediaSources.h"
 
 #include <QCoreApplication>
@@ -76,9 +77,11 @@ void AppDelegate::openPanelDidEnd1(const QStringList &chosenPaths)
 
 bool AppDelegate::mediaTableDrop(const QStringList &paths)
 {
-    if (!library::MediaLibrary::acceptsMediaDrop(paths))
+    // Each path on its own: a picture among the videos is left out, not the whole drop.
+    const QStringList accepted = acceptedDropPaths(DropView::MediaTable, paths);
+    if (accepted.isEmpty())
         return false;
-    importMediaItemsThreader(paths);
+    importMediaItemsThreader(accepted);
     return true;
 }
 
@@ -92,13 +95,14 @@ void AppDelegate::LoadImportedMediasonMainThread()
     m_media->LoadImportedMediasonMainThread();
 }
 
-void AppDelegate::RemoveMediaFileAction(const QList<int> &selectedRows)
+bool AppDelegate::RemoveMediaFileAction(const QList<int> &selectedRows)
 {
     if (!resolveUnsavedEdits())
-        return;
+        return false;
     for (const IKImageItemPtr &record : recordsAt(selectedRows))
         m_pending.records.removeAll(record);
     m_media->RemoveMediaFileAction(selectedRows);
+    return true;
 }
 
 void AppDelegate::didClickTableColumn(int column)

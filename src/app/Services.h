@@ -26,6 +26,12 @@ struct Services {
     QString homeDir;
     // Ends the application (the event loop of the front end).
     std::function<void()> quit;
+
+    // The same services showing alerts through other.
+    Services withAlerts(Alerts &other) const
+    {
+        return Services{defaults, fileDates, fileViewer, other, openPanel, systemVersion, homeDir, quit};
+    }
 };
 
 } // namespace tagmoor

@@ -4,6 +4,7 @@
 #include "app/ChoiceList.h"
 #include "app/ChoiceLists.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tagmoor {
@@ -22,6 +23,12 @@ inline TitleBarImages titleBarImagesFor(qint32 macOsVer)
             QStringLiteral("titlebaryellow.png"), QStringLiteral("titlebargreen.png")};
 }
 
+// A button's menu popped up at its lower left corner, menuDrop points lower.
+struct MenuPopUp {
+    QString menu, button, window;
+    int menuDrop = 0;
+};
+
 struct WindowState {
     // Photo buttons that need an open device.
     bool deletePhotoEnabled = true, downloadPhotoEnabled = true, viewExifEnabled = true,
@@ -35,6 +42,11 @@ struct WindowState {
     bool pendingDownloadAndEdit = false;
     TitleBarImages titleBar = titleBarImagesFor(0);
     QString closeButtonImage; // what the close button shows now
+    QHash<QString, QString> buttonPictures; // what each image button shows now, by name
+    MenuPopUp lastMenuPopUp;
+    bool aboutVisible = false;
+    bool cameraProgressVisible = false; // the camera task indicator (animated while shown)
+    int photoBrowserSelection = -1;     // the selected tile of the local photo browser
 
     ChoiceList renameDateFormat = choices::renameDateFormat();
     ChoiceList renameTagPosition = choices::renameTagPosition();

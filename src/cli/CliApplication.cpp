@@ -7,6 +7,8 @@
 #include "platform/LogSink.h"
 #include "platform/PosixFileDates.h"
 #include "platform/SettingsDefaultsStore.h"
+#include "platform/TerminationHandler.h"
+#include "platform/export/TemporaryOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,7 @@ int runCli(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
     installLogSink({QString(), true, QtWarningMsg});
     media::routeFfmpegLog();
+    installTerminationHandler(&media::liveTemporaries);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,12 +1,16 @@
 // The built-in commands of tagmoor-cli. To add one: a CliCommand subclass in
 // its own file, and one line here.
+#include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
 #include "cli/SaveCommand.h"
 #include "cli/PhotoPropertiesCommand.h"
+#include "cli/RenameCommand.h"
+#include "cli/PhotoCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
 
 namespace tagmoor::cli {
@@ -21,8 +25,11 @@ void registerCommands(CommandRegistry &registry)
     for (Metadata kind : {Metadata::RemoveMetadata, Metadata::ExportMetadata, Metadata::ExportArtwork,
                           Metadata::ReloadMetadata, Metadata::WriteCreationDate})
         registry.add(std::make_unique<MetadataCommand>(kind));
-    registry.add<PhotoPropertiesCommand>();
+    registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
+    registry.add<RenameCommand>();
+    registry.add<UpdateCommand>();
+    registry.add<CameraCommand>();
 }
 
 } // namespace tagmoor::cli

@@ -4,8 +4,11 @@
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "library/RecordJson.h"
+#include "model/FileTypes.h"
+#include "photos/PhotoRecord.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace tagmoor::cli {
@@ -53,7 +56,15 @@ int InfoCommand::run(CliContext &context, const QStringList &arguments)
     if (paths.isEmpty())
         return context.usageError(*this, QStringLiteral("no PATH given"));
 
-    const std::vector<IKImageItemPtr> records = importForInfo(context.app(), paths);
+    std::vector<IKImageItemPtr> records = importForInfo(context.app(), paths);
+    // Photos, which the media import leaves out, as their records.
+    const FileDates &dates = context.app().services().fileDates;
+    for (const QString &path : paths) {
+        if (!QFileInfo(path).isFile() || !isImageFile(path) || isVideoFile(path) || isAudioFile(path))
+            continue;
+        if (IKImageItemPtr record = photos::readPhotoRecord(path, dates.creationDate(path), dates.modificationDate(path)))
+            records.push_back(std::move(record));
+    }
     if (context.options().json) {
         const QJsonDocument document(library::recordsToJson(records));
         context.console().out(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));

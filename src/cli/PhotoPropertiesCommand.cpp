@@ -60,44 +60,8 @@ void printDictionary(const PropertyDictionary &dictionary, int depth, QTextStrea
 
 } // namespace
 
-QString PhotoPropertiesCommand::summary() const
+int printPhotoProperties(CliContext &context, const QStringList &paths, bool json)
 {
-    return QStringLiteral("show the image properties of photos");
-}
-
-QString PhotoPropertiesCommand::help() const
-{
-    return QStringLiteral(
-        "usage: tagmoor-cli photo properties [--json] PATH...\n"
-        "\n"
-        "Prints each photo's container type, image count and the properties of its\n"
-        "first image: the top-level keys (PixelWidth, Orientation, ...) and the groups\n"
-        "({Exif}, {TIFF}, {GPS}, {IPTC}, ...), keys in plain string order.\n"
-        "\n"
-        "  --json   one JSON array with an object per photo (data as base64)\n"
-        "\n"
-        "Files that are no readable image are named on stderr (exit code 2).\n"
-        "\n"
-        "Example: tagmoor-cli photo properties --json IMG_0001.JPG\n");
-}
-
-int PhotoPropertiesCommand::run(CliContext &context, const QStringList &arguments)
-{
-    if (arguments.isEmpty() || arguments.first() != QLatin1String("properties"))
-        return context.usageError(*this, arguments.isEmpty() ? QStringLiteral("missing sub-command")
-                                                             : QStringLiteral("unknown sub-command \"%1\"").arg(arguments.first()));
-    bool json = context.options().json;
-    QStringList paths;
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--json"))
-            json = true;
-        else if (argument.startsWith(QLatin1String("--")))
-            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(argument));
-        else
-            paths << argument;
-    }
-    if (paths.isEmpty())
-        return context.usageError(*this, QStringLiteral("no PATH given"));
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
     const int status = runPhotoPropertiesCommand(paths, json, out, err);

@@ -1,27 +1,18 @@
 #pragma once
 // tagmoor-cli photo properties [--json] PATH...: the type, image count and
-// property dictionary of image 0 of each photo.
-
-#include "cli/CliCommand.h"
+// property dictionary of image 0 of each photo (a sub-command of PhotoCommand).
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace tagmoor::cli {
 
-// The "photo" command; its one sub-command is "properties".
-class PhotoPropertiesCommand : public CliCommand
-{
-public:
-    QString name() const override { return QStringLiteral("photo"); }
-    QString summary() const override;
-    QString usage() const override { return QStringLiteral("properties [--json] PATH..."); }
-    QString help() const override;
-    int run(CliContext &context, const QStringList &arguments) override;
-};
+class CliContext;
 
 // Prints each path's properties (readable text, or one JSON array with --json).
 // Returns 0 when every file was read, 1 without paths, 2 when a file is no readable image.
 int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err);
+// The same on the context's console; returns the exit code (ExitCode).
+int printPhotoProperties(CliContext &context, const QStringList &paths, bool json);
 
 } // namespace tagmoor::cli

@@ -1,41 +1,39 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/UpdateChecker.h"
+#include "gui/AboutDialog.h"
+#include "gui/CommandActions.h"
 #include "gui/MediaView.h"
+#include "gui/MenuBar.h"
 #include "gui/MetadataActions.h"
-#include "gui/PRDragTableView.h"
+#include "gui/PRButton.h"
 #include "gui/PRClosedButton.h"
+#include "gui/PRDragTableView.h"
+#include "gui/PhotoDropArea.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
+#include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
-#include <QShortcut>
-#include <QItemSelectionModel>
 #include <QSizeGrip>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tagmoor::gui {
 
 namespace {
-
-QLabel *hint(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: rgb(150,146,145); font-size: 13px;"));
-    return label;
-}
-
+constexpr int kMessageMs = 8000;
 } // namespace
 
 MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
@@ -53,7 +51,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // On the central widget only: dialogs keep the desktop's own look.
+    // On the central widget only: dialogs keep their own look.
     central->setStyleSheet(windowStyleSheet());
 
     m_header = new QMHeaderView(central);
@@ -65,13 +63,9 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *photoPane = m_photoPane = new QWidget(body);
-    photoPane->setObjectName(QStringLiteral("photoPane"));
-    photoPane->setFixedWidth(280);
-    photoPane->setStyleSheet(QStringLiteral("#photoPane { background: rgb(63,58,57); }"));
-    auto *photoColumn = new QVBoxLayout(photoPane);
-    photoColumn->addWidget(hint(tr("Drop photos or videos here"), photoPane));
-    row->addWidget(photoPane);
+    m_photoPane = new PhotoDropArea(m_app, body);
+    m_photoPane->setFixedWidth(280);
+    row->addWidget(m_photoPane);
 
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
@@ -83,30 +77,59 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
     m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer->addWidget(m_storageLabel, 1);
-    // Save button and metadata menu over the media table's selected rows.
-    auto *metadata = new MetadataActions(m_app, [this] {
-        QList<int> rows;
-        if (QItemSelectionModel *selection = m_media->table()->selectionModel())
-            for (const QModelIndex &index : selection->selectedRows())
-                rows << index.row();
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }, mediaPane);
-    // Made up front (the layout does not jump at the first message), light on the black window.
-    // Made now so that the first message does not shift the layout; light text on the black window.
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(200,196,194); font-size: 11px; }"));
-    connect(metadata, &MetadataActions::outputWritten, this,
-            [this](const QString &path) { statusBar()->showMessage(tr("Saved to %1").arg(path), 8000); });
+    auto *metadata = new MetadataActions(m_app, mediaPane);
     footer->addWidget(metadata);
-    connect(metadata->saveButton(), &QPushButton::clicked, m_media, &MediaView::refreshEditMarker);
-    connect(m_media, &MediaView::statusMessage, this,
-            [this](const QString &message) { statusBar()->showMessage(message, 8000); });
     footer->addWidget(new QSizeGrip(mediaPane), 0, Qt::AlignBottom | Qt::AlignRight);
     mediaColumn->addLayout(footer);
     row->addWidget(mediaPane, 1);
     column->addWidget(body, 1);
     setCentralWidget(central);
+
+    // Made now so that the first message does not shift the layout; light text on the black window.
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { color: rgb(200,196,194); font-size: 11px; }"
+                                              "QStatusBar[failed=\"true\"] { color: rgb(255,150,130); }"));
+    m_cameraProgress = new QProgressBar(this);
+    m_cameraProgress->setRange(0, 0); // busy
+    m_cameraProgress->setMaximumWidth(120);
+    m_cameraProgress->setMaximumHeight(12);
+    m_cameraProgress->setToolTip(tr("Working with the camera…"));
+    m_cameraProgress->setVisible(false);
+    statusBar()->addPermanentWidget(m_cameraProgress);
+
+    // Commands: one action each, in the menu bar and in the buttons' menus.
+    m_actions = new CommandActions(m_app, [this] { return context(); }, this);
+    m_menuBar = new MenuBar(*m_actions, m_header);
+    m_header->setMenuBar(m_menuBar);
+    m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
+    m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
+    m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
+    m_actions->updateEnabled();
+    connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
+            &CommandActions::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::modelReset, m_actions, &CommandActions::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, m_actions, &CommandActions::updateEnabled);
+
+    m_app.setCommandContextProvider([this] { return context(); });
+    m_app.setStatusHandler([this](const CommandResult &result) {
+        showResult(result);
+        // A save, a discard or a removal may have settled the pane's edits.
+        m_media->refreshEditMarker();
+    });
+    m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
+    m_app.setPhotoBrowserReloadHandler([this] { m_photoPane->refresh(); });
+    m_app.setCameraProgressHandler([this](bool visible) { m_cameraProgress->setVisible(visible); });
+    connect(&m_app.updateChecker(), &UpdateChecker::finished, this, &MainWindow::showUpdateOutcome);
+
+    connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
+        showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
+    });
+    connect(m_media, &MediaView::statusMessage, this,
+            [this](const QString &message) { showResult(CommandResult::done(message)); });
+    connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
+        const int rows = m_media->table()->model()->rowCount();
+        showResult(CommandResult::done(tr("Import finished: %n file(s) in the list", nullptr, rows)));
+    });
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
         m_app.notifications().post(
@@ -115,19 +138,51 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(m_header->minimiseButton(), &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_header->zoomButton(), &QAbstractButton::clicked, this,
             [this] { isMaximized() ? showNormal() : showMaximized(); });
-    connect(m_header->preferencesButton(), &QToolButton::clicked, this, &MainWindow::showPreferences);
-    auto *prefs = new QShortcut(QKeySequence::Preferences, this);
-    connect(prefs, &QShortcut::activated, this, &MainWindow::showPreferences);
-    // Ctrl+Q itself: some platform themes give the standard Quit key no binding.
-    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    quit->setObjectName(QStringLiteral("quitShortcut"));
-    connect(quit, &QShortcut::activated, this, [this] { m_app.CloseTheMainWindow(); });
+}
+
+MainWindow::~MainWindow()
+{
+    // The controller outlives the window: nothing may call back into it.
+    m_app.setCommandContextProvider({});
+    m_app.setStatusHandler({});
+    m_app.setMenuPopUpHandler({});
+    m_app.setPhotoBrowserReloadHandler({});
+    m_app.setCameraProgressHandler({});
+}
+
+CommandContext MainWindow::context() const
+{
+    CommandContext context = m_media->context();
+    context.deviceOpen = m_app.windowState().deletePhotoEnabled;
+    return context;
+}
+
+void MainWindow::showResult(const CommandResult &result)
+{
+    if (result.message.isEmpty())
+        return;
+    const bool failed = result.outcome == CommandResult::Outcome::Failed;
+    statusBar()->setProperty("failed", failed);
+    statusBar()->style()->unpolish(statusBar());
+    statusBar()->style()->polish(statusBar());
+    statusBar()->showMessage(failed ? tr("Failed: %1").arg(result.message) : result.message, failed ? 0 : kMessageMs);
 }
 
 void MainWindow::refreshFromState()
 {
-    m_storageLabel->setText(tr("Storage folder: %1").arg(m_app.storagelocation()));
+    m_storageLabel->setText(tr("Storage folder: %1").arg(QDir::toNativeSeparators(m_app.storagelocation())));
     m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
+    m_photoPane->refresh();
+    m_actions->updateEnabled();
+}
+
+void MainWindow::popUpMenu(const MenuPopUp &popUp)
+{
+    QMenu *menu = m_actions->buttonMenu(popUp.menu);
+    auto *button = findChild<PRButton *>(popUp.button);
+    if (!menu || !button)
+        return;
+    menu->popup(button->mapToGlobal(QPoint(0, button->height() + popUp.menuDrop)));
 }
 
 void MainWindow::paintEvent(QPaintEvent *)
@@ -147,6 +202,35 @@ void MainWindow::showPreferences()
     PreferenceDialog dialog(m_app, this);
     dialog.exec();
     refreshFromState();
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog dialog(m_app, this);
+    dialog.exec();
+}
+
+void MainWindow::showUpdateOutcome(const UpdateOutcome &outcome)
+{
+    const UpdateWindowState &state = m_app.updateWindow();
+    if (outcome.kind == UpdateOutcome::Kind::UpdateAvailable)
+        showResult(CommandResult::done(state.newVersionLine));
+    else if (outcome.kind == UpdateOutcome::Kind::UpToDate && outcome.userAsked)
+        showResult(CommandResult::done(tr("Tagmoor is up to date")));
+    else if (outcome.userAsked)
+        showResult(CommandResult::failed(tr("Could not check for updates: %1").arg(outcome.error)));
+    UpdateWindow::Kind kind;
+    if (state.updateVisible)
+        kind = UpdateWindow::Kind::Update;
+    else if (state.noUpdateVisible)
+        kind = UpdateWindow::Kind::NoUpdate;
+    else if (state.failureVisible)
+        kind = UpdateWindow::Kind::Failure;
+    else
+        return;
+    auto *window = new UpdateWindow(m_app, kind, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open(); // window-modal, the check's answer comes while the loop runs
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "gui/AudioPaneView.h"
+#include "gui/Icons.h"
+#include "gui/PRButton.h"
 #include "gui/PRDragImageView.h"
 #include "gui/PRDragTableView.h"
 #include "gui/PSHeadTableCell.h"
@@ -16,7 +18,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -84,15 +85,21 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     column->setSpacing(6);
 
     auto *bar = new QHBoxLayout();
-    auto *import = toolButton(tr("Import Media…"), tr("Import videos, audio files or folders"), this);
-    m_remove = toolButton(tr("Remove"), tr("Remove the selected rows from the list"), this);
+    auto *import = new PRButton(app, QStringLiteral("importPhotobtn"), this);
+    import->setText(tr("Import ▾"));
+    import->setIcon(themedIcon(QStringLiteral("document-open")));
+    import->setToolTip(tr("Import videos, audio files or folders, or start the list anew"));
+    import->setProperty("look", QStringLiteral("media"));
+    m_remove = toolButton(tr("Remove"), tr("Take the selected rows off the list (the files stay)"), this);
+    m_remove->setIcon(themedIcon(QStringLiteral("list-remove")));
+    m_remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_remove->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setVisible(false);
     m_progress->setMinimumWidth(220);
     bar->addWidget(import);
     bar->addWidget(m_remove);
-    auto *videoTools = new VideoToolsBar(app, [this] { return m_table->selectedRows(); }, this);
+    auto *videoTools = new VideoToolsBar(app, this);
     connect(videoTools, &VideoToolsBar::runEnded, this, &MediaView::statusMessage);
     bar->addWidget(videoTools);
     bar->addStretch(1);
@@ -103,6 +110,8 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     m_editMarker->setVisible(false);
     bar->addWidget(m_editMarker);
     m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
+    m_stop->setIcon(themedIcon(QStringLiteral("media-playback-stop")));
+    m_stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_stop->setVisible(false);
     bar->addWidget(m_progress);
     bar->addWidget(m_stop);
@@ -168,7 +177,6 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
 
-    connect(import, &QToolButton::clicked, this, [this] { m_app.ClickImportPhotosAction(); });
     connect(m_remove, &QToolButton::clicked, this, &MediaView::removeSelectedRows);
     // While an import runs the table is drawn 25 times a second, not once per file.
     m_repaint = new QTimer(this);
@@ -183,13 +191,11 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         m_table->setUpdatesEnabled(true);
     });
     connect(m_stop, &QToolButton::clicked, this, [this] { m_app.media().stopImports(); });
-    auto *removeKey = new QShortcut(QKeySequence::Delete, m_table);
-    removeKey->setContext(Qt::WidgetShortcut);
-    connect(removeKey, &QShortcut::activated, this, [this] {
-        if (!m_table->selectedRows().isEmpty())
-            removeSelectedRows();
+    // The commands of the image buttons and drops act on this table's selection.
+    m_app.setCommandContextProvider([this] { return context(); });
+    connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QList<QUrl> &urls) {
+        m_app.notifications().post({notification::dragMedia, QStringLiteral("mediaTable"), urls});
     });
-    connect(m_table, &PRDragTableView::mediaDropped, this, [this](const QStringList &p) { m_app.mediaTableDrop(p); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         // The sort selects the first row: the edits are settled once, before it.
         if (!m_app.resolveUnsavedEdits())
@@ -206,13 +212,14 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_audio, &AudioPaneView::edited, this, &MediaView::refreshEditMarker);
     connect(m_video, &VideoPaneView::edited, this, &MediaView::refreshEditMarker);
     connect(m_audio->artworkWell(), &PRDragImageView::filesDropped, this,
-            [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Audio)); });
+            [this](const QList<QUrl> &urls) { artworkDropped(urls, int(library::PaneKind::Audio)); });
     connect(m_video->artworkWell(), &PRDragImageView::filesDropped, this,
-            [this](const QStringList &p) { artworkDropped(p, int(library::PaneKind::Video)); });
+            [this](const QList<QUrl> &urls) { artworkDropped(urls, int(library::PaneKind::Video)); });
 }
 
 MediaView::~MediaView()
 {
+    m_app.setCommandContextProvider({});
     // The model outlives this view: it must stop asking the cache.
     m_app.media().model().setThumbnailProvider({});
 }
@@ -241,7 +248,7 @@ void MediaView::reselect(const QList<int> &rows)
 
 void MediaView::removeSelectedRows()
 {
-    m_app.RemoveMediaFileAction(m_table->selectedRows());
+    m_app.runCommand(QStringLiteral("RemoveMediaFileAction"), context());
     refreshPanes();
 }
 
@@ -270,10 +277,20 @@ void MediaView::paneFilled(int pane)
     refreshEditMarker();
 }
 
-void MediaView::artworkDropped(const QStringList &paths, int pane)
+void MediaView::artworkDropped(const QList<QUrl> &urls, int pane)
 {
-    m_app.NSDragOperationImageViewNoteHandle(paths, m_table->selectedRows(), library::PaneKind(pane));
+    const QString well = pane == int(library::PaneKind::Audio) ? QStringLiteral("audioArtworkWell")
+                                                               : QStringLiteral("videoArtworkWell");
+    m_app.notifications().post({notification::dragImageView, well, urls});
     paneFilled(pane);
+}
+
+CommandContext MediaView::context() const
+{
+    CommandContext context;
+    context.mediaRows = m_table->selectedRows();
+    context.mediaRowCount = m_table->model() ? m_table->model()->rowCount() : 0;
+    return context;
 }
 
 void MediaView::progressChanged(int done, int found)

@@ -2,6 +2,9 @@
 // The media side of the main window: import and remove buttons, import
 // progress, the media table and the audio and video detail panes.
 
+#include "app/Command.h"
+
+#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +36,8 @@ public:
     // Shows or hides the marker of unsaved edits (after an edit, a fill or a save).
     void refreshEditMarker();
     QLabel *editMarker() const { return m_editMarker; }
+    // The table's selection and size, for the commands.
+    CommandContext context() const;
 
 signals:
     // A short report for the window's status bar (a video tool run ended).
@@ -45,7 +50,7 @@ private:
     void removeSelectedRows();
     void refreshPanes();
     void paneFilled(int pane);
-    void artworkDropped(const QStringList &paths, int pane);
+    void artworkDropped(const QList<QUrl> &urls, int pane);
     void progressChanged(int done, int found);
 
     AppDelegate &m_app;

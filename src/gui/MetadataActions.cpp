@@ -1,47 +1,49 @@
 #include "gui/MetadataActions.h"
 
 #include "app/AppDelegate.h"
+#include "app/Command.h"
+#include "gui/Icons.h"
+#include "gui/PRButton.h"
 #include "platform/MainThread.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPointer>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace tagmoor::gui {
 
-MetadataActions::MetadataActions(AppDelegate &app, SelectedRows selectedRows, QWidget *parent)
-    : QWidget(parent), m_app(app), m_selectedRows(std::move(selectedRows))
+namespace {
+
+PRButton *footerButton(AppDelegate &app, const QString &name, const QString &text, const QString &icon,
+                       const QString &tip, QWidget *parent)
+{
+    auto *button = new PRButton(app, name, parent);
+    button->setText(text);
+    button->setIcon(themedIcon(icon));
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+MetadataActions::MetadataActions(AppDelegate &app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_save = new QPushButton(tr("Save"), this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setToolTip(tr("Write the edited fields into copies of the selected files in the storage folder"));
-    m_save->setCursor(Qt::PointingHandCursor);
+    m_export = footerButton(app, QStringLiteral("extractMetaBtn"), tr("Export ▾"), QStringLiteral("document-export"),
+                            tr("Export or reload the metadata and artwork of the listed files"), this);
+    m_remove = footerButton(app, QStringLiteral("remoMetaDataLocalBtn"), tr("Remove Metadata ▾"),
+                            QStringLiteral("edit-clear"),
+                            tr("Write copies of the listed files without their descriptive metadata"), this);
+    m_save = footerButton(app, QStringLiteral("SaveMediaChangesBtn"), tr("Save"), QStringLiteral("document-save"),
+                          tr("Write the edited fields into copies of the selected files in the storage folder (%1)")
+                              .arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)),
+                          this);
+    for (PRButton *button : {m_export, m_remove})
+        button->setProperty("look", QStringLiteral("media"));
+    m_save->setProperty("look", QStringLiteral("save"));
+    row->addWidget(m_export);
+    row->addWidget(m_remove);
     row->addWidget(m_save);
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setText(tr("Metadata"));
-    m_menuButton->setObjectName(QStringLiteral("mediaButton"));
-    m_menuButton->setToolTip(tr("Remove, export or reload the metadata of the listed files"));
-    m_menuButton->setCursor(Qt::PointingHandCursor);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menu = new QMenu(m_menuButton);
-    m_menuButton->setMenu(m_menu);
-    row->addWidget(m_menuButton);
-
-    connect(m_save, &QPushButton::clicked, this, &MetadataActions::SaveMeidaFileChangesAction);
-    m_menu->addAction(tr("Remove All Metadata"), this, &MetadataActions::RemoveAllMediaFileAction);
-    m_menu->addAction(tr("Remove Selected Metadata"), this, &MetadataActions::RemoveSelectedMediaFileAction);
-    m_menu->addSeparator();
-    m_menu->addAction(tr("Export All Artwork"), this, &MetadataActions::ExportAllArtWokrmetadataAction);
-    m_menu->addAction(tr("Export Selected Artwork"), this, &MetadataActions::ExportSelectedArtWokrmetadataAction);
-    m_menu->addAction(tr("Export Selected Metadata"), this, &MetadataActions::ExportSelectedItemSelectedmetadataAction);
-    m_menu->addAction(tr("Export All Metadata"), this, &MetadataActions::ExportSelectedItemAllmetadataAction);
-    m_menu->addAction(tr("Reload Metadata..."), this, &MetadataActions::ReloadMetaDataPlistAction);
-    m_menu->addSeparator();
-    m_menu->addAction(tr("Write Creation Date"), this, &MetadataActions::ChangeAudioMetadataWithFilePath);
 
     // Writes end on export threads; the signal is sent on the GUI thread while this widget lives.
     m_app.setOutputWrittenHandler([self = QPointer<MetadataActions>(this)](const QString &path) {
@@ -56,21 +58,5 @@ MetadataActions::~MetadataActions()
 {
     m_app.setOutputWrittenHandler({});
 }
-
-void MetadataActions::SaveMeidaFileChangesAction() { m_app.SaveMeidaFileChangesAction(m_selectedRows()); }
-void MetadataActions::RemoveAllMediaFileAction() { m_app.RemoveAllMediaFileAction(); }
-void MetadataActions::RemoveSelectedMediaFileAction() { m_app.RemoveSelectedMediaFileAction(m_selectedRows()); }
-void MetadataActions::ExportAllArtWokrmetadataAction() { m_app.ExportAllArtWokrmetadataAction(); }
-void MetadataActions::ExportSelectedArtWokrmetadataAction()
-{
-    m_app.ExportSelectedArtWokrmetadataAction(m_selectedRows());
-}
-void MetadataActions::ExportSelectedItemSelectedmetadataAction()
-{
-    m_app.ExportSelectedItemSelectedmetadataAction(m_selectedRows());
-}
-void MetadataActions::ExportSelectedItemAllmetadataAction() { m_app.ExportSelectedItemAllmetadataAction(); }
-void MetadataActions::ReloadMetaDataPlistAction() { m_app.ReloadMetaDataPlistAction(m_selectedRows()); }
-void MetadataActions::ChangeAudioMetadataWithFilePath() { m_app.ChangeAudioMetadataWithFilePath(m_selectedRows()); }
 
 } // namespace tagmoor::gui

@@ -1,16 +1,10 @@
 #pragma once
-// The save button of the media view and the items of its metadata menu, wired
-// to the controller's writing commands over the selected rows. Where each
-// write went is reported through outputWritten, on the GUI thread.
+// The media view's footer buttons: the metadata export menu, the metadata
+// removal menu and Save. They are image buttons (the controller's button
+// table picks their commands and menus). Where each write went is reported
+// through outputWritten, on the GUI thread.
 
-#include <QList>
 #include <QWidget>
-
-#include <functional>
-
-class QMenu;
-class QPushButton;
-class QToolButton;
 
 namespace tagmoor {
 class AppDelegate;
@@ -18,37 +12,27 @@ class AppDelegate;
 
 namespace tagmoor::gui {
 
+class PRButton;
+
 class MetadataActions : public QWidget
 {
     Q_OBJECT
 public:
-    using SelectedRows = std::function<QList<int>()>;
-    MetadataActions(AppDelegate &app, SelectedRows selectedRows, QWidget *parent = nullptr);
+    explicit MetadataActions(AppDelegate &app, QWidget *parent = nullptr);
     ~MetadataActions() override;
 
-    QPushButton *saveButton() const { return m_save; }
-    QMenu *metadataMenu() const { return m_menu; }
-
-    // The commands (also reachable from the menu).
-    void SaveMeidaFileChangesAction();
-    void RemoveAllMediaFileAction();
-    void RemoveSelectedMediaFileAction();
-    void ExportAllArtWokrmetadataAction();
-    void ExportSelectedArtWokrmetadataAction();
-    void ExportSelectedItemSelectedmetadataAction();
-    void ExportSelectedItemAllmetadataAction();
-    void ReloadMetaDataPlistAction();
-    void ChangeAudioMetadataWithFilePath();
+    PRButton *saveButton() const { return m_save; }
+    PRButton *exportButton() const { return m_export; }
+    PRButton *removeButton() const { return m_remove; }
 
 signals:
     void outputWritten(const QString &path);
 
 private:
     AppDelegate &m_app;
-    SelectedRows m_selectedRows;
-    QPushButton *m_save;
-    QToolButton *m_menuButton;
-    QMenu *m_menu;
+    PRButton *m_export;
+    PRButton *m_remove;
+    PRButton *m_save;
 };
 
 } // namespace tagmoor::gui

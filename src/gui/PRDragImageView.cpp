@@ -90,8 +90,7 @@ void PRDragImageView::paintEvent(QPaintEvent *)
 
 void PRDragImageView::dragEnterEvent(QDragEnterEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
-    if (!paths.isEmpty() && (isImageFile(paths.first()) || isVideoFile(paths.first()))) {
+    if (!acceptedDropUrls(DropView::ArtworkWell, event->mimeData()).isEmpty()) {
         m_hover = true;
         update();
         event->acceptProposedAction();
@@ -104,11 +103,14 @@ void PRDragImageView::dropEvent(QDropEvent *event)
 {
     m_hover = false;
     update();
-    const QStringList paths = droppedPaths(event->mimeData());
-    if (paths.isEmpty())
+    const QList<QUrl> urls = acceptedDropUrls(DropView::ArtworkWell, event->mimeData());
+    if (urls.isEmpty()) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    m_urlArray = urls;
+    emit filesDropped(urls);
 }
 
 } // namespace tagmoor::gui

@@ -1,8 +1,10 @@
 #pragma once
 // An artwork well: shows a picture (or a placeholder) and accepts a dropped
-// picture or video file, announced with the dropped paths.
+// picture or video file, announced with the dropped URLs it takes.
 
 #include <QImage>
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 namespace tagmoor::gui {
@@ -19,9 +21,12 @@ public:
     // The picture, or the placeholder when the picture is null.
     void showArtwork(const QImage &picture, const QString &placeholder);
     QSize sizeHint() const override { return {120, 120}; }
+    // The URLs of the last drop.
+    const QList<QUrl> &geturlArray() const { return m_urlArray; }
 
 signals:
-    void filesDropped(const QStringList &paths);
+    // The dropped URLs the well takes, in drop order (urlArray).
+    void filesDropped(const QList<QUrl> &urls);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +38,7 @@ private:
     QImage m_picture;
     QString m_placeholder;
     bool m_hover = false;
+    QList<QUrl> m_urlArray;
 };
 
 } // namespace tagmoor::gui

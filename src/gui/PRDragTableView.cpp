@@ -1,7 +1,5 @@
 #include "gui/PRDragTableView.h"
 
-#include "library/MediaLibrary.h"
-
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -10,15 +8,15 @@
 
 namespace tagmoor::gui {
 
-QStringList droppedPaths(const QMimeData *mime)
+QList<QUrl> acceptedDropUrls(DropView view, const QMimeData *mime)
 {
-    QStringList paths;
+    QList<QUrl> accepted;
     if (!mime || !mime->hasUrls())
-        return paths;
+        return accepted;
     for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    return paths;
+        if (url.isLocalFile() && !acceptedDropPaths(view, {url.toLocalFile()}).isEmpty())
+            accepted << url;
+    return accepted;
 }
 
 PRDragTableView::PRDragTableView(QWidget *parent)
@@ -71,7 +69,7 @@ void PRDragTableView::paintEvent(QPaintEvent *event)
 
 void PRDragTableView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (library::MediaLibrary::acceptsMediaDrop(droppedPaths(event->mimeData())))
+    if (!acceptedDropUrls(DropView::MediaTable, event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -79,7 +77,7 @@ void PRDragTableView::dragEnterEvent(QDragEnterEvent *event)
 
 void PRDragTableView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (library::MediaLibrary::acceptsMediaDrop(droppedPaths(event->mimeData())))
+    if (!acceptedDropUrls(DropView::MediaTable, event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -87,13 +85,14 @@ void PRDragTableView::dragMoveEvent(QDragMoveEvent *event)
 
 void PRDragTableView::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
-    if (!library::MediaLibrary::acceptsMediaDrop(paths)) {
+    const QList<QUrl> urls = acceptedDropUrls(DropView::MediaTable, event->mimeData());
+    if (urls.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    emit mediaDropped(paths);
+    m_urlArray = urls;
+    emit mediaDropped(urls);
 }
 
 } // namespace tagmoor::gui

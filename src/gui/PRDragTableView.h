@@ -2,7 +2,10 @@
 // The media table: rows of the media list, several selectable, accepting
 // dropped files and folders (the drop validation decides) for import.
 
+#include "app/DropFilter.h"
+
 #include <QTableView>
+#include <QUrl>
 
 namespace tagmoor::gui {
 
@@ -19,8 +22,8 @@ public:
     void setPlaceholderText(const QString &text) { m_placeholder = text; viewport()->update(); }
 
 signals:
-    // The dropped paths in drop order (already validated).
-    void mediaDropped(const QStringList &paths);
+    // The dropped URLs the table takes, in drop order (urlArray).
+    void mediaDropped(const QList<QUrl> &urls);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -28,11 +31,16 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
+public:
+    // The URLs of the last drop.
+    const QList<QUrl> &geturlArray() const { return m_urlArray; }
+
 private:
     QString m_placeholder;
+    QList<QUrl> m_urlArray;
 };
 
-// Local paths of a drag's URLs, in order.
-QStringList droppedPaths(const class QMimeData *mime);
+// The URLs of a drag that view takes, each tested on its own, in order.
+QList<QUrl> acceptedDropUrls(DropView view, const class QMimeData *mime);
 
 } // namespace tagmoor::gui

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
 #include <QWindow>
 
 namespace tagmoor::gui {
@@ -15,14 +14,6 @@ QMHeaderView::QMHeaderView(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-
-    m_preferences = new QToolButton(this);
-    m_preferences->setText(tr("Preferences"));
-    m_preferences->setAutoRaise(true);
-    m_preferences->setFocusPolicy(Qt::NoFocus);
-    m_preferences->setStyleSheet(QStringLiteral(
-        "QToolButton { color: rgb(190,190,190); border: none; padding: 0 6px; font-size: 11px; }"
-        "QToolButton:hover { color: white; }"));
 
     m_title = new QLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
@@ -36,7 +27,6 @@ QMHeaderView::QMHeaderView(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->setSpacing(4);
-    layout->addWidget(m_preferences);
     layout->addStretch(1);
     layout->addWidget(m_minimise);
     layout->addWidget(m_zoom);
@@ -49,6 +39,11 @@ void QMHeaderView::resizeEvent(QResizeEvent *event)
     m_title->setGeometry(rect());
     m_title->lower();
     QWidget::resizeEvent(event);
+}
+
+void QMHeaderView::setMenuBar(QWidget *menuBar)
+{
+    static_cast<QHBoxLayout *>(layout())->insertWidget(0, menuBar, 0, Qt::AlignVCenter);
 }
 
 void QMHeaderView::setTitle(const QString &title)

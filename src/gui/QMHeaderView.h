@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QLabel;
-class QToolButton;
 
 namespace tagmoor::gui {
 
@@ -22,7 +21,8 @@ public:
     PRClosedButton *closeButton() const { return m_close; }
     PRClosedButton *minimiseButton() const { return m_minimise; }
     PRClosedButton *zoomButton() const { return m_zoom; }
-    QToolButton *preferencesButton() const { return m_preferences; }
+    // Puts the menu bar at the band's left end.
+    void setMenuBar(QWidget *menuBar);
     void setTitle(const QString &title);
 
 protected:
@@ -35,7 +35,6 @@ protected:
 
 private:
     QLabel *m_title;
-    QToolButton *m_preferences;
     PRClosedButton *m_close;
     PRClosedButton *m_minimise;
     PRClosedButton *m_zoom;

@@ -1,7 +1,8 @@
 #include "gui/VideoToolsBar.h"
 
 #include "app/AppDelegate.h"
-#include "gui/VideoBatchMenu.h"
+#include "gui/Icons.h"
+#include "gui/PRButton.h"
 #include "gui/VideoProgressBar.h"
 #include "videotools/VideoToolRun.h"
 #include "videotools/VideoTools.h"
@@ -13,19 +14,15 @@
 
 namespace tagmoor::gui {
 
-VideoToolsBar::VideoToolsBar(AppDelegate &app, std::function<QList<int>()> selectedRows, QWidget *parent)
+VideoToolsBar::VideoToolsBar(AppDelegate &app, QWidget *parent)
     : QWidget(parent)
 {
-    m_button = new QToolButton(this);
-    m_button->setText(tr("Video Tools"));
+    // Its menu (the video tools of the command table) is popped up by the controller.
+    m_button = new PRButton(app, QStringLiteral("videoBatchEditBtn"), this);
+    m_button->setText(tr("Video Tools ▾"));
+    m_button->setIcon(themedIcon(QStringLiteral("applications-multimedia")));
     m_button->setToolTip(tr("Convert, compress, change speed or take pictures of the selected videos"));
-    m_button->setObjectName(QStringLiteral("mediaButton"));
-    m_button->setPopupMode(QToolButton::InstantPopup);
-    m_button->setMenu(new VideoBatchMenu(
-        [&app, selectedRows](videotools::VideoTool tool, const QString &title) {
-            app.startVideoTool(tool, selectedRows(), title);
-        },
-        m_button));
+    m_button->setProperty("look", QStringLiteral("media"));
     m_progress = new VideoProgressBar(this);
     m_progress->setMinimumWidth(200);
     connect(&app.videoTools(), &videotools::VideoTools::runStarted, m_progress, &VideoProgressBar::track);

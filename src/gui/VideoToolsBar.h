@@ -1,12 +1,10 @@
 #pragma once
-// The video tools of the media view: a "Video Tools" button whose batch menu
-// sends the controller's video-tool commands over the selected rows, and the
-// progress bar of the runs the tools start.
+// The video tools of the media view: the "Video Tools" image button (its
+// menu holds the video tool commands) and the progress bar of the runs the
+// tools start.
 
 #include <QWidget>
 #include <functional>
-
-class QToolButton;
 
 namespace tagmoor {
 class AppDelegate;
@@ -17,6 +15,7 @@ class VideoToolRun;
 
 namespace tagmoor::gui {
 
+class PRButton;
 class VideoProgressBar;
 
 // The status line of an ended run: where its files went, or why there are none.
@@ -26,11 +25,10 @@ class VideoToolsBar : public QWidget
 {
     Q_OBJECT
 public:
-    // selectedRows: the media table's selected rows.
-    VideoToolsBar(AppDelegate &app, std::function<QList<int>()> selectedRows, QWidget *parent = nullptr);
+    explicit VideoToolsBar(AppDelegate &app, QWidget *parent = nullptr);
     ~VideoToolsBar() override;
 
-    QToolButton *button() const { return m_button; }
+    PRButton *button() const { return m_button; }
     VideoProgressBar *progress() const { return m_progress; }
 
 signals:
@@ -38,7 +36,7 @@ signals:
     void runEnded(const QString &message);
 
 private:
-    QToolButton *m_button;
+    PRButton *m_button;
     VideoProgressBar *m_progress;
 };
 

@@ -3,6 +3,8 @@
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
 #include "platform/LogSink.h"
+#include "platform/TerminationHandler.h"
+#include "platform/export/TemporaryOutput.h"
 #include "platform/media/FfmpegLog.h"
 
 #include <QApplication>
@@ -45,6 +47,7 @@ int main(int argc, char **argv)
     parser.process(application);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
     tagmoor::media::routeFfmpegLog();
+    tagmoor::installTerminationHandler(&tagmoor::media::liveTemporaries);
 
     tagmoor::StandardServices standard;
     tagmoor::gui::GuiAlerts alerts;
@@ -55,6 +58,7 @@ int main(int argc, char **argv)
     app.applicationDidFinishLaunching();
     window.refreshFromState();
     window.show();
+    app.checkForUpdatesAtStart();
     QStringList files;
     for (const QString &file : parser.positionalArguments())
         files << QFileInfo(file).absoluteFilePath();

@@ -35,7 +35,7 @@ IKImageItemPtr AudioMetadataReader::read(const QString &path) const
     return readSomeMp3AudioFileWithFilePath(path);
 }
 
-IKImageItemPtr AudioMetadataReader::commonPart(const QString &path,
+IKImageItemPtr AudioMetadataReader::commonPart(const QString &path, const media::MediaAsset *asset,
                                                std::optional<media::MetadataIndexItem> *indexOut) const
 {
     IKImageItemPtr record = makeImageItem();
@@ -43,7 +43,7 @@ IKImageItemPtr AudioMetadataReader::commonPart(const QString &path,
     record->setFileName(QFileInfo(path).fileName());
     record->setFilePath(path);
     applyFileSystemFacts(readFileSystemFacts(path, m_sources), *record);
-    std::optional<media::MetadataIndexItem> index = m_sources.indexItem(path);
+    std::optional<media::MetadataIndexItem> index = m_sources.indexItem(path, asset);
     if (index)
         applyIndexFacts(*index, IndexUse::Audio, *record);
     if (indexOut)
@@ -53,9 +53,9 @@ IKImageItemPtr AudioMetadataReader::commonPart(const QString &path,
 
 IKImageItemPtr AudioMetadataReader::readWithTable(const QString &path, const MetadataKeyTable &table) const
 {
-    std::optional<media::MetadataIndexItem> index;
-    IKImageItemPtr record = commonPart(path, &index);
     const std::shared_ptr<const media::MediaAsset> asset = m_sources.openAsset(path);
+    std::optional<media::MetadataIndexItem> index;
+    IKImageItemPtr record = commonPart(path, asset.get(), &index);
     if (isMissingAsset(asset.get())) {
         if (index)
             applyIndexFallback(*index, *record);
@@ -77,14 +77,14 @@ IKImageItemPtr AudioMetadataReader::readSomeAiffAudioFileWithFilePath(const QStr
 
 IKImageItemPtr AudioMetadataReader::readSomeWAVAudioFileWithFilePath(const QString &path) const
 {
-    IKImageItemPtr record = commonPart(path, nullptr);
+    IKImageItemPtr record = commonPart(path, nullptr, nullptr);
     const std::unique_ptr<media::AudioFile> file = m_sources.openAudioFile(path);
     if (!file)
         return record;
     const std::optional<QVariantMap> info = file->infoDictionary();
     const QByteArray artwork = file->albumArtwork();
     if (!artwork.isEmpty()) {
-        const QImage picture = decodePicture(artwork);
+        const Artwork picture = decodePicture(artwork);
         if (!picture.isNull())
             record->setFileImage(picture);
     }

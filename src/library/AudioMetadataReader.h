@@ -30,7 +30,9 @@ public:
     IKImageItemPtr readSomeMp3AudioFileWithFilePath(const QString &path) const;
 
 private:
-    IKImageItemPtr commonPart(const QString &path, std::optional<media::MetadataIndexItem> *indexOut) const;
+    // asset: the file as opened for its items, shared with the index (null: none opened).
+    IKImageItemPtr commonPart(const QString &path, const media::MediaAsset *asset,
+                              std::optional<media::MetadataIndexItem> *indexOut) const;
     IKImageItemPtr readWithTable(const QString &path, const class MetadataKeyTable &table) const;
 
     MediaSources m_sources;

@@ -4,8 +4,26 @@
 
 namespace tagmoor::library {
 
+namespace {
+
+// Whether the text names its zone: "Z" or an offset after the time.
+bool carriesZone(const QString &value)
+{
+    const QString time = value.mid(10);
+    return time.endsWith(u'Z') || time.contains(u'+') || time.contains(u'-');
+}
+
+} // namespace
+
 DateRuleResult evaluateDateRule(const QString &value)
 {
+    if (carriesZone(value)) {
+        // The instant the text names, shown as local wall time.
+        if (const auto instant = parseIsoDateText(value)) {
+            const QDateTime date = instant->addMSecs(-instant->time().msec());
+            return {true, date.toLocalTime().toString(QString::fromLatin1(kDashDatePattern)), date};
+        }
+    }
     QString text = value;
     text.replace(u'T', u' ');
     DateRuleResult result;

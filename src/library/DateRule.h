@@ -14,9 +14,11 @@ struct DateRuleResult {
     QDateTime date;        // valid when parsed (replaces shootDate)
 };
 
-// "T" becomes " "; an offset after "+" is dropped; a text that fits neither
-// metadata pattern is rebuilt from its first six pieces with the seconds cut
-// to two characters (2019-05-04T10:20:30Z gives 2019-05-04 10:20:30).
+// A text with "Z" or an offset names an instant: the text becomes its local
+// wall time "yyyy-MM-dd HH:mm:ss" (2019-07-24T11:25:40+0300 is 10:25:40 in
+// Berlin summer time). Otherwise "T" becomes " "; what follows a "+" is
+// dropped; a text that fits neither metadata pattern is rebuilt from its
+// first six pieces with the seconds cut to two characters.
 DateRuleResult evaluateDateRule(const QString &value);
 
 // Applies the rule to the record (shootDate is kept when nothing parses).

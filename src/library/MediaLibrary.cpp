@@ -1,5 +1,7 @@
 #include "library/MediaLibrary.h"
 
+#include <algorithm>
+
 #include "library/MediaImporter.h"
 #include "model/FileTypes.h"
 #include "platform/MainThread.h"
@@ -144,12 +146,10 @@ void MediaLibrary::LoadImportedMediasonMainThread()
 
 bool MediaLibrary::acceptsMediaDrop(const QStringList &paths)
 {
-    if (paths.isEmpty())
-        return false;
-    const QString &first = paths.first();
-    if (isAudioFile(first) || isVideoFile(first))
-        return true;
-    return QFileInfo(first).isDir();
+    // Each path on its own: one note among the songs does not turn the drag away.
+    return std::any_of(paths.begin(), paths.end(), [](const QString &path) {
+        return isAudioFile(path) || isVideoFile(path) || QFileInfo(path).isDir();
+    });
 }
 
 void MediaLibrary::RemoveMediaFileAction(const QList<int> &selectedRows)

@@ -45,7 +45,7 @@ public:
     // Files done and found over all running imports (0 of 0 when idle).
     ImportProgress progress() const { return m_progress; }
 
-    // The media table's drop validation: the first path has an audio or video
+    // The media table's drop validation: some path has an audio or video
     // extension, or is an existing folder.
     static bool acceptsMediaDrop(const QStringList &paths);
 

@@ -8,7 +8,9 @@ MediaSources MediaSources::system()
 {
     MediaSources sources;
     sources.openAsset = [](const QString &path) { return media::MediaAsset::open(path); };
-    sources.indexItem = [](const QString &path) { return media::MetadataIndex::system().item(path); };
+    sources.indexItem = [](const QString &path, const media::MediaAsset *asset) {
+        return media::MetadataIndex::system().item(path, asset);
+    };
     sources.openAudioFile = [](const QString &path) {
         return media::AudioFile::open(path, media::AudioFile::Read);
     };
@@ -22,7 +24,9 @@ MediaSources MediaSources::system()
 MediaSources MediaSources::withoutIndex()
 {
     MediaSources sources = system();
-    sources.indexItem = [](const QString &) { return std::optional<media::MetadataIndexItem>(); };
+    sources.indexItem = [](const QString &, const media::MediaAsset *) {
+        return std::optional<media::MetadataIndexItem>();
+    };
     return sources;
 }
 

@@ -14,7 +14,9 @@ namespace tagmoor::library {
 
 struct MediaSources {
     std::function<std::shared_ptr<const media::MediaAsset>(const QString &path)> openAsset;
-    std::function<std::optional<media::MetadataIndexItem>(const QString &path)> indexItem;
+    // asset: the file as the reader opened it (null when it opened none).
+    std::function<std::optional<media::MetadataIndexItem>(const QString &path, const media::MediaAsset *asset)>
+        indexItem;
     std::function<std::unique_ptr<media::AudioFile>(const QString &path)> openAudioFile;
     // The file system's creation date (nullopt when the file cannot be examined).
     std::function<std::optional<QDateTime>(const QString &path)> creationDate;

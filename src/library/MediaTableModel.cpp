@@ -82,6 +82,14 @@ void MediaTableModel::thumbnailReady(const IKImageItem *record)
     emit dataChanged(cell, cell, {Qt::DecorationRole});
 }
 
+void MediaTableModel::recordChanged(const IKImageItem *record)
+{
+    const auto it = m_rowOf.constFind(record);
+    if (it == m_rowOf.constEnd())
+        return;
+    emit dataChanged(index(it.value(), 0), index(it.value(), columnCount() - 1));
+}
+
 int MediaTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_list.size());

@@ -42,6 +42,8 @@ public:
     void setThumbnailProvider(ThumbnailProvider provider) { m_thumbnails = std::move(provider); }
     // A record's picture changed (artwork dropped, thumbnail made): redraw its Name cell.
     void thumbnailReady(const IKImageItem *record);
+    // A record's texts changed (a rename): redraw its row.
+    void recordChanged(const IKImageItem *record);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -115,7 +115,7 @@ std::optional<QJsonValue> jsonValue(const QDateTime &date)
                       + QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60));
 }
 
-std::optional<QJsonValue> jsonValue(const QImage &image)
+std::optional<QJsonValue> jsonValue(const Artwork &image)
 {
     if (image.isNull())
         return std::nullopt;

@@ -31,8 +31,8 @@ QImage ThumbnailCache::thumbnail(const IKImageItemPtr &record)
 {
     if (!record)
         return {};
-    const QImage artwork = record->fileImage();
-    const qint64 artworkKey = artwork.isNull() ? 0 : artwork.cacheKey();
+    const Artwork artwork = record->fileImage();
+    const qint64 artworkKey = artwork.isNull() ? 0 : artwork.key();
     Entry &entry = m_entries[record.get()];
     if (entry.owner.lock() != record || entry.artworkKey != artworkKey) {
         entry = Entry{};
@@ -51,7 +51,7 @@ QImage ThumbnailCache::thumbnail(const IKImageItemPtr &record)
     m_pool.start([self, key, artworkKey, artwork, path, video, side] {
         QImage image;
         if (!artwork.isNull())
-            image = artwork.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image = artwork.thumbnail(side);
         else if (video)
             image = grabVideoFrame(path, side);
         QObject *context = self.data();

@@ -1,8 +1,5 @@
 #include "library/ValueRules.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace tagmoor::library {
 
 QString valueAsText(const media::MetadataItem &item)
@@ -22,23 +19,12 @@ std::optional<QString> keywordsFromValue(const media::MetadataItem &item)
     }
 }
 
-QImage decodePicture(const QByteArray &bytes)
+Artwork decodePicture(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // Artwork beyond this is a damaged or hostile header, not a cover.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > 100'000'000)
-        return {};
-    return reader.read();
+    return Artwork::fromEncoded(bytes);
 }
 
-std::optional<QImage> artworkFromID3Picture(const media::MetadataItem &item)
+std::optional<Artwork> artworkFromID3Picture(const media::MetadataItem &item)
 {
     if (item.keySpace == media::kKeySpaceiTunes) {
         if (!item.value.isValid() || item.value.isNull())
@@ -60,9 +46,9 @@ std::optional<QImage> artworkFromID3Picture(const media::MetadataItem &item)
     }
 }
 
-std::optional<QImage> pictureFromValueBytes(const media::MetadataItem &item)
+std::optional<Artwork> pictureFromValueBytes(const media::MetadataItem &item)
 {
-    QImage image = decodePicture(item.dataValue());
+    Artwork image = decodePicture(item.dataValue());
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -17,15 +17,15 @@ QString valueAsText(const media::MetadataItem &item);
 std::optional<QString> keywordsFromValue(const media::MetadataItem &item);
 
 // Artwork rule for "id3/APIC": std::nullopt when the value is ignored; otherwise
-// the decoded picture, which is null when the bytes are no picture (that clears
+// the picture, which is null when the bytes are no picture (that clears
 // the artwork).
-std::optional<QImage> artworkFromID3Picture(const media::MetadataItem &item);
+std::optional<Artwork> artworkFromID3Picture(const media::MetadataItem &item);
 
-// "itsk/covr": the picture decoded from the value's bytes; std::nullopt when the
+// "itsk/covr": the picture of the value's bytes; std::nullopt when the
 // value holds no bytes or they are no picture (the field then stays).
-std::optional<QImage> pictureFromValueBytes(const media::MetadataItem &item);
+std::optional<Artwork> pictureFromValueBytes(const media::MetadataItem &item);
 
-// Decodes picture bytes (any format Qt reads); null image when they are none.
-QImage decodePicture(const QByteArray &bytes);
+// Picture bytes (any format Qt reads) kept encoded; null when they are none.
+Artwork decodePicture(const QByteArray &bytes);
 
 } // namespace tagmoor::library

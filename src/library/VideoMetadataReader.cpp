@@ -24,12 +24,11 @@ IKImageItemPtr VideoMetadataReader::read(const QString &path, ImportMode mode) c
     const FileSystemFacts facts = readFileSystemFacts(path, m_sources);
     applyFileSystemFacts(facts, *record);
 
-    const std::optional<media::MetadataIndexItem> index = m_sources.indexItem(path);
+    const std::shared_ptr<const media::MediaAsset> asset = m_sources.openAsset(path);
+    const std::optional<media::MetadataIndexItem> index = m_sources.indexItem(path, asset.get());
     if (index)
         applyIndexFacts(*index, mode == ImportMode::SingleFile ? IndexUse::SingleVideo : IndexUse::ScannedVideo,
                         *record);
-
-    const std::shared_ptr<const media::MediaAsset> asset = m_sources.openAsset(path);
     if (isMissingAsset(asset.get())) {
         if (index)
             applyIndexFallback(*index, *record);

@@ -1,6 +1,7 @@
 #include "model/DateText.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace tagmoor {
 
@@ -66,7 +67,56 @@ QString fileDateText(const QDateTime& date)
 {
     if (!date.isValid())
         return QString();
-    return usLocale().toString(date.toUTC(), QString::fromLatin1(kDashDatePattern));
+    return usLocale().toString(date.toLocalTime(), QString::fromLatin1(kDashDatePattern));
+}
+
+std::optional<QDateTime> parseIsoDateText(const QString& text)
+{
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})[-:](\\d{2})[-:](\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+        " ?(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    const QRegularExpressionMatch m = iso.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int seconds = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    const int msecs = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), seconds, msecs);
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    const QString zone = m.captured(8);
+    if (zone.isEmpty()) {
+        // Local wall time, with the gap rule of the metadata texts.
+        const auto local = parseDateText(QString::asprintf("%04d:%02d:%02d %02d:%02d:%02d", day.year(), day.month(),
+                                                           day.day(), time.hour(), time.minute(), time.second()),
+                                         DateTextForm::Colon);
+        return local ? std::optional<QDateTime>(local->addMSecs(msecs)) : std::nullopt;
+    }
+    int offset = 0;
+    if (zone != QLatin1String("Z")) {
+        QString digits = zone.mid(1);
+        digits.remove(u':');
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.size() > 2 ? digits.mid(2).toInt() : 0;
+        if (hours > 18 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 3600 + minutes * 60) * (zone.startsWith(u'-') ? -1 : 1);
+    }
+    const QDateTime instant(day, time, Qt::OffsetFromUTC, offset);
+    if (!instant.isValid())
+        return std::nullopt;
+    return instant.toLocalTime();
+}
+
+QString isoDateText(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QString();
+    const QDateTime local = date.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int magnitude = qAbs(offset) / 60;
+    return usLocale().toString(local, QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
 }
 
 } // namespace tagmoor

@@ -37,8 +37,18 @@ bool CheckDateFormatWithDateString(const QString& text);
 // The date as local "yyyy:MM:dd HH:mm:ss"; a null text for an invalid date.
 QString formatDateText(const QDateTime& date);
 
-// A file-system date as its UTC date and time, "yyyy-MM-dd HH:mm:ss";
-// a null text for an invalid date.
+// A file-system date as its local date and time, "yyyy-MM-dd HH:mm:ss", as
+// file managers show it; a null text for an invalid date.
 QString fileDateText(const QDateTime& date);
+
+// An ISO 8601 date and time: "T" or a space between date and time, "-" or
+// ":" in the date, optional seconds and fraction, and an optional "Z" or
+// offset (+hh, +hhmm, +hh:mm) that names the instant; without one the text
+// is local time. nullopt when the text is no such date.
+std::optional<QDateTime> parseIsoDateText(const QString& text);
+
+// The date as local "yyyy-MM-ddTHH:mm:ss" with the local offset ("+0200"),
+// the form QuickTime creation dates use; a null text for an invalid date.
+QString isoDateText(const QDateTime& date);
 
 } // namespace tagmoor

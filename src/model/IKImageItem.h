@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Artwork.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -25,9 +27,9 @@ inline constexpr ImageRepresentationType IKImageBrowserQuickLookPathRepresentati
 
 // The record's fields in declared order: X(type, getter, setter).
 // Texts are absent (null QString) until set; an empty text is a set value.
-// Dates are absent as an invalid QDateTime, the image as a null QImage.
+// Dates are absent as an invalid QDateTime, the image as a null Artwork.
 #define TAGMOOR_IKIMAGEITEM_FIELDS(X)                                                                   \
-    X(QImage, fileImage, setFileImage)                   /* artwork, or a camera item's thumbnail */ \
+    X(Artwork, fileImage, setFileImage)                  /* artwork, or a camera item's thumbnail */ \
     X(QString, filePath, setFilePath)                    /* absolute path */                         \
     X(QString, fileType, setFileType)                    /* "Image", "Movie", "Audio" or a kind text */ \
     X(QString, fileName, setFileName)                    /* last path component */                   \

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,9 +53,12 @@ std::optional<QDateTime> PosixFileDates::creationDate(const QString &path) const
     const auto st = statPath(QFile::encodeName(path), STATX_BTIME | STATX_MTIME);
     if (!st)
         return std::nullopt;
+    const QDateTime modified = fromTimestamp(st->stx_mtime);
+    // A copy is born when it is made, after the content it carries was last
+    // changed: the earlier of the two is the creation date.
     if (st->stx_mask & STATX_BTIME)
-        return fromTimestamp(st->stx_btime);
-    return fromTimestamp(st->stx_mtime);
+        return std::min(fromTimestamp(st->stx_btime), modified);
+    return modified;
 }
 
 std::optional<QDateTime> PosixFileDates::modificationDate(const QString &path) const

@@ -1,6 +1,8 @@
 #pragma once
-// File dates on Linux. The creation date is the birth time from statx, or the
-// modification time where the file system keeps none. No call can set a birth
+// File dates on Linux. The creation date is the recorded attribute below, else
+// the earlier of the birth time (statx) and the modification time (a copy is
+// born after its content was written; file systems without birth times give
+// the modification time). No call can set a birth
 // time, so a set creation date is recorded in the extended attribute
 // "user.tagmoor.creationdate" (milliseconds since the epoch, decimal text),
 // which the reader prefers. Modification dates are set with utimensat.

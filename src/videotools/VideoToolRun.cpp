@@ -4,6 +4,8 @@
 #include "platform/FileViewer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/TerminationHandler.h"
+#include "platform/export/TemporaryOutput.h"
 #include "videotools/FrameSchedule.h"
 #include "videotools/FrameWriter.h"
 #include "videotools/VideoFrames.h"
@@ -15,8 +17,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -56,28 +56,11 @@ QImage fitInBudget(const QImage &frame, qint64 budget)
                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// A free name beside path with the same extension: ".<name>.<random>.<ext>".
-QString stagingPathFor(const QString &path)
+// A finished export worth putting in place of an earlier output.
+bool looksComplete(const QString &path)
 {
     const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int attempt = 0;; ++attempt) {
-        const QString candidate = joinPath(info.path(), QStringLiteral(".%1.%2%3")
-                                                            .arg(info.completeBaseName())
-                                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                                            .arg(suffix));
-        if (!QFileInfo::exists(candidate) || attempt > 100)
-            return candidate;
-    }
-}
-
-// Renames from over to (replacing it in one step); false when it failed.
-bool replaceFile(const QString &from, const QString &to)
-{
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    qCWarning(lcVideoTools) << "cannot move the output into place:" << to << std::strerror(errno);
-    return false;
+    return info.isFile() && info.size() > 0;
 }
 
 } // namespace
@@ -99,6 +82,7 @@ VideoToolRun::~VideoToolRun() = default;
 
 void VideoToolRun::execute()
 {
+    const CancelOnTermination onTermination([this] { cancel(); });
     switch (m_request.tool) {
     case VideoTool::Convert: ConvertVideoMediaFileFileThreader(); break;
     case VideoTool::Compress: CompressVideoMediaFileFileThreader(); break;
@@ -182,10 +166,9 @@ bool VideoToolRun::prepareOutput(const QString &path, const QString &source) con
         qCWarning(lcVideoTools) << "cannot create the output folder" << folder;
         return false;
     }
-    // The export replaces its output by renaming a finished temporary file;
-    // a source lying at the output path is only replaced once it has been read.
-    if (QFileInfo::exists(path) && !isSameFile(path, source) && !QFile::remove(path))
-        qCWarning(lcVideoTools) << "cannot remove the earlier output" << path;
+    // An earlier output (or the source itself) stays until the new one is
+    // complete: startExport writes beside it and renames over it.
+    Q_UNUSED(source);
     return true;
 }
 
@@ -237,12 +220,18 @@ void VideoToolRun::reportProgress(bool force)
 
 bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Reveal revealRule)
 {
-    // An output that is the source itself is written beside it first and
-    // renamed over it once complete, so the source is read whole.
+    // Every output is written under a temporary name beside it and renamed
+    // over an earlier file (or the source itself) only once complete.
     VideoExportRequest request = wanted;
-    const bool staged = isSameFile(wanted.outputPath, wanted.sourcePath);
-    if (staged)
-        request.outputPath = stagingPathFor(wanted.outputPath);
+    if (request.fileType == OutputFileType::None)
+        request.fileType = outputTypeForExtension(pathExtension(wanted.outputPath));
+    request.outputPath = media::reserveTemporaryName(QFileInfo(wanted.outputPath).absolutePath());
+    if (request.outputPath.isEmpty()) {
+        ++m_failures;
+        qCWarning(lcVideoTools) << "no temporary name is free beside" << wanted.outputPath;
+        finishItem();
+        return true;
+    }
     while (!m_slots.tryAcquire(1, 100)) {
         reportProgress();
         if (m_cancelled)
@@ -255,7 +244,7 @@ bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Rev
     // The completion may run before start() returns: it marks the entry done
     // so that a finished job is never listed as active.
     auto entry = std::make_shared<ActiveExport>();
-    std::shared_ptr<ExportJob> job = m_services.exporter->start(request, [this, request, wanted, staged, number, revealRule, entry](const ExportOutcome &outcome) {
+    std::shared_ptr<ExportJob> job = m_services.exporter->start(request, [this, request, wanted, number, revealRule, entry](const ExportOutcome &outcome) {
         {
             QMutexLocker lock(&m_mutex);
             entry->done = true;
@@ -265,10 +254,16 @@ bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Rev
             m_doneItems += 1;
         }
         ExportStatus status = outcome.status;
-        if (staged && status == ExportStatus::Completed && !replaceFile(request.outputPath, wanted.outputPath))
+        QString error = outcome.error;
+        if (status == ExportStatus::Completed && !looksComplete(request.outputPath)) {
             status = ExportStatus::Failed;
-        if (staged && status != ExportStatus::Completed)
+            error = QStringLiteral("The export left no output.");
+        }
+        if (status == ExportStatus::Completed && !media::replaceFile(request.outputPath, wanted.outputPath, &error))
+            status = ExportStatus::Failed;
+        if (status != ExportStatus::Completed)
             QFile::remove(request.outputPath);
+        media::forgetTemporary(request.outputPath);
         switch (status) {
         case ExportStatus::Completed:
             recordOutput(wanted.outputPath);
@@ -280,7 +275,7 @@ bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Rev
             break;
         default:
             ++m_failures;
-            qCWarning(lcVideoTools) << "export failed:" << request.outputPath << outcome.error;
+            qCWarning(lcVideoTools) << "export failed:" << wanted.outputPath << error;
             break;
         }
         m_slots.release(); // last: the run may end right after

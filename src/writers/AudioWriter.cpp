@@ -9,6 +9,7 @@
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
+#include "writers/DateOnlyCopy.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
 #include "writers/VideoItems.h"
@@ -128,9 +129,14 @@ void AudioWriter::SaveChangedAuidoExifDateItem(const IKImageItem &item, const QS
 void AudioWriter::SetAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                        const QString &dateText)
 {
+    // Only the date changes: a pane whose every text equals its old value adds
+    // nothing, and the source's own items carry over.
+    AudioPane untouched;
+    untouched.text.fill(QStringLiteral(""));
+    untouched.old = untouched.text;
     const auto asset = media::MediaAsset::open(item.filePath());
-    exportOrNative(item, output, buildAudioDateItems(pane, asset->metadata(), item.fileImage(), dateText),
-                   NativeStep::Edit, pane[AudioField::CreatedDate], pane.oldValue(AudioField::CreatedDate), true);
+    exportOrNative(item, output, buildAudioDateItems(untouched, asset->metadata(), QImage(), dateText),
+                   NativeStep::Edit, dateText, QString(), true);
 }
 
 void AudioWriter::ReloadChangedAuidoExifDateItem(const IKImageItem &item, const MetadataEntry &entry,
@@ -204,7 +210,7 @@ void AudioWriter::SaveChangedFlaCAuidoExifItem(const IKImageItem &item, const QS
 void AudioWriter::SetFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                        const ChangeFlags &flags, const QString &dateText)
 {
-    editFlacCopy(item, output, buildFlacDateEdit(pane, flags, item.fileImage(), dateText));
+    writeDateOnlyCopy(m_env, item.filePath(), output, dateText);
 }
 
 void AudioWriter::ReloadChangedFlaCAuidoExifItem(const IKImageItem &item, const MetadataEntry &entry,

@@ -68,7 +68,7 @@ DateItems reloadDateItems(const media::MetadataItemList &source, const QString &
 
 QString sidecarDateText(const QDateTime &date)
 {
-    return date.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    return formatDateText(date);
 }
 
 DateItems sidecarDateItems(const media::MetadataItemList &source, const QString &text)

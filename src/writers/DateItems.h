@@ -26,7 +26,7 @@ DateItems shootDateItems(const media::MetadataItemList &source, const QString &n
 // Reload's camera date: as above, but nothing at all when the text equals the old value.
 DateItems reloadDateItems(const media::MetadataItemList &source, const QString &text, const QString &oldText);
 
-// Sidecar writer's date text: the UTC date as "yyyy:MM:dd HH:mm:ss".
+// Sidecar writer's date text: the local date as "yyyy:MM:dd HH:mm:ss".
 QString sidecarDateText(const QDateTime &date);
 // One item per source date triple with text, or "uiso/date" when there is none.
 DateItems sidecarDateItems(const media::MetadataItemList &source, const QString &text);

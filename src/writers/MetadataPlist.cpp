@@ -2,6 +2,7 @@
 
 #include "model/FileTypes.h"
 #include "platform/Log.h"
+#include "platform/PropertyList.h"
 #include "writers/ArtworkEncoding.h"
 #include "writers/LocationText.h"
 
@@ -10,7 +11,6 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace tagmoor::writers {
@@ -82,62 +82,30 @@ MetadataEntry audioEntry(const IKImageItem &r)
     return e;
 }
 
-QString takeCString(char *text)
+// A key with a NUL inside names no file and no field (and cannot be written back).
+bool usableKey(const QString &key)
 {
-    const QString out = text ? QString::fromUtf8(text) : QString();
-    std::free(text);
-    return out;
+    return !key.contains(QChar(u'\0'));
 }
 
-std::optional<QVariant> valueOf(plist_t node)
+std::optional<QVariant> valueOf(const PlistNode &node)
 {
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        // By pointer and length: the copying getter asserts on texts with a NUL inside.
-        uint64_t length = 0;
-        const char *text = plist_get_string_ptr(node, &length);
-        return QVariant(text ? QString::fromUtf8(text, qsizetype(length)) : QString(""));
-    }
-    case PLIST_DATA: {
-        uint64_t length = 0;
-        const char *data = plist_get_data_ptr(node, &length);
-        return QVariant(data ? QByteArray(data, qsizetype(length)) : QByteArray());
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QVariant(QString::number(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QVariant(QString::number(value, 'g', 17));
-    }
-    default:
-        return std::nullopt;
+    switch (node.kind) {
+    case PlistNode::Kind::String: return QVariant(node.text.isNull() ? QString(QLatin1String("")) : node.text);
+    case PlistNode::Kind::Data: return QVariant(node.data);
+    case PlistNode::Kind::Integer:
+    case PlistNode::Kind::Real: return QVariant(node.text);
+    default: return std::nullopt;
     }
 }
 
-MetadataEntry entryOf(plist_t dict)
+MetadataEntry entryOf(const PlistNode &dict)
 {
     MetadataEntry entry;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(dict, &it);
-    if (!it)
-        return entry;
-    for (;;) {
-        char *key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dict, it, &key, &value);
-        if (!value) {
-            std::free(key);
-            break;
-        }
-        const QString name = takeCString(key);
-        if (const auto v = valueOf(value))
-            entry.fields.append({name, *v});
-    }
-    std::free(it);
+    for (qsizetype i = 0; i < dict.children.size(); ++i)
+        if (usableKey(dict.keys.at(i)))
+            if (const auto v = valueOf(dict.children.at(i)))
+                entry.fields.append({dict.keys.at(i), *v});
     return entry;
 }
 
@@ -161,20 +129,18 @@ std::optional<QString> MetadataEntry::text(const QString &key) const
 
 void MetadataDocument::set(const QString &name, const MetadataEntry &entry)
 {
-    for (auto &existing : entries) {
-        if (existing.first == name) {
-            existing.second = entry;
-            return;
-        }
+    if (const auto it = m_index.constFind(name); it != m_index.cend() && *it < entries.size() && entries.at(*it).first == name) {
+        entries[*it].second = entry;
+        return;
     }
+    m_index.insert(name, entries.size());
     entries.append({name, entry});
 }
 
 const MetadataEntry *MetadataDocument::find(const QString &name) const
 {
-    for (const auto &existing : entries)
-        if (existing.first == name)
-            return &existing.second;
+    if (const auto it = m_index.constFind(name); it != m_index.cend() && *it < entries.size() && entries.at(*it).first == name)
+        return &entries.at(*it).second;
     return nullptr;
 }
 
@@ -234,31 +200,21 @@ QByteArray toPlistXml(const MetadataDocument &document)
 
 std::optional<MetadataDocument> fromPlistBytes(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxPlistBytes)
+    PlistLimits limits;
+    limits.maxBytes = kMaxPlistBytes;
+    limits.maxDepth = 8; // root, entries, fields; a little room for values we skip
+    QString error;
+    const std::optional<PlistNode> root = parsePropertyList(bytes, &error, limits);
+    if (!root) {
+        qCWarning(lcWriter) << "unreadable property list:" << error;
         return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    PlistPtr root(parsed);
-    if (!parsed || plist_get_node_type(parsed) != PLIST_DICT)
+    }
+    if (root->kind != PlistNode::Kind::Dict)
         return std::nullopt;
     MetadataDocument document;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(parsed, &it);
-    if (!it)
-        return document;
-    for (;;) {
-        char *key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(parsed, it, &key, &value);
-        if (!value) {
-            std::free(key);
-            break;
-        }
-        const QString name = takeCString(key);
-        if (plist_get_node_type(value) == PLIST_DICT)
-            document.set(name, entryOf(value));
-    }
-    std::free(it);
+    for (qsizetype i = 0; i < root->children.size(); ++i)
+        if (root->children.at(i).kind == PlistNode::Kind::Dict && usableKey(root->keys.at(i)))
+            document.set(root->keys.at(i), entryOf(root->children.at(i)));
     return document;
 }
 

@@ -7,6 +7,7 @@
 #include "model/IKImageItem.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -27,13 +28,16 @@ struct MetadataEntry {
     QString textOrEmpty(const QString &key) const { return text(key).value_or(QString()); }
 };
 
-// The root dictionary in order of first appearance.
+// The root dictionary in order of first appearance; filled through set().
 struct MetadataDocument {
     QList<QPair<QString, MetadataEntry>> entries;
 
     // Adds or replaces (keeping the first position) the entry named name.
     void set(const QString &name, const MetadataEntry &entry);
     const MetadataEntry *find(const QString &name) const;
+
+private:
+    QHash<QString, qsizetype> m_index; // name -> position in entries, kept by set()
 };
 
 // The file name without its (last) extension: "clip" for "clip.mov".

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "writers/AudioFrames.h"
+#include "writers/DateOnlyCopy.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
 #include "writers/WriteTracker.h"
@@ -45,9 +46,8 @@ void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QStrin
 void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                    const QString &dateText)
 {
-    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
-    write(item, output, mp3FramesFromPane(pane, item.fileImage(), date), date, pane.oldValue(AudioField::CreatedDate),
-          false);
+    // Only the date changes: each file keeps its own tags and pictures.
+    writeDateOnlyCopy(m_env, item.filePath(), output, dateText.isNull() ? QStringLiteral("") : dateText);
 }
 
 void Mp3Writer::ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,

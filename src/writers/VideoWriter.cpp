@@ -3,7 +3,9 @@
 #include "platform/FileDates.h"
 #include "platform/Log.h"
 #include "platform/media/MediaAsset.h"
+#include "model/DateText.h"
 #include "writers/DateItems.h"
+#include "writers/DatePlacement.h"
 #include "writers/Exporter.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
@@ -81,7 +83,11 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
 void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText)
 {
     const auto asset = media::MediaAsset::open(sourcePath);
-    const media::MetadataItemList items = dateSetterItems(asset->metadata(), dateText);
+    // A date goes into the source's own date items in their forms; a text that
+    // is no date keeps the older rule.
+    const auto date = parseDateText(dateText);
+    const media::MetadataItemList items =
+        date ? placeDate(asset->metadata(), *date) : dateSetterItems(asset->metadata(), dateText);
     WriterEnvironment &env = m_env;
     env.tracker.begin();
     env.exporter.start({sourcePath, output, items, media::OutputFileType::QuickTimeMovie},

@@ -17,7 +17,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
+#include <QAction>
 #include <QTest>
 
 using namespace tagmoor;
@@ -117,10 +117,12 @@ TEST_F(CloseRoutesGuiTest, EveryCloseRouteAsksWhileEditsAreUnsavedOrARunWrites)
     const Route routes[] = {
         {"close button", true, [](gui::MainWindow &w) { w.header()->closeButton()->click(); }},
         {"quit key", true, [](gui::MainWindow &w) {
-             auto *quit = w.findChild<QShortcut *>(QStringLiteral("quitShortcut"));
+             QAction *quit = nullptr;
+             for (QAction *action : w.findChildren<QAction *>())
+                 if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Q")))
+                     quit = action;
              ASSERT_TRUE(quit);
-             EXPECT_EQ(quit->key(), QKeySequence(QStringLiteral("Ctrl+Q")));
-             emit quit->activated();
+             quit->trigger();
          }},
         {"window manager", false, [](gui::MainWindow &w) { w.close(); }},
     };

@@ -3,7 +3,9 @@
 #include "CommandFixture.h"
 #include "support/MenuSearch.h"
 
+#include "gui/CommandActions.h"
 #include "gui/MetadataActions.h"
+#include "gui/PRButton.h"
 #include "gui/VideoProgressBar.h"
 #include "gui/VideoToolsBar.h"
 
@@ -43,8 +45,14 @@ TEST_F(GuiWiringTest, SaveButtonWritesThroughTheControllerAndReportsOnTheGuiThre
     app->editState().basicInfoChange = true;
     app->media().videoPane().title = QStringLiteral("FromButton");
     const QString output = storage() + QStringLiteral("/clip.mov");
+    app->setCommandContextProvider([] {
+        CommandContext context;
+        context.mediaRows = {0};
+        context.mediaRowCount = 1;
+        return context;
+    });
     {
-        gui::MetadataActions actions(*app, [] { return QList<int>{0}; });
+        gui::MetadataActions actions(*app);
         QStringList reported;
         QObject::connect(&actions, &gui::MetadataActions::outputWritten, &actions, [&](const QString &path) {
             EXPECT_EQ(QThread::currentThread(), actions.thread());
@@ -68,8 +76,20 @@ TEST_F(GuiWiringTest, VideoToolsMenuStartsTheControllersCommandAndTracksItsRun)
 {
     std::unique_ptr<AppDelegate> app = launch();
     importAll(*app, {clip});
-    gui::VideoToolsBar bar(*app, [] { return QList<int>{0}; });
-    QAction *action = findAction(bar.button()->menu(), QStringLiteral("Convert to M4V"));
+    QWidget window;
+    gui::VideoToolsBar bar(*app, &window);
+    gui::CommandActions actions(*app, [] {
+        CommandContext context;
+        context.mediaRows = {0};
+        context.mediaRowCount = 1;
+        return context;
+    }, &window);
+    // The button pops its menu up through the controller's button table.
+    QMenu *shown = nullptr;
+    app->setMenuPopUpHandler([&](const MenuPopUp &popUp) { shown = actions.buttonMenu(popUp.menu); });
+    bar.button()->click();
+    ASSERT_TRUE(shown);
+    QAction *action = findAction(shown, QStringLiteral("Convert to M4V"));
     ASSERT_TRUE(action);
     action->trigger();
     EXPECT_EQ(bar.progress()->trackedCount(), 1);

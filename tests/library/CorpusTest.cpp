@@ -64,7 +64,8 @@ const std::vector<Expected> &expectations()
          {{"fileMake", "Apple"}, {"fileModel", "iPhone 6"}, {"fileSoftware", "12.3"},
           {"latitudeFormat", "+"}, {"filelatitude", 32.0929}, {"longtitudeFormat", "+"},
           {"filelongtitude", 34.862}, {"AtitudeFormat", "+"}, {"fileAtitude", 28.516},
-          {"shootDateStr", "2019-07-24 11:25:40"}, {"videoResolutionStr", "568 X 320"},
+          // 2019-07-24T11:25:40+0300 in Berlin summer time.
+          {"shootDateStr", "2019-07-24 10:25:40"}, {"videoResolutionStr", "568 X 320"},
           {"filePixWidth", 568}, {"filepixHeigh", 320}, {"videocodeIDStr", "avc1"},
           {"fileVideoEncodeFormat", "H.264"}, {"videoCodeFPSStr", "29.99 FPS"}, {"videoDurationStr", "4.00 s"},
           {"fileAudioEncodeFormat", "AAC"}, {"fileduratStr", "4s"}}},
@@ -75,7 +76,8 @@ const std::vector<Expected> &expectations()
         {"video/QuickTime.mov",
          {{"videoResolutionStr", "320 X 240"}, {"videocodeIDStr", "jpeg"}, {"fileVideoEncodeFormat", "JPEG"},
           {"videoCodeFPSStr", "30.00 FPS"}}},
-        {"video/optimized.mkv", {{"fileTitle", "handbrake"}, {"shootDateStr", "2023-09-22 15:58:25"}}},
+        // The Matroska date is UTC: 15:58:25Z is 17:58:25 in Berlin.
+        {"video/optimized.mkv", {{"fileTitle", "handbrake"}, {"shootDateStr", "2023-09-22 17:58:25"}}},
         {"video/RIFF.avi", {{"shootDateStr", "2003-03-10 15:04:43"}}},
     };
     return table;

@@ -237,7 +237,7 @@ MediaSources fakeSources(std::shared_ptr<const media::MediaAsset> asset, std::op
             ++*assetOpens;
         return asset;
     };
-    s.indexItem = [index](const QString &) { return index; };
+    s.indexItem = [index](const QString &, const media::MediaAsset *) { return index; };
     s.openAudioFile = [](const QString &) -> std::unique_ptr<media::AudioFile> {
         auto f = std::make_unique<FakeAudioFile>();
         f->info = QVariantMap{{"title", "info title"},       {"track number", "4"},
@@ -262,7 +262,7 @@ TEST(Import, InfoDictionaryReaderIgnoresMetadataItems)
     EXPECT_EQ(r->fileType(), QStringLiteral("Audio"));
     EXPECT_EQ(r->fileTitle(), QStringLiteral("info title"));
     EXPECT_EQ(r->fileAlbumArist(), QStringLiteral("4"));
-    EXPECT_EQ(r->shootDateStr(), QStringLiteral("2020-01-02 03:04:05"));
+    EXPECT_EQ(r->shootDateStr(), QStringLiteral("2020-01-02 04:04:05")) << "03:04:05Z in Berlin";
     EXPECT_EQ(r->fileReleasedYear(), QStringLiteral("2020"));
     EXPECT_EQ(r->fileImage().size(), QSize(6, 6));
 
@@ -339,7 +339,9 @@ TEST(Import, IndexFallbackWithoutAsset)
 TEST(MediaCommands, DropValidation)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(MediaLibrary::acceptsMediaDrop({"/x/notes.txt", "/x/a.mp3"}));
+    // Each path counts: a note before the song does not turn the drag away.
+    EXPECT_TRUE(MediaLibrary::acceptsMediaDrop({"/x/notes.txt", "/x/a.mp3"}));
+    EXPECT_FALSE(MediaLibrary::acceptsMediaDrop({"/x/notes.txt", "/x/cover.jpg"}));
     EXPECT_TRUE(MediaLibrary::acceptsMediaDrop({"/x/a.MP3"}));
     EXPECT_TRUE(MediaLibrary::acceptsMediaDrop({"/x/a.mkv"}));
     EXPECT_TRUE(MediaLibrary::acceptsMediaDrop({dir.path()}));

@@ -141,7 +141,7 @@ TEST(KeyTable, Mp3TableAudioRows)
     EXPECT_EQ(r.fileLyricist(), QStringLiteral("lyrics"));
     EXPECT_EQ(r.fileComposer(), QStringLiteral("composer"));
     EXPECT_EQ(r.fileAlbumArist(), QStringLiteral("3/12"));
-    EXPECT_EQ(r.shootDateStr(), QStringLiteral("2020-01-02 03:04:05"));
+    EXPECT_EQ(r.shootDateStr(), QStringLiteral("2020-01-02 04:04:05")) << "03:04:05Z in Berlin";
     EXPECT_EQ(r.filePublisher(), QStringLiteral("publisher"));
     EXPECT_EQ(r.fileCopyright(), QStringLiteral("copyright"));
 }

@@ -67,7 +67,7 @@ TEST(MediaView, SelectionShowsThePaneOfTheRecordsKind)
 
     // A picture dropped on the well becomes the artwork of the selected record.
     const QString cover = testsupport::makePicture(home.filePath("cover.png"), 40, 30);
-    emit video->artworkWell()->filesDropped({cover});
+    emit video->artworkWell()->filesDropped({QUrl::fromLocalFile(cover)});
     EXPECT_EQ(app.media().model().recordAt(0)->fileImage().size(), QSize(40, 30));
 }
 

@@ -89,20 +89,20 @@ TEST_P(DateRuleTest, NormalisesTextAndDate)
 INSTANTIATE_TEST_SUITE_P(
     Values, DateRuleTest,
     ::testing::Values(
-        // The offset after "+" is dropped; the date is read as local time.
+        // A text with an offset or "Z" names an instant, shown as Berlin wall time.
         DateCase{"2019-05-04T10:20:30+0200", "2019-05-04 10:20:30", "2019-05-04 10:20:30"},
-        // "Z" fails both patterns; rebuilt with the seconds cut to two characters.
-        DateCase{"2019-05-04T10:20:30Z", "2019-05-04 10:20:30", "2019-05-04 10:20:30"},
-        // An offset after "-" is dropped by the rebuild.
-        DateCase{"2019-05-04T10:20:30-0700", "2019-05-04 10:20:30", "2019-05-04 10:20:30"},
+        DateCase{"2019-07-24T11:25:40+0300", "2019-07-24 10:25:40", "2019-07-24 10:25:40"},
+        DateCase{"2019-05-04T10:20:30Z", "2019-05-04 12:20:30", "2019-05-04 12:20:30"},
+        DateCase{"2019-05-04T10:20:30-0700", "2019-05-04 19:20:30", "2019-05-04 19:20:30"},
+        DateCase{"2020-01-02T03:04:05Z", "2020-01-02 04:04:05", "2020-01-02 04:04:05"},
+        DateCase{"2019-05-04T10:20:30.123456Z", "2019-05-04 12:20:30", "2019-05-04 12:20:30"},
+        DateCase{"2019-05-04T10:20:30.5+02:00", "2019-05-04 10:20:30", "2019-05-04 10:20:30"},
         DateCase{"2019:05:04 10:20:30", "2019:05:04 10:20:30", "2019-05-04 10:20:30"},
-        DateCase{"2020-01-02T03:04:05Z", "2020-01-02 03:04:05", "2020-01-02 03:04:05"},
-        DateCase{"2019-05-04T10:20:30.123456Z", "2019-05-04 10:20:30", "2019-05-04 10:20:30"},
         // A text that parses nowhere still replaces the text, not the date.
         DateCase{"someday", "someday", nullptr},
         DateCase{"2019-05-04", "2019-05-04", nullptr},
-        // With a "+", only the first two patterns are tried.
-        DateCase{"2019-05-04T10:20:30.5+0200", "2019-05-04 10:20:30.5", nullptr}));
+        // With a "+" that names no instant, only the first two patterns are tried.
+        DateCase{"2019-05-04T10:20:30.5+99", "2019-05-04 10:20:30.5", nullptr}));
 
 TEST(KeywordRule, TextBytesAndOthers)
 {

@@ -100,10 +100,78 @@ TEST_F(DateText, FormatsInLocalTime)
     EXPECT_EQ(formatDateText(*parsed), QStringLiteral("2019:05:04 12:00:00"));
 }
 
-TEST_F(DateText, FileDateTextIsUtc)
+TEST_F(DateText, FileDateTextIsLocalWallTime)
 {
-    EXPECT_EQ(fileDateText(utc(2019, 5, 4, 10, 30, 0)), QStringLiteral("2019-05-04 10:30:00"));
-    const QDateTime local(QDate(2019, 5, 4), QTime(0, 30), Qt::LocalTime);
-    EXPECT_EQ(fileDateText(local), QStringLiteral("2019-05-03 22:30:00"));
+    EXPECT_EQ(fileDateText(utc(2019, 5, 4, 10, 30, 0)), QStringLiteral("2019-05-04 12:30:00"));
+    EXPECT_EQ(fileDateText(utc(2019, 1, 4, 23, 30, 0)), QStringLiteral("2019-01-05 00:30:00"));
     EXPECT_TRUE(fileDateText(QDateTime()).isNull());
+}
+
+TEST_F(DateText, IsoTextsKeepTheirOffset)
+{
+    struct Case {
+        const char* text;
+        QDateTime instant; // invalid: no date
+    };
+    const Case cases[] = {
+        {"2019-07-24T11:25:40+0300", utc(2019, 7, 24, 8, 25, 40)},
+        {"2019-07-24T11:25:40+03:00", utc(2019, 7, 24, 8, 25, 40)},
+        {"2019-07-24T11:25:40+03", utc(2019, 7, 24, 8, 25, 40)},
+        {"2019-07-24T11:25:40Z", utc(2019, 7, 24, 11, 25, 40)},
+        {"2019-07-24T11:25:40-0530", utc(2019, 7, 24, 16, 55, 40)},
+        {"2019-07-24T11:25:40.250Z", QDateTime(QDate(2019, 7, 24), QTime(11, 25, 40, 250), Qt::UTC)},
+        {"2019-07-24 11:25:40 +0000", utc(2019, 7, 24, 11, 25, 40)},
+        {"2019:07:24 11:25:40+02:00", utc(2019, 7, 24, 9, 25, 40)},
+        {"2019-07-24T11:25", utc(2019, 7, 24, 9, 25, 0)}, // no offset: local
+        {"2019-01-24T11:25:40", utc(2019, 1, 24, 10, 25, 40)},
+        {"2019-02-30T11:25:40Z", QDateTime()},
+        {"2019-07-24T11:25:40+2500", QDateTime()},
+        {"2019-07-24", QDateTime()},
+        {"11:25:40", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseIsoDateText(QString::fromLatin1(c.text));
+        if (!c.instant.isValid()) {
+            EXPECT_FALSE(parsed.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.instant.toMSecsSinceEpoch()) << c.text;
+    }
+    EXPECT_EQ(isoDateText(utc(2019, 7, 24, 8, 25, 40)), QStringLiteral("2019-07-24T10:25:40+0200"));
+    EXPECT_EQ(isoDateText(utc(2019, 1, 24, 8, 25, 40)), QStringLiteral("2019-01-24T09:25:40+0100"));
+    EXPECT_TRUE(isoDateText(QDateTime()).isNull());
+}
+
+// A date read and written back unchanged stays the same instant, in winter,
+// in summer and on both sides of the spring-forward gap.
+TEST_F(DateText, DatesRoundTripThroughTheirTexts)
+{
+    const QDateTime instants[] = {
+        utc(2019, 1, 15, 11, 0, 0),  // winter
+        utc(2019, 7, 24, 8, 25, 40), // summer
+        utc(2019, 3, 31, 0, 59, 59), // 01:59:59, just before the gap
+        utc(2019, 3, 31, 1, 0, 0),   // 03:00:00, just after it
+        utc(2019, 10, 27, 0, 30, 0), // the first 02:30 of the autumn night
+    };
+    for (const QDateTime& instant : instants) {
+        const std::string name = instant.toString(Qt::ISODate).toStdString();
+        // File date -> file date text -> file date.
+        const auto fromFileText = parseDateText(fileDateText(instant));
+        ASSERT_TRUE(fromFileText.has_value()) << name;
+        EXPECT_EQ(fromFileText->toMSecsSinceEpoch(), instant.toMSecsSinceEpoch()) << name;
+        // Metadata date -> metadata text -> metadata date, in both forms.
+        const auto fromText = parseDateText(formatDateText(instant));
+        ASSERT_TRUE(fromText.has_value()) << name;
+        EXPECT_EQ(fromText->toMSecsSinceEpoch(), instant.toMSecsSinceEpoch()) << name;
+        const auto fromIso = parseIsoDateText(isoDateText(instant));
+        ASSERT_TRUE(fromIso.has_value()) << name;
+        EXPECT_EQ(fromIso->toMSecsSinceEpoch(), instant.toMSecsSinceEpoch()) << name;
+    }
+    // A typed wall time inside the gap does not exist: it becomes the time after
+    // the gap, and that text is then stable.
+    const auto gap = parseDateText(QStringLiteral("2019:03:31 02:30:00"));
+    ASSERT_TRUE(gap.has_value());
+    EXPECT_EQ(formatDateText(*gap), QStringLiteral("2019:03:31 03:30:00"));
+    EXPECT_EQ(parseDateText(formatDateText(*gap)), gap);
 }

@@ -1,6 +1,7 @@
 #include "platform/PosixFileDates.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -96,4 +97,28 @@ TEST(FileDates, MissingFilesAndInvalidDatesFail)
     EXPECT_FALSE(dates.setModificationDate(path, QDateTime()));
     EXPECT_FALSE(dates.setCreationDate(path, QDateTime()));
     EXPECT_EQ(dates.modificationDate(path), before);
+}
+
+TEST(FileDates, CopyKeepingTimesIsNotCreatedToday)
+{
+    // cp -p keeps the modification time but the copy is born now: the creation
+    // date is the earlier of the two, never the moment of the copy.
+    QTemporaryDir dir;
+    const QString original = makeFile(dir, QStringLiteral("d.mov"));
+    ASSERT_FALSE(original.isEmpty());
+    PosixFileDates dates;
+    const QDateTime taken(QDate(2012, 8, 9), QTime(10, 11, 12), Qt::UTC);
+    ASSERT_TRUE(dates.setModificationDate(original, taken));
+    const QString copy = dir.filePath(QStringLiteral("copy.mov"));
+    const QByteArray command = "cp -p '" + QFile::encodeName(original) + "' '" + QFile::encodeName(copy) + "'";
+    ASSERT_EQ(std::system(command.constData()), 0);
+    EXPECT_EQ(dates.creationDate(copy), taken);
+    EXPECT_EQ(dates.modificationDate(copy), taken);
+
+    // A file modified after its birth keeps its birth time.
+    const QString fresh = makeFile(dir, QStringLiteral("e.mov"));
+    const auto born = dates.creationDate(fresh);
+    ASSERT_TRUE(born);
+    ASSERT_TRUE(dates.setModificationDate(fresh, born->addYears(1)));
+    EXPECT_EQ(dates.creationDate(fresh), born);
 }

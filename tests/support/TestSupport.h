@@ -13,11 +13,11 @@ namespace testsupport {
 QString corpusDir();
 // Absolute path of a corpus file, e.g. corpus("video/with-gps.mov"); empty if missing.
 QString corpus(const QString &relative);
-// Skips the current test when the corpus is not available.
+// Fails the current test when the corpus is not available: it ships with the tree.
 #define REQUIRE_CORPUS()                                                                   \
     do {                                                                                   \
         if (::testsupport::corpusDir().isEmpty())                                          \
-            GTEST_SKIP() << "sample corpus not available";                                 \
+            GTEST_FAIL() << "sample corpus missing (tests/corpus or TAGMOOR_CORPUS)";      \
     } while (0)
 
 // Copies a corpus file into dir and returns the copy's path (corpus files stay unchanged).

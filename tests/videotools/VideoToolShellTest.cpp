@@ -231,6 +231,6 @@ TEST(VideoToolShell, ASourceAtTheOutputPathIsNotDeletedBeforeTheExport)
     while (shell.exporter.pendingCount() < 2 && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(QFile::exists(source));   // still there for the export to read
-    EXPECT_FALSE(QFile::exists(earlier)); // an earlier output is replaced
+    EXPECT_TRUE(QFile::exists(earlier));  // an earlier output stays until the new one is complete
     ASSERT_TRUE(waitForRun(*run, &shell.exporter));
 }

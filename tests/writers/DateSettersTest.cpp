@@ -91,7 +91,8 @@ TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
     EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
     back = import(storage + QStringLiteral("/f.flac"));
     EXPECT_EQ(back->shootDateStr(), date);
-    EXPECT_EQ(back->fileComments(), QStringLiteral("camera group edited"));
+    EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
+    EXPECT_EQ(back->fileComments(), QString()) << "a date setter writes the date and nothing else";
 
     // A second FLAC save edits the output of the first.
     show(import(flac));
@@ -101,4 +102,25 @@ TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
     back = import(storage + QStringLiteral("/f.flac"));
     EXPECT_EQ(back->fileArist(), QStringLiteral("Second"));
     EXPECT_EQ(back->shootDateStr(), date);
+}
+
+TEST_F(WriterFixture, VideoDateSetterWritesTheSourcesOwnDateItem)
+{
+    // An iPhone clip: its date is a QuickTime creation date with an offset.
+    const QString source = testsupport::copyCorpus(QStringLiteral("video/with-gps.mov"), work);
+    if (source.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QString output = storage + QStringLiteral("/with-gps.mov");
+    VideoWriter(standard->env()).SetVideoFileWithFilePath(source, output, QStringLiteral("2010:10:10 10:10:10"));
+    finish();
+
+    const QJsonObject tool = testsupport::exiftool(output);
+    EXPECT_EQ(exif(tool, QStringLiteral("Keys:CreationDate")), QStringLiteral("2010:10:10 10:10:10+02:00"));
+    EXPECT_EQ(exif(tool, QStringLiteral("Keys:Make")), QStringLiteral("Apple"));
+    const QJsonObject probe = testsupport::ffprobe(output);
+    EXPECT_EQ(probe.value("format").toObject().value("tags").toObject().value("com.apple.quicktime.creationdate").toString(),
+              QStringLiteral("2010-10-10T10:10:10+0200"));
+    const IKImageItemPtr back = import(output);
+    EXPECT_EQ(back->shootDateStr(), QStringLiteral("2010-10-10 10:10:10"));
+    EXPECT_EQ(back->fileModel(), QStringLiteral("iPhone 6"));
 }

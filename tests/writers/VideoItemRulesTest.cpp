@@ -1,6 +1,7 @@
 // Date items, location text and carry-over of the video writers.
 #include "writers/CarryOver.h"
 #include "writers/DateItems.h"
+#include "writers/DatePlacement.h"
 #include "writers/LocationText.h"
 #include "writers/WriteKeys.h"
 
@@ -82,7 +83,7 @@ TEST(DateItems, SetterSidecarAndCreationCommand)
               QStringList({"itsk/%A9nam=T"}));
 
     const QDateTime utc(QDate(2019, 5, 4), QTime(8, 20, 30), QTimeZone::utc());
-    EXPECT_EQ(sidecarDateText(utc.toLocalTime()), QStringLiteral("2019:05:04 08:20:30"));
+    EXPECT_EQ(sidecarDateText(utc), QStringLiteral("2019:05:04 10:20:30")) << "local wall time";
     DateItems d = sidecarDateItems({item("mdta", "com.apple.quicktime.creationdate")}, QStringLiteral("D"));
     EXPECT_TRUE(d.quickTime);
     EXPECT_EQ(creationDateCommandText(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))), QStringLiteral("2020:01:02 03:04:05"));
@@ -107,4 +108,18 @@ TEST(CarryOver, KeepsOthersInOrderAndDropsSameField)
     // A common creation date replaces every date item.
     EXPECT_EQ(ids(carryOver({keys::makeItem(keys::kCreationDate, QStringLiteral("n"))}, source)).filter(QStringLiteral("date"), Qt::CaseInsensitive),
               QStringList({"comn/creationDate=n"}));
+}
+
+TEST(DatePlacement, EachDateItemInItsOwnForm)
+{
+    const QDateTime date(QDate(2019, 7, 24), QTime(8, 25, 40), Qt::UTC); // 10:25:40 in Berlin
+    const media::MetadataItemList source = {item("itsk", "%A9nam", "T"),
+                                            item("mdta", "com.apple.quicktime.creationdate", "old"),
+                                            item("itsk", "%A9day", "2001"), item("udta", "date", "old")};
+    EXPECT_EQ(ids(placeDate(source, date)),
+              QStringList({"itsk/%A9nam=T", "mdta/com.apple.quicktime.creationdate=2019-07-24T10:25:40+0200",
+                           "itsk/%A9day=2019-07-24T10:25:40+0200", "udta/date=2019:07:24 10:25:40"}));
+    // Only a source without any date item gets "uiso/date".
+    EXPECT_EQ(ids(placeDate({item("itsk", "%A9nam", "T")}, date)),
+              QStringList({"itsk/%A9nam=T", "uiso/date=2019:07:24 10:25:40"}));
 }

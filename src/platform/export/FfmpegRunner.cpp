@@ -4,6 +4,8 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace tagmoor::media {
 
@@ -14,6 +16,8 @@ FfmpegRunResult runFfmpeg(const QStringList &arguments, double expectedSeconds, 
     QProcess process;
     process.setProgram(QStringLiteral("ffmpeg"));
     process.setArguments(arguments);
+    // The encoder ends with us, even when we are killed outright.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(10000)) {
         result.error = QStringLiteral("The media encoder (ffmpeg) could not be started.");

@@ -1,9 +1,15 @@
 #pragma once
 // A temporary file beside an output path, renamed into place only when the
-// work is complete; removed on destruction otherwise. The rename never
-// replaces a file that appeared at the output path meanwhile.
+// work is complete; removed on destruction otherwise.
+//
+// Temporary names are short and never derived from the output's name:
+// ".tagmoor-<pid>-<random>.part". The file is held under an advisory lock
+// (flock) while it lives, and every live temporary is listed so that the
+// termination handler can remove it; removeStaleTemporaries() clears the ones
+// a killed run left behind and no running process holds.
 
 #include <QString>
+#include <QStringList>
 
 namespace tagmoor::media {
 
@@ -20,14 +26,37 @@ public:
     QString path() const { return m_path; }
     QString error() const { return m_error; }
     // Renames the temporary file to the final path. With replace false an existing
-    // file there makes it fail; with replace true it is replaced atomically.
+    // file there makes it fail; with replace true it is replaced in one step (see
+    // replaceFile), a link at the final path replaced, never followed.
     bool commit(bool replace = false);
 
 private:
     QString m_final;
     QString m_path;
     QString m_error;
+    int m_lockFd = -1;
     bool m_committed = false;
 };
+
+// Puts the finished file from over the file at to in one step. A regular file
+// that was there passes on its mode and the extended attributes the new file
+// does not set itself. Where the file system can, the two names are exchanged
+// and the old file then removed (no flush-on-rename-over); otherwise a plain
+// rename. A folder at to is never replaced. False (reason in *error) on failure.
+bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
+
+// A free temporary name in folder with the pattern above, listed as live
+// until forgetTemporary(); the file itself is not made.
+QString reserveTemporaryName(const QString &folder);
+void forgetTemporary(const QString &path);
+// The temporaries of this process that exist now.
+QStringList liveTemporaries();
+
+// True for a name with the temporary pattern.
+bool isTemporaryName(const QString &fileName);
+// Removes, in folder and below (links not followed), the files with the
+// temporary pattern that no running process holds: unlocked, and named after a
+// process that is no longer running. Returns the removed paths.
+QStringList removeStaleTemporaries(const QString &folder);
 
 } // namespace tagmoor::media

@@ -9,6 +9,8 @@
 #include <libheif/heif.h>
 #include <libraw.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace tagmoor::image {
@@ -59,21 +61,106 @@ DecodedImage decodeHeif(const QByteArray &bytes, int index)
     return {image.copy(), {}};
 }
 
+// LibRaw's parsers can spin for minutes on a damaged file. Its reads go
+// through this stream, which stops the work past a time and a work bound;
+// decoding is also stopped by the progress callback past the time bound.
+class BoundedRawStream : public LibRaw_buffer_datastream
+{
+public:
+    BoundedRawStream(const QByteArray &bytes, std::chrono::milliseconds limit)
+        : LibRaw_buffer_datastream(const_cast<char *>(bytes.constData()), std::size_t(bytes.size()))
+        , m_deadline(std::chrono::steady_clock::now() + limit)
+        , m_callBudget(std::max<qint64>(qint64(1) << 20, qint64(bytes.size()) * 64))
+    {
+    }
+
+    int read(void *ptr, size_t size, size_t count) override
+    {
+        spend();
+        return LibRaw_buffer_datastream::read(ptr, size, count);
+    }
+    int seek(INT64 offset, int whence) override
+    {
+        spend();
+        return LibRaw_buffer_datastream::seek(offset, whence);
+    }
+    int get_char() override
+    {
+        spend();
+        return LibRaw_buffer_datastream::get_char();
+    }
+    char *gets(char *text, int size) override
+    {
+        spend();
+        return LibRaw_buffer_datastream::gets(text, size);
+    }
+    int scanf_one(const char *format, void *value) override
+    {
+        spend();
+        return LibRaw_buffer_datastream::scanf_one(format, value);
+    }
+
+    bool overdue() const { return m_stopped || std::chrono::steady_clock::now() > m_deadline; }
+
+private:
+    void spend()
+    {
+        if (--m_callBudget < 0 || ((++m_calls & 0xfff) == 0 && std::chrono::steady_clock::now() > m_deadline)) {
+            m_stopped = true;
+            throw LIBRAW_EXCEPTION_IO_CORRUPT;
+        }
+    }
+
+    std::chrono::steady_clock::time_point m_deadline;
+    qint64 m_callBudget;
+    quint64 m_calls = 0;
+    bool m_stopped = false;
+};
+
+constexpr std::chrono::seconds kRawOpenLimit{5};
+constexpr std::chrono::seconds kRawDecodeLimit{60};
+
+// Opens bytes in raw (which reads through stream); LibRaw's code on failure.
+int openRaw(LibRaw &raw, BoundedRawStream &stream)
+{
+    try {
+        return raw.open_datastream(&stream);
+    } catch (...) {
+        return LIBRAW_FILE_UNSUPPORTED;
+    }
+}
+
+QString rawFailure(int rc, const BoundedRawStream &stream)
+{
+    if (stream.overdue())
+        return QStringLiteral("the raw file is damaged (reading it took too long)");
+    return rc == LIBRAW_FILE_UNSUPPORTED ? QStringLiteral("unsupported camera or raw format")
+                                         : QString::fromUtf8(libraw_strerror(rc));
+}
+
 DecodedImage decodeRaw(const QByteArray &bytes)
 {
+    BoundedRawStream stream(bytes, kRawDecodeLimit);
     auto raw = std::make_unique<LibRaw>();
-    int rc = raw->open_buffer(const_cast<char *>(bytes.constData()), std::size_t(bytes.size()));
-    if (rc != LIBRAW_SUCCESS) {
-        const QString reason = rc == LIBRAW_FILE_UNSUPPORTED ? QStringLiteral("unsupported camera or raw format")
-                                                              : QString::fromUtf8(libraw_strerror(rc));
-        return {{}, reason};
-    }
+    raw->set_progress_handler([](void *data, LibRaw_progress, int, int) {
+        return static_cast<BoundedRawStream *>(data)->overdue() ? 1 : 0;
+    }, &stream);
+    int rc = openRaw(*raw, stream);
+    if (rc != LIBRAW_SUCCESS)
+        return {{}, rawFailure(rc, stream)};
     if (qint64(raw->imgdata.sizes.width) * raw->imgdata.sizes.height > kMaxPixels)
         return {{}, QStringLiteral("raw image too large")};
     raw->imgdata.params.output_bps = 16;
     raw->imgdata.params.use_camera_wb = 1;
-    if ((rc = raw->unpack()) != LIBRAW_SUCCESS || (rc = raw->dcraw_process()) != LIBRAW_SUCCESS)
-        return {{}, QStringLiteral("cannot decode raw data: %1").arg(QString::fromUtf8(libraw_strerror(rc)))};
+    try {
+        if ((rc = raw->unpack()) == LIBRAW_SUCCESS)
+            rc = raw->dcraw_process();
+    } catch (...) {
+        rc = LIBRAW_UNSPECIFIED_ERROR;
+    }
+    if (rc != LIBRAW_SUCCESS)
+        return {{}, stream.overdue() ? rawFailure(rc, stream)
+                                     : QStringLiteral("cannot decode raw data: %1").arg(QString::fromUtf8(libraw_strerror(rc)))};
     int err = 0;
     libraw_processed_image_t *processed = raw->dcraw_make_mem_image(&err);
     if (!processed)
@@ -128,9 +215,12 @@ QSize headerPixelSize(const QByteArray &bytes, const QString &type)
         return size;
     }
     if (isRawType(type)) {
+        BoundedRawStream stream(bytes, kRawOpenLimit);
         auto raw = std::make_unique<LibRaw>();
-        if (raw->open_buffer(const_cast<char *>(bytes.constData()), std::size_t(bytes.size())) != LIBRAW_SUCCESS)
+        if (const int rc = openRaw(*raw, stream); rc != LIBRAW_SUCCESS) {
+            qCWarning(lcImage) << "no pixel size from the raw data:" << rawFailure(rc, stream);
             return {};
+        }
         const auto &sizes = raw->imgdata.sizes;
         const bool turned = sizes.flip == 5 || sizes.flip == 6;
         return turned ? QSize(sizes.iheight, sizes.iwidth) : QSize(sizes.iwidth, sizes.iheight);

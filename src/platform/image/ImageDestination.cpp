@@ -196,14 +196,15 @@ void ImageDestination::addImageFromSource(const ImageSource &source, int index, 
     // A text change in place needs neither the source's properties nor its parse.
     const bool inPlace = jpeg && !containsNull(properties) && !containsNull(m_containerProperties)
         && exifTextEdits(mergeProperties(m_containerProperties, properties));
+    // They decide whether the in-place edit may run.
+    added.xmpPacket = source.jpegXmpPacket();
+    added.xmpSegments = source.jpegXmpSegments();
     if (!inPlace) {
         added.sourceProperties = source.copyPropertiesAtIndex(index);
         added.propertiesRead = true;
     }
     if (rewrite && !inPlace) {
         added.exiv2Input = source.exiv2Input();
-        added.xmpPacket = source.jpegXmpPacket();
-        added.xmpSegments = source.jpegXmpSegments();
         added.exiv2 = source.takeExiv2Image();
     }
     m_added.push_back(std::move(added));
@@ -360,6 +361,8 @@ bool ImageDestination::rewriteJpegInPlace(const Added &first)
     if (containsNull(m_containerProperties) || containsNull(first.properties))
         return false;
     const PropertyDictionary given = mergeProperties(m_containerProperties, first.properties);
+    if (touchesXmpCopies(given, first.xmpPacket))
+        return false; // the XMP copies follow through the full rewrite
     const auto edits = exifTextEdits(first.propertiesRead ? changedKeys(given, first.sourceProperties) : given);
     if (!edits)
         return false;

@@ -7,6 +7,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace tagmoor::image {
@@ -73,6 +75,11 @@ void removeGroup(Exiv2::Image &image, const QString &group, WriteOutcome &outcom
         });
     } else if (group == kCGImagePropertyIPTCDictionary) {
         image.iptcData().clear();
+        // The XMP copies of the IPTC fields (keywords, title, caption, credits).
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
+            return prefix == "Iptc4xmpCore" || prefix == "Iptc4xmpExt" || prefix == "photoshop"
+                || (prefix == "dc" && (name == "subject" || name == "title"));
+        });
     } else if (group == kCGImagePropertyExifAuxDictionary) {
         outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &) { return prefix == "aux"; });
     } else if (group == kCGImagePropertyJFIFDictionary) {
@@ -88,6 +95,86 @@ void removeGroup(Exiv2::Image &image, const QString &group, WriteOutcome &outcom
             eraseExifIf(exif, [](const Exiv2::Exifdatum &d) { return d.key() == "Exif.Photo.MakerNote" || d.groupName() == "MakerNote"; });
     }
     // {PNG}, {GIF}, {Raw}, {8BIM}, {OpenEXR}, {DNG} describe the container itself.
+}
+
+// The XMP copies of the dates: an existing copy takes the new date (its zone suffix kept).
+struct DateCopy {
+    const QString *group;
+    const QString *key;
+    const char *xmpKeys[2];
+};
+const DateCopy kDateCopies[] = {
+    {&kCGImagePropertyExifDictionary, &kCGImagePropertyExifDateTimeOriginal,
+     {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated"}},
+    {&kCGImagePropertyExifDictionary, &kCGImagePropertyExifDateTimeDigitized,
+     {"Xmp.exif.DateTimeDigitized", "Xmp.xmp.CreateDate"}},
+    {&kCGImagePropertyTIFFDictionary, &kCGImagePropertyTIFFDateTime, {"Xmp.tiff.DateTime", "Xmp.xmp.ModifyDate"}},
+};
+
+const PropertyValue *valueAt(const PropertyDictionary &properties, const QString &groupKey, const QString &key)
+{
+    const PropertyDictionary *g = group(properties, groupKey);
+    return g ? find(*g, key) : nullptr;
+}
+
+bool sameValue(const PropertyValue *a, const PropertyValue *b)
+{
+    return (!a && !b) || (a && b && *a == *b);
+}
+
+bool gpsChanged(const PropertyDictionary &before, const PropertyDictionary &after)
+{
+    const PropertyDictionary *oldGps = group(before, kCGImagePropertyGPSDictionary);
+    const PropertyDictionary *newGps = group(after, kCGImagePropertyGPSDictionary);
+    return oldGps && newGps && !(*oldGps == *newGps);
+}
+
+// "2019:05:04 10:00:00" as XMP's "2019-05-04T10:00:00" with the old value's zone suffix.
+std::string xmpDate(const QString &exifDate, const std::string &oldValue)
+{
+    QString date = exifDate.trimmed();
+    if (date.size() < 19)
+        return {};
+    date[4] = QLatin1Char('-');
+    date[7] = QLatin1Char('-');
+    date[10] = QLatin1Char('T');
+    date.truncate(19);
+    const QString old = QString::fromStdString(oldValue);
+    QString suffix;
+    if (old.size() > 19) {
+        const qsizetype zone = old.indexOf(QRegularExpression(QStringLiteral("(Z|[+-]\\d\\d:?\\d\\d)$")));
+        if (zone > 0)
+            suffix = old.mid(zone);
+    }
+    return (date + suffix).toStdString();
+}
+
+void followXmpCopies(Exiv2::Image &image, const PropertyDictionary &before, const PropertyDictionary &after,
+                     WriteOutcome &outcome)
+{
+    Exiv2::XmpData &xmp = image.xmpData();
+    for (const DateCopy &copy : kDateCopies) {
+        const PropertyValue *oldValue = valueAt(before, *copy.group, *copy.key);
+        const PropertyValue *newValue = valueAt(after, *copy.group, *copy.key);
+        if (!newValue || sameValue(oldValue, newValue) || !newValue->isText())
+            continue;
+        for (const char *key : copy.xmpKeys) {
+            const auto it = xmp.findKey(Exiv2::XmpKey(key));
+            if (it == xmp.end())
+                continue;
+            const std::string value = xmpDate(newValue->text(), it->toString());
+            if (value.empty())
+                continue;
+            xmp.erase(it);
+            xmp[key] = value;
+            outcome.xmpChanged = true;
+        }
+    }
+    // A new GPS group makes the XMP copy of the old one stale.
+    if (gpsChanged(before, after))
+        outcome.xmpChanged |= eraseXmpIf(xmp, [](const std::string &prefix, const std::string &name) {
+            return prefix == "exif" && name.rfind("GPS", 0) == 0;
+        });
 }
 
 bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, const PropertyValue &value,
@@ -119,11 +206,34 @@ bool writeKey(Exiv2::Image &image, const QString &group, const QString &name, co
 
 } // namespace
 
+bool touchesXmpCopies(const PropertyDictionary &given, const QByteArray &xmpPacket)
+{
+    if (xmpPacket.isEmpty())
+        return false;
+    if (given.count(kCGImagePropertyGPSDictionary) && xmpPacket.contains("exif:GPS"))
+        return true;
+    for (const DateCopy &copy : kDateCopies) {
+        if (!valueAt(given, *copy.group, *copy.key) && !given.count(*copy.key))
+            continue;
+        for (const char *key : copy.xmpKeys) {
+            const QByteArray name = QByteArray(key).mid(4).replace('.', ':'); // "exif:DateTimeOriginal"
+            if (xmpPacket.contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool changesNeedXmp(const PropertyDictionary &before, const PropertyDictionary &after)
 {
     for (const auto &[key, value] : before)
         if (value.isDictionary() && !group(after, key))
             return true;
+    for (const DateCopy &copy : kDateCopies)
+        if (!sameValue(valueAt(before, *copy.group, *copy.key), valueAt(after, *copy.group, *copy.key)))
+            return true;
+    if (gpsChanged(before, after))
+        return true;
     const PropertyDictionary *oldAux = group(before, kCGImagePropertyExifAuxDictionary);
     const PropertyDictionary *newAux = group(after, kCGImagePropertyExifAuxDictionary);
     return newAux && (!oldAux || !(*oldAux == *newAux));
@@ -170,6 +280,7 @@ WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary 
                     writeKey(image, groupKey, name, PropertyValue(), outcome);
             }
         }
+        followXmpCopies(image, before, after, outcome);
         if (wroteGps) {
             Exiv2::ExifData &exif = image.exifData();
             if (exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID")) == exif.end())

@@ -22,6 +22,10 @@ struct WriteOutcome {
 // then image's XMP must have been read.
 bool changesNeedXmp(const PropertyDictionary &before, const PropertyDictionary &after);
 
+// True when given sets a value whose XMP copy xmpPacket holds and the write keeps in
+// step (the capture dates, the GPS group): an edit that bypasses the XMP must not run.
+bool touchesXmpCopies(const PropertyDictionary &given, const QByteArray &xmpPacket);
+
 // before: the properties read from image; after: the wanted ones.
 WriteOutcome writePropertyChanges(Exiv2::Image &image, const PropertyDictionary &before,
                                   const PropertyDictionary &after);

@@ -1,5 +1,7 @@
 #include "platform/image/SplicedFile.h"
 
+#include "platform/UniqueFd.h"
+
 #include "platform/Log.h"
 #include "platform/image/ContainerFacts.h"
 
@@ -37,22 +39,7 @@ FileIdentity identityOf(const struct stat &st)
     return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+using Fd = UniqueFd;
 
 int openForReading(const QString &path)
 {

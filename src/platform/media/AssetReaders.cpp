@@ -4,6 +4,7 @@
 #include "platform/media/AudioInfoReader.h"
 #include "platform/media/BoxReader.h"
 #include "platform/media/CafFile.h"
+#include "platform/media/DemuxerHint.h"
 #include "platform/media/FfmpegProbe.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/IsoBmffAssetReader.h"
@@ -71,7 +72,7 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path)
         return readCafAsset(path, caf);
 
     TagReadResult tags = readAudioTags(path);
-    const ProbeResult probe = probeWithFfmpeg(path);
+    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source));
     if (!tags.recognised && !probe.ok)
         return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
 

@@ -35,10 +35,11 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScaleFreer>;
 
 // Opens url for demuxing into format; FFmpeg's error code (< 0) when it cannot.
-inline int openInput(FormatPtr &format, const char *url, AVDictionary **options = nullptr)
+inline int openInput(FormatPtr &format, const char *url, AVDictionary **options = nullptr,
+                     const AVInputFormat *known = nullptr)
 {
     AVFormatContext *raw = nullptr;
-    const int rc = avformat_open_input(&raw, url, nullptr, options);
+    const int rc = avformat_open_input(&raw, url, known, options);
     format.reset(rc < 0 ? nullptr : raw);
     return rc;
 }

@@ -182,7 +182,7 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
     return QString::fromLatin1(name).left(4).leftJustified(4, QLatin1Char(' '));
 }
 
-ProbeResult probeWithFfmpeg(const QString &path)
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
 {
     ProbeResult r;
     routeFfmpegLog();
@@ -191,7 +191,8 @@ ProbeResult probeWithFfmpeg(const QString &path)
     AVDictionary *opts = nullptr;
     av_dict_set(&opts, "probesize", "1000000", 0);
     av_dict_set(&opts, "analyzeduration", "1000000", 0);
-    const int rc = ffmpeg::openInput(format, native.constData(), &opts);
+    const AVInputFormat *known = demuxer ? av_find_input_format(demuxer) : nullptr;
+    const int rc = ffmpeg::openInput(format, native.constData(), &opts, known);
     av_dict_free(&opts);
     if (rc < 0) {
         r.error = ffError(rc);

@@ -24,7 +24,8 @@ struct ProbeResult {
 };
 
 // Opens and probes path (packets of the first second at most; no full decode).
-ProbeResult probeWithFfmpeg(const QString &path);
+// demuxer: libavformat's name for the format when the caller knows it (no probe), or null.
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr);
 
 // The four-character media sub-type for a libavcodec codec (with its profile and tag).
 QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag);

@@ -10,6 +10,8 @@
 
 namespace tagmoor::media {
 
+class MediaAsset;
+
 struct MetadataIndexItem {
     std::optional<double> durationSeconds;      // kMDItemDurationSeconds
     std::optional<QString> kind;                // kMDItemKind
@@ -30,8 +32,9 @@ class MetadataIndex
 {
 public:
     virtual ~MetadataIndex() = default;
-    // MDItemCreate + MDItemCopyAttributes for path.
-    virtual std::optional<MetadataIndexItem> item(const QString &path) const = 0;
+    // MDItemCreate + MDItemCopyAttributes for path. asset: the file already opened
+    // by the caller (read once, shared), or null to have the index open it.
+    virtual std::optional<MetadataIndexItem> item(const QString &path, const MediaAsset *asset = nullptr) const = 0;
     // The real index (libavformat probe, TagLib, QMimeDatabase).
     static const MetadataIndex &system();
 };

@@ -45,7 +45,7 @@ QDateTime parseDate(const QString &text)
 class SystemMetadataIndex final : public MetadataIndex
 {
 public:
-    std::optional<MetadataIndexItem> item(const QString &path) const override
+    std::optional<MetadataIndexItem> item(const QString &path, const MediaAsset *opened) const override
     {
         const QFileInfo info(path);
         if (!info.exists() || !info.isFile())
@@ -55,7 +55,12 @@ public:
         out.fsSize = info.size();
         out.kind = m_mime.mimeTypeForFile(info).comment();
 
-        const std::shared_ptr<const MediaAsset> asset = MediaAsset::open(path);
+        std::shared_ptr<const MediaAsset> own;
+        const MediaAsset *asset = opened;
+        if (!asset) {
+            own = MediaAsset::open(path);
+            asset = own.get();
+        }
         if (!asset->isReadable())
             return out;
         if (asset->duration().isValid() && asset->duration().seconds() > 0)

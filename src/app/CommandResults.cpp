@@ -1,0 +1,71 @@
+#include "app/CommandResults.h"
+
+#include "app/AppDelegate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tagmoor::results {
+
+namespace {
+
+QString tr(const char *text, int n = -1)
+{
+    return QCoreApplication::translate("CommandResults", text, nullptr, n);
+}
+
+QString folder(const AppDelegate &app)
+{
+    return QDir::toNativeSeparators(app.storagelocation());
+}
+
+} // namespace
+
+CommandResult importStarted(AppDelegate &app, const std::function<void()> &command)
+{
+    command();
+    if (app.media().isImporting())
+        return CommandResult::started(tr("Importing…"));
+    return CommandResult::skipped(tr("Nothing was imported"));
+}
+
+CommandResult writesStarted(AppDelegate &app, qsizetype count, const std::function<void()> &command)
+{
+    if (app.storagelocation().isEmpty())
+        return CommandResult::failed(tr("No storage folder is set: nothing was written"));
+    if (count <= 0)
+        return CommandResult::skipped(tr("No file is selected"));
+    command();
+    return CommandResult::started(tr("Writing %n file(s) into %1…", int(count)).arg(folder(app)));
+}
+
+CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &command)
+{
+    if (app.storagelocation().isEmpty())
+        return CommandResult::failed(tr("No storage folder is set: nothing was written"));
+    const qsizetype before = app.writtenOutputs().size();
+    command();
+    const QStringList outputs = app.writtenOutputs().mid(before);
+    if (outputs.isEmpty())
+        return CommandResult::skipped(tr("Nothing to write: no file has artwork"));
+    if (outputs.size() == 1)
+        return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first())));
+    return CommandResult::done(tr("%n files saved to %1", int(outputs.size())).arg(folder(app)));
+}
+
+CommandResult plistWritten(AppDelegate &app, bool written)
+{
+    const QString path = QDir::toNativeSeparators(app.storagelocation() + QStringLiteral("/metadata.plist"));
+    if (!written)
+        return CommandResult::failed(tr("%1 could not be written").arg(path));
+    return CommandResult::done(tr("Saved to %1").arg(path));
+}
+
+CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows)
+{
+    if (!run)
+        return CommandResult::skipped(tr("No run started: no video is selected or no storage folder is set"));
+    return CommandResult::started(tr("Working on %n file(s)…", int(rows.size())));
+}
+
+} // namespace tagmoor::results

@@ -1,0 +1,33 @@
+#pragma once
+// What the commands of the command table report, by the kind of work they do.
+
+#include "app/Command.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace tagmoor::videotools {
+class VideoToolRun;
+}
+
+namespace tagmoor {
+class AppDelegate;
+}
+
+namespace tagmoor::results {
+
+// An import command: Started while the import runs, Skipped when the panel was cancelled.
+CommandResult importStarted(AppDelegate &app, const std::function<void()> &command);
+// A command that writes copies of count files: Failed without a storage folder,
+// Skipped for no file, else Started (each written file is reported when it lands).
+CommandResult writesStarted(AppDelegate &app, qsizetype count, const std::function<void()> &command);
+// A command that writes its outputs at once: Done with what it wrote, or Skipped.
+CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &command);
+// The metadata property list export: Done or Failed.
+CommandResult plistWritten(AppDelegate &app, bool written);
+// A video tool: Started with the run, Skipped when no run started.
+CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows);
+
+} // namespace tagmoor::results

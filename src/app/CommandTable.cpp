@@ -1,0 +1,106 @@
+// The window's commands. To add one: one line in the table below (and, when
+// an image button pops a menu, the name of that menu in its last text field).
+#include "app/Command.h"
+
+#include "app/AppDelegate.h"
+#include "app/CommandResults.h"
+#include "videotools/VideoTool.h"
+#include "videotools/VideoToolTitles.h"
+
+#include <QCoreApplication>
+
+namespace tagmoor {
+
+namespace {
+
+using Needs = CommandNeeds;
+using Context = CommandContext;
+using videotools::VideoTool;
+
+QString tr(const char *text, int n = -1)
+{
+    return QCoreApplication::translate("Command", text, nullptr, n);
+}
+
+// A command whose work is done by the window (selection, dialogs); the
+// controller's part is empty.
+CommandResult inTheWindow(AppDelegate &, const Context &)
+{
+    return CommandResult::done();
+}
+
+Command::Run videoTool(VideoTool tool)
+{
+    return [tool](AppDelegate &app, const Context &c) {
+        return results::videoToolStarted(app.startVideoTool(tool, c.mediaRows, c.senderTitle), c.mediaRows);
+    };
+}
+
+QList<Command> makeTable()
+{
+    using namespace results;
+    // id, menu, section, title, variants, shortcut, icon, tip, needs, button menu, run
+    return {
+        {"ClickImportPhotosAction", menus::file, "import", tr("Import Media…"), {}, "Ctrl+O", "document-open", tr("Add videos, audio files or folders to the list"), Needs::Nothing, "importPhotoMenu", [](AppDelegate &a, const Context &) { return importStarted(a, [&a] { a.ClickImportPhotosAction(); }); }},
+        {"ClickClearandImportPhotosAction", menus::file, "import", tr("Clear List and Import…"), {}, "Ctrl+Shift+O", "view-refresh", tr("Empty the list, then import files"), Needs::Nothing, "importPhotoMenu", [](AppDelegate &a, const Context &) { return importStarted(a, [&a] { a.ClickClearandImportPhotosAction(); }); }},
+        {"SaveMeidaFileChangesAction", menus::file, "save", tr("Save Changes"), {}, "Ctrl+S", "document-save", tr("Write the edited fields into copies of the selected files in the storage folder"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.SaveMeidaFileChangesAction(c.mediaRows); }); }},
+        {"ExportSelectedItemSelectedmetadataAction", menus::file, "export", tr("Export Metadata of Selected Files"), {}, "Ctrl+E", "document-export", tr("Write the fields of the selected files into metadata.plist in the storage folder"), Needs::MediaSelection, "extractMetaMenu", [](AppDelegate &a, const Context &c) { return plistWritten(a, a.ExportSelectedItemSelectedmetadataAction(c.mediaRows)); }},
+        {"ExportSelectedItemAllmetadataAction", menus::file, "export", tr("Export Metadata of All Files"), {}, {}, "document-export", tr("Write the fields of every listed file into metadata.plist in the storage folder"), Needs::MediaRows, "extractMetaMenu", [](AppDelegate &a, const Context &) { return plistWritten(a, a.ExportSelectedItemAllmetadataAction()); }},
+        {"ExportSelectedArtWokrmetadataAction", menus::file, "export", tr("Export Artwork of Selected Files"), {}, {}, "image-x-generic", tr("Save the artwork of the selected files as pictures in the storage folder"), Needs::MediaSelection, "extractMetaMenu", [](AppDelegate &a, const Context &c) { return outputsWritten(a, [&] { a.ExportSelectedArtWokrmetadataAction(c.mediaRows); }); }},
+        {"ExportAllArtWokrmetadataAction", menus::file, "export", tr("Export Artwork of All Files"), {}, {}, "image-x-generic", tr("Save the artwork of every listed file as pictures in the storage folder"), Needs::MediaRows, "extractMetaMenu", [](AppDelegate &a, const Context &) { return outputsWritten(a, [&] { a.ExportAllArtWokrmetadataAction(); }); }},
+        {"ReloadMetaDataPlistAction", menus::file, "export", tr("Reload Metadata from Property List…"), {}, {}, "document-import", tr("Write the fields of a metadata.plist into copies of the selected files"), Needs::MediaSelection, "extractMetaMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.ReloadMetaDataPlistAction(c.mediaRows); }); }},
+        {"ShowPreferenceSetting", menus::file, "settings", tr("Preferences…"), {}, "Ctrl+,", "preferences-system", tr("Storage folder, date stamp, map and update settings"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.ShowPreferenceSetting(); return CommandResult::done(); }},
+        {"CloseTheMainWindow", menus::file, "quit", tr("Quit"), {}, "Ctrl+Q", "application-exit", tr("Quit Tagmoor"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.CloseTheMainWindow(); return CommandResult::done(); }},
+
+        {"selectAll", menus::edit, "select", tr("Select All"), {}, "Ctrl+A", "edit-select-all", tr("Select every row of the list"), Needs::MediaRows, {}, inTheWindow},
+        {"RemoveMediaFileAction", menus::edit, "remove", tr("Remove from List"), {}, "Delete", "list-remove", tr("Take the selected rows off the list (the files stay)"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { if (!a.RemoveMediaFileAction(c.mediaRows)) return CommandResult::done(); return CommandResult::done(tr("%n row(s) removed from the list", int(c.mediaRows.size()))); }},
+
+        {"RemoveSelectedMediaFileAction", menus::media, "remove", tr("Remove Metadata of Selected Files"), {}, {}, "edit-clear", tr("Write copies of the selected files without their descriptive metadata"), Needs::MediaSelection, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.RemoveSelectedMediaFileAction(c.mediaRows); }); }},
+        {"RemoveAllMediaFileAction", menus::media, "remove", tr("Remove Metadata of All Files"), {}, {}, "edit-clear-all", tr("Write copies of every listed file without its descriptive metadata"), Needs::MediaRows, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRowCount, [&] { a.RemoveAllMediaFileAction(); }); }},
+        {"ChangeAudioMetadataWithFilePath", menus::media, "dates", tr("Write Creation Dates into Copies"), {}, {}, "x-office-calendar", tr("Write copies of the selected files that carry their creation date"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.ChangeAudioMetadataWithFilePath(c.mediaRows); }); }},
+
+        {"ConvertSelectedMediaFileFormatAction", menus::videoTools, "convert", tr("Convert Format"), videotools::conversionTitles(), {}, "video-x-generic", tr("Copy the selected videos into another container"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Convert)},
+        {"CompressSelectedMediaFileAction", menus::videoTools, "convert", tr("Compress"), videotools::compressionTitles(), {}, "package-x-generic", tr("Re-encode the selected videos at a smaller size"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Compress)},
+        {"removeSoundFromMediaFileFormatAction", menus::videoTools, "sound", tr("Remove Sound"), {}, {}, "audio-volume-muted", tr("Copy the selected videos without their sound"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::RemoveAudio)},
+        {"ExtractSelectedMediaFileAction", menus::videoTools, "sound", tr("Extract Sound to M4A"), {}, {}, "audio-x-generic", tr("Save the sound of the selected videos as M4A files"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::ExtractAudio)},
+        {"ConvertSelectedMediaFileToGIFAction", menus::videoTools, "pictures", tr("Make Animated GIF"), {}, {}, "image-x-generic", tr("Turn the selected videos into animated GIFs"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Gif)},
+        {"SpeedSelectedMediaFileFormatAction", menus::videoTools, "speed", tr("Speed Up"), videotools::speedTitles(), {}, "media-seek-forward", tr("Copy the selected videos played faster"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Speed)},
+        {"SlowDownVideoMediaFileFormatAction", menus::videoTools, "speed", tr("Slow Down"), videotools::slowDownTitles(), {}, "media-seek-backward", tr("Copy the selected videos played slower"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::SlowDown)},
+        {"ExtractImagesSelectedMediaFileAction", menus::videoTools, "pictures", tr("Extract Pictures"), videotools::frameIntervalTitles(), {}, "camera-photo", tr("Save still pictures of the selected videos at fixed intervals"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Frames)},
+
+        {"CLICkProductGuide", menus::help, "guide", tr("Tagmoor Guide"), {}, "F1", "help-contents", tr("Open the guide in the web browser"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.CLICkProductGuide(); return CommandResult::done(tr("The guide opens in the web browser")); }},
+        {"CLICkSupport", menus::help, "guide", tr("Support"), {}, {}, "help-faq", tr("Open the support page in the web browser"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.CLICkSupport(); return CommandResult::done(tr("The support page opens in the web browser")); }},
+        {"CheckforUpdateAction", menus::help, "update", tr("Check for Updates…"), {}, {}, "system-software-update", tr("Ask the web site whether a newer version exists"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.CheckforUpdateAction(); return CommandResult::started(tr("Checking for updates…")); }},
+        {"ClickAbout", menus::help, "about", tr("About Tagmoor"), {}, {}, "help-about", tr("Version and licence"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.ClickAbout(); return CommandResult::done(); }},
+    };
+}
+
+} // namespace
+
+const QList<Command> &commandTable()
+{
+    static const QList<Command> table = makeTable();
+    return table;
+}
+
+const Command *findCommand(const QString &id)
+{
+    for (const Command &command : commandTable())
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+bool commandEnabled(const Command &command, const CommandContext &context)
+{
+    switch (command.needs) {
+    case CommandNeeds::Nothing: return true;
+    case CommandNeeds::MediaSelection: return !context.mediaRows.isEmpty();
+    case CommandNeeds::MediaRows: return context.mediaRowCount > 0;
+    case CommandNeeds::PhotoSelection: return !context.photoPaths.isEmpty();
+    case CommandNeeds::OpenDevice: return context.deviceOpen;
+    }
+    return false;
+}
+
+} // namespace tagmoor

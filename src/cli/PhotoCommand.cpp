@@ -1,0 +1,88 @@
+#include "cli/PhotoCommand.h"
+
+#include "app/AppDelegate.h"
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
+#include "cli/PhotoPropertiesCommand.h"
+
+namespace tagmoor::cli {
+
+QString PhotoCommand::summary() const
+{
+    return QStringLiteral("photo properties, fields and tree; remove groups, set GPS and dates");
+}
+
+QString PhotoCommand::help() const
+{
+    return QStringLiteral(
+        "usage: tagmoor-cli photo SUB-COMMAND ...\n"
+        "\n"
+        "  properties [--json] PATH...   type, image count and properties of image 0\n"
+        "  fields [--json] PATH...       the photo pane's twenty texts, position and map flag\n"
+        "  tree [--json] PATH            the metadata tree\n"
+        "  remove iptc|exif|gps|exif-gps|all PATH...\n"
+        "                                copies without those groups (and their XMP copies)\n"
+        "  gps show PATH                 the position the map window shows\n"
+        "  gps set --lat D --lon D [--alt M] [--date YYYY:MM:DD] [--time HH:MM:SS] PATH...\n"
+        "                                copies with a new GPS group; file dates from the\n"
+        "                                GPS date and time (UTC)\n"
+        "  dates set --original TEXT [--digitized TEXT] PATH...\n"
+        "                                copies with new EXIF dates (TIFF DateTime follows\n"
+        "                                the original date); file dates from it\n"
+        "\n"
+        "Copies go into the storage folder under the photo's name; a raw photo that\n"
+        "cannot be rewritten becomes \"name.tif\". A photo that cannot be written is\n"
+        "named on stderr with the reason (exit code 2); nothing is written for it.\n"
+        "\n"
+        "Example: tagmoor-cli --storage out photo gps set --lat -33.8688 --lon 151.2093 IMG_1.JPG\n");
+}
+
+QList<int> addPhotosAndSelectAll(AppDelegate &app, const QStringList &paths)
+{
+    const int first = app.photoBrowserAdd(paths);
+    QList<int> rows;
+    for (int row = first; row < int(app.localPhotoItemArray().size()); ++row)
+        rows << row;
+    app.imageBrowserSelectionDidChange(rows);
+    return rows;
+}
+
+int PhotoCommand::run(CliContext &context, const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return context.usageError(*this, QStringLiteral("missing sub-command"));
+    const QString word = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (word == QLatin1String("properties")) {
+        bool json = context.options().json;
+        QStringList paths;
+        for (const QString &argument : rest) {
+            if (argument == QLatin1String("--json"))
+                json = true;
+            else if (argument.startsWith(QLatin1String("--")))
+                return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(argument));
+            else
+                paths << argument;
+        }
+        if (paths.isEmpty())
+            return context.usageError(*this, QStringLiteral("no PATH given"));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int status = runPhotoPropertiesCommand(paths, json, out, err);
+        context.console().out(outText);
+        if (!errText.isEmpty())
+            context.console().err(errText);
+        return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
+    }
+    using Runner = int (*)(CliContext &, const CliCommand &, const QStringList &);
+    const std::pair<const char *, Runner> runners[] = {
+        {"fields", runPhotoFields}, {"tree", runPhotoTree}, {"remove", runPhotoRemove},
+        {"gps", runPhotoGps},       {"dates", runPhotoDates},
+    };
+    for (const auto &[name, runner] : runners)
+        if (word == QLatin1String(name))
+            return runner(context, *this, rest);
+    return context.usageError(*this, QStringLiteral("unknown sub-command \"%1\"").arg(word));
+}
+
+} // namespace tagmoor::cli

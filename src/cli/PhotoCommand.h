@@ -1,0 +1,37 @@
+#pragma once
+// tagmoor-cli photo SUB-COMMAND ...: the photo side. Every sub-command but
+// "properties" adds its paths to the photo browser by the immediate add, selects
+// them all and takes the first as the current photo.
+
+#include "cli/CliCommand.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace tagmoor {
+class AppDelegate;
+}
+
+namespace tagmoor::cli {
+
+class PhotoCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("photo"); }
+    QString summary() const override;
+    QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates ..."); }
+    QString help() const override;
+    int run(CliContext &context, const QStringList &arguments) override;
+};
+
+// Adds the paths to the photo browser and selects the new entries; their positions.
+QList<int> addPhotosAndSelectAll(AppDelegate &app, const QStringList &paths);
+
+// The sub-commands (PhotoFieldsCommand.cpp, PhotoWriteCommands.cpp); arguments after the word.
+int runPhotoFields(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoTree(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoRemove(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoGps(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoDates(CliContext &context, const CliCommand &command, const QStringList &arguments);
+
+} // namespace tagmoor::cli

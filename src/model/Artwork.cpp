@@ -1,0 +1,88 @@
+#include "model/Artwork.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <atomic>
+
+namespace tagmoor {
+
+namespace {
+
+constexpr qint64 kMaxPixels = 100'000'000;
+
+qint64 nextKey()
+{
+    static std::atomic<qint64> counter{0};
+    return ++counter;
+}
+
+// Reads bytes held in memory; the buffer must outlive the reader.
+struct PictureReader {
+    explicit PictureReader(const QByteArray &bytes) : buffer(const_cast<QByteArray *>(&bytes))
+    {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAutoTransform(true);
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+QSize shownSize(QImageReader &reader)
+{
+    QSize size = reader.size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+} // namespace
+
+Artwork::Artwork(const QImage &image) : m_image(image), m_size(image.size())
+{
+    if (!image.isNull())
+        m_key = image.cacheKey();
+}
+
+Artwork Artwork::fromEncoded(const QByteArray &bytes)
+{
+    Artwork artwork;
+    if (bytes.isEmpty())
+        return artwork;
+    PictureReader picture(bytes);
+    const QSize size = shownSize(picture.reader);
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return artwork;
+    artwork.m_encoded = bytes;
+    artwork.m_size = size;
+    artwork.m_key = nextKey();
+    return artwork;
+}
+
+QImage Artwork::image() const
+{
+    if (m_encoded.isEmpty())
+        return m_image;
+    PictureReader picture(m_encoded);
+    return picture.reader.read();
+}
+
+QImage Artwork::thumbnail(int side) const
+{
+    if (isNull())
+        return {};
+    const QSize fitted = m_size.scaled(side, side, Qt::KeepAspectRatio);
+    if (m_encoded.isEmpty())
+        return m_image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    PictureReader picture(m_encoded);
+    // Formats that can decode at a reduced scale (JPEG) skip most of the pixels.
+    const bool rotated = picture.reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (fitted.width() < m_size.width())
+        picture.reader.setScaledSize(rotated ? fitted.transposed() : fitted);
+    const QImage image = picture.reader.read();
+    if (image.isNull() || image.size() == fitted)
+        return image;
+    return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace tagmoor

@@ -1,0 +1,51 @@
+#pragma once
+// Camera devices through libgphoto2 (PTP/MTP cameras and phones, and every
+// other driver it has). libgphoto2 calls block and its objects are not shared
+// between threads, so every call runs on one worker thread that this object
+// owns; answers are handed to the thread that made the object. libgphoto2 has
+// no hot-plug events: discovery polls the USB ports.
+
+#include "platform/CameraDevices.h"
+
+#include <QThread>
+
+#include <functional>
+
+namespace tagmoor {
+
+class GphotoSession;
+
+class GphotoCameraDevices : public CameraDevices
+{
+    Q_OBJECT
+public:
+    explicit GphotoCameraDevices(QObject *parent = nullptr);
+    // Closes every session and ends the worker (waits for the request it is running).
+    ~GphotoCameraDevices() override;
+
+    void startDiscovery(int intervalMs = 2000) override;
+    void stopDiscovery() override;
+    void addDevice(const CameraDeviceId &device) override;
+    void removeDevice(const CameraDeviceId &device) override;
+    void list(const CameraDeviceId &device) override;
+    void fetchThumbnail(const CameraDeviceId &device, const CameraFile &file) override;
+    void download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath,
+                  quint64 requestId) override;
+    void remove(const CameraDeviceId &device, const CameraFile &file) override;
+    void close(const CameraDeviceId &device) override;
+
+    // The text for a failed libgphoto2 call: its result, with the advice for a device
+    // that another program (the desktop's gvfs volume monitor) holds.
+    static QString describeResult(int result, const QString &contextMessage = {});
+
+private:
+    // Runs work on the worker thread with the session.
+    void onWorker(std::function<void(GphotoSession &)> work);
+    // Runs deliver on this object's thread (dropped once this object is gone).
+    void deliver(std::function<void()> deliver);
+
+    QThread m_thread;
+    GphotoSession *m_session; // lives on m_thread
+};
+
+} // namespace tagmoor

@@ -1,0 +1,56 @@
+// The video tools' progress bar with its cancel button (the menu is tested
+// with the window's other menus).
+#ifdef TAGMOOR_TEST_GUI
+#include "VideoToolFakes.h"
+#include "VideoToolHarness.h"
+
+#include "gui/VideoProgressBar.h"
+#include "gui/VideoToolsBar.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace videotoolfakes;
+
+namespace {
+
+struct MenuFixture : Harness {
+    FakeExporter exporter{true};
+    FakeMedia media;
+    FakeGif gif;
+    MenuFixture() : Harness({&exporter, &media, &gif, nullptr, 1}) {}
+};
+
+} // namespace
+
+TEST(VideoProgressBar, FollowsTheRunAndCancels)
+{
+    MenuFixture f;
+    f.select(f.dir.filePath("a.mp4"));
+    f.select(f.dir.filePath("b.mp4"));
+    gui::VideoProgressBar progress;
+    QObject::connect(&f.tools, &VideoTools::runStarted, &progress, &gui::VideoProgressBar::track);
+    std::shared_ptr<VideoToolRun> run;
+    QObject::connect(&f.tools, &VideoTools::runStarted, [&run](VideoToolRun *started) {
+        run = started->shared_from_this();
+    });
+    f.tools.start(VideoTool::Convert, QStringLiteral("Convert to MOV"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(progress.trackedCount(), 1);
+    EXPECT_FALSE(progress.isHidden());
+    QElapsedTimer timer;
+    timer.start();
+    while (f.exporter.pendingCount() < 1 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    progress.cancelButton()->click();
+    EXPECT_TRUE(run->isCancelled());
+    ASSERT_TRUE(waitForRun(*run, &f.exporter));
+    EXPECT_EQ(progress.trackedCount(), 0);
+    EXPECT_TRUE(progress.isHidden());
+    EXPECT_EQ(f.exporter.requests().size(), 1); // the second was never started
+    // The status line says the run was cancelled and what it left.
+    const QString summary = gui::videoToolRunSummary(*run);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Cancelled. "))) << summary.toStdString();
+}
+#endif
