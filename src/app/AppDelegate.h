@@ -21,6 +21,7 @@
 #include "app/Services.h"
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
+#include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
 #include "photos/PhotoPaneState.h"
 
@@ -149,6 +150,13 @@ public:
     void ClickOkAction();
     UpdateChecker &updateChecker() { return *m_updateChecker; }
     UpdateWindowState &updateWindow() { return m_updateWindow; }
+
+    // XMP sidecar import (AppDelegateXmp.cpp): the sidecars of the chosen paths,
+    // matched to their videos; the run replaces each video by a verified copy
+    // that holds the sidecar's values, and reports every sidecar.
+    QList<batch::XmpImportEntry> previewXmpImport(const QStringList &chosenPaths) const;
+    QList<batch::XmpImportEntry> ScnXmpPhotosItemThreader(
+        const QStringList &chosenPaths, const std::function<void(const batch::XmpImportEntry &)> &report = {});
 
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();

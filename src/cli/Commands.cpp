@@ -12,6 +12,7 @@
 #include "cli/SettingsCommand.h"
 #include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
+#include "cli/XmpImportCommand.h"
 
 namespace tagmoor::cli {
 
@@ -30,6 +31,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<RenameCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
+    registry.add<XmpImportCommand>();
 }
 
 } // namespace tagmoor::cli
