@@ -13,6 +13,7 @@
 #include "cli/SettingsCommand.h"
 #include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
+#include "cli/XmpImportCommand.h"
 
 namespace tagmoor::cli {
 
@@ -33,6 +34,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
+    registry.add<XmpImportCommand>();
 }
 
 } // namespace tagmoor::cli

@@ -59,7 +59,10 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Release Year"), G::Camera, [state]() -> QString & { return state->releaseYear; });
     m_form->addField(tr("Recorded Date"), G::Camera, [state]() -> QString & { return state->recordDate; });
     m_form->addField(tr("Created Date"), G::Camera, [state]() -> QString & { return state->createdDate; });
-    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) {
+        setChangeFlag(m_app.editState(), g);
+        emit edited();
+    });
 
     row->addWidget(scrollable(m_form, this), 1);
 }

@@ -120,7 +120,11 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, m_actions, &CommandActions::updateEnabled);
 
     m_app.setCommandContextProvider([this] { return context(); });
-    m_app.setStatusHandler([this](const CommandResult &result) { showResult(result); });
+    m_app.setStatusHandler([this](const CommandResult &result) {
+        showResult(result);
+        // A save, a discard or a removal may have settled the pane's edits.
+        m_media->refreshEditMarker();
+    });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
     m_app.setPhotoBrowserReloadHandler([this] {
         m_photoPane->refresh();
@@ -249,11 +253,11 @@ void MainWindow::showUpdateOutcome(const UpdateOutcome &outcome)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_app.windowShouldClose();
+    // The quit already decided closes the window as it ends the program.
+    if (m_app.isQuitting() || m_app.windowShouldClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tagmoor::gui

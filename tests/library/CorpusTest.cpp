@@ -91,7 +91,7 @@ TEST(Corpus, CheckedFieldsAgreeWithExiftool)
         ASSERT_FALSE(path.isEmpty()) << e.file;
         const IKImageItemPtr record = importOne(path);
         ASSERT_TRUE(record) << e.file;
-        const QJsonObject json = recordToJson(*record);
+        const QJsonObject json = recordFieldsToJson(*record);
         for (const auto &[field, expected] : e.fields) {
             const QJsonValue actual = json.value(QLatin1String(field));
             if (expected.isDouble())
