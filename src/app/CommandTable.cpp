@@ -3,6 +3,7 @@
 #include "app/Command.h"
 
 #include "app/AppDelegate.h"
+#include "app/BatchCommandResults.h"
 #include "app/CommandResults.h"
 #include "app/CountText.h"
 #include "photos/CameraBrowser.h"
@@ -59,6 +60,10 @@ QList<Command> makeTable()
 
         {"RemoveSelectedMediaFileAction", menus::media, "remove", tr("Remove Metadata of Selected Files"), {}, {}, "edit-clear", tr("Write copies of the selected files without their descriptive metadata"), Needs::MediaSelection, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.RemoveSelectedMediaFileAction(c.mediaRows); }); }},
         {"RemoveAllMediaFileAction", menus::media, "remove", tr("Remove Metadata of All Files"), {}, {}, "edit-clear-all", tr("Write copies of every listed file without its descriptive metadata"), Needs::MediaRows, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRowCount, [&] { a.RemoveAllMediaFileAction(); }); }},
+        {"ShowRenameWindowAction", menus::media, "rename", tr("Rename Files…"), {}, "F2", "edit-rename", tr("Rename the selected files from custom text or their tags, with a preview"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &) { a.ShowRenameWindowAction(); return CommandResult::done(); }},
+        {"UndoLastRenameAction", menus::media, "rename", tr("Undo Last Rename"), {}, {}, "edit-undo", tr("Give the files of the last rename their names back"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { return renameUndone(a.UndoLastRenameAction()); }},
+        {"EditvideofileDateInfoAction", menus::media, "dates", tr("Change Dates…"), {}, {}, "x-office-calendar", tr("Set or shift the dates of the selected files"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { a.EditvideofileDateInfoAction(c.mediaRows); return CommandResult::done(); }},
+        {"ClickSetVideoDateFromFileNameAction", menus::media, "dates", tr("Dates from File Names"), {}, {}, "x-office-calendar", tr("Give each selected video the camera date in its file name"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return datesWritten(a.ClickSetVideoDateFromFileNameAction(c.mediaRows)); }},
         {"ChangeAudioMetadataWithFilePath", menus::media, "dates", tr("Write Creation Dates into Copies"), {}, {}, "x-office-calendar", tr("Write copies of the selected files that carry their creation date"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.ChangeAudioMetadataWithFilePath(c.mediaRows); }); }},
 
         {"ConvertSelectedMediaFileFormatAction", menus::videoTools, "convert", tr("Convert Format"), videotools::conversionTitles(), {}, "video-x-generic", tr("Copy the selected videos into another container"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Convert)},

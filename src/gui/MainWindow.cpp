@@ -8,6 +8,7 @@
 #include "gui/MediaView.h"
 #include "gui/MenuBar.h"
 #include "gui/MetadataActions.h"
+#include "gui/MultiDateWindow.h"
 #include "gui/PRButton.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
@@ -16,6 +17,7 @@
 #include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/RenameWindow.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
 
@@ -113,6 +115,10 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
     m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
+    m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),
+                                [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
+    m_actions->setWindowHandler(QStringLiteral("EditvideofileDateInfoAction"),
+                                [this] { MultiDateWindow(m_app, context().mediaRows, false, this).exec(); });
     m_actions->updateEnabled();
     connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
             &CommandActions::updateEnabled);
