@@ -15,6 +15,7 @@
 #include "app/NotificationCenter.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/MultiDateWindowState.h"
 #include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
@@ -33,6 +34,7 @@
 namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
+struct WriteFailure;
 }
 namespace tagmoor::photos {
 struct PhotoEdit;
@@ -46,9 +48,9 @@ class VideoTools;
 
 namespace tagmoor {
 
+class UpdateChecker;
 class CameraBrowser;
 class CameraDevices;
-class UpdateChecker;
 
 class AppDelegate
 {
@@ -76,7 +78,9 @@ public:
     // Preference window commands.
     void ShowPreferenceSetting();
     void CancelPreferenceSetting();
-    void ResetPreferenceSetting();
+    // Stores and applies the window; false, with an alert and nothing stored,
+    // when the storage folder cannot be created or an address is unusable.
+    bool ResetPreferenceSetting();
     void ChangeStoreLocation();
     void ShowFontPanelAction();
     void changeFont(const QString &name, double pointSize);
@@ -166,6 +170,10 @@ public:
     QStringList writtenOutputs() const;
     // Called with each output once it is written, on the thread that finished the write.
     void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
+    // Files that could not be written since start-up or the last change of the storage folder.
+    QList<writers::WriteFailure> writeFailures() const;
+    // Called with each file that could not be written, on the thread that finished the write.
+    void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 
     // Video tools (AppDelegateVideoTools.cpp): one worker per run over the
     // selected rows' records; the sender title picks the variant. Each returns
@@ -263,6 +271,25 @@ public:
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
 
+    // Batch dates (AppDelegateDates.cpp): the multi-date window over the
+    // media table's selected rows or the photo browser's selection, and the
+    // camera dates from file names. The save commands return what each file
+    // got (an invalid typed date or amount: the alert, and nothing).
+    void EditvideofileDateInfoAction(const QList<int> &selectedRows);
+    void ClickAddTimeAction();
+    void ClickRemoveTimeAction();
+    // The sample-photo chooser's end: the first path becomes the sample photo.
+    void openPanelDidEnd3(const QStringList &chosenPaths);
+    batch::DatePlan mediaDatePlan(const QList<int> &selectedRows) const;
+    batch::DatePlan photoDatePlan() const;
+    QList<batch::DateResult> ClickMutiDateChangedSaveAction(const QList<int> &selectedRows);
+    QList<batch::DateResult> ClickMutiCreatedDateChangedSaveAction();
+    void ClickMutiDateChangedCancelAction();
+    // Each selected video's date from its file name (nothing is written).
+    batch::DatePlan nameDatePlan(const QList<int> &selectedRows) const;
+    QList<batch::DateResult> ClickSetVideoDateFromFileNameAction(const QList<int> &selectedRows);
+    MultiDateWindowState &multiDateWindow() { return m_multiDate; }
+
     // State.
     const Services &services() const { return m_services; }
     Services &services() { return m_services; }
@@ -322,6 +349,7 @@ private:
 
     QString m_writerStorage;
     std::function<void(const QString &)> m_outputWritten;
+    std::function<void(const writers::WriteFailure &)> m_writeFailed;
     std::unique_ptr<writers::StandardWriterEnvironment> m_writerEnv;
     std::unique_ptr<writers::MetadataCommands> m_writers;
 
@@ -329,6 +357,9 @@ private:
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
 
+    MultiDateWindowState m_multiDate;
+    // Writes the planned dates into copies and checks each copy; false (alert shown) for an invalid plan.
+    QList<batch::DateResult> writeMediaDates(const batch::DatePlan &plan, bool fromNames);
     RenameWindowState m_renameWindow;
     RenameRunState m_renameRun;
     std::function<void()> m_renameProgress;

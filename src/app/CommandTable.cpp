@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandResults.h"
+#include "app/CountText.h"
 #include "photos/CameraBrowser.h"
 #include "videotools/VideoTool.h"
 #include "videotools/VideoToolTitles.h"
@@ -18,9 +19,9 @@ using Needs = CommandNeeds;
 using Context = CommandContext;
 using videotools::VideoTool;
 
-QString tr(const char *text, int n = -1)
+QString tr(const char *text)
 {
-    return QCoreApplication::translate("Command", text, nullptr, n);
+    return QCoreApplication::translate("Command", text);
 }
 
 // A command whose work is done by the window (selection, dialogs); the
@@ -54,7 +55,7 @@ QList<Command> makeTable()
         {"CloseTheMainWindow", menus::file, "quit", tr("Quit"), {}, "Ctrl+Q", "application-exit", tr("Quit Tagmoor"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.CloseTheMainWindow(); return CommandResult::done(); }},
 
         {"selectAll", menus::edit, "select", tr("Select All"), {}, "Ctrl+A", "edit-select-all", tr("Select every row of the list"), Needs::MediaRows, {}, inTheWindow},
-        {"RemoveMediaFileAction", menus::edit, "remove", tr("Remove from List"), {}, "Delete", "list-remove", tr("Take the selected rows off the list (the files stay)"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { a.RemoveMediaFileAction(c.mediaRows); return CommandResult::done(tr("%n row(s) removed from the list", int(c.mediaRows.size()))); }},
+        {"RemoveMediaFileAction", menus::edit, "remove", tr("Remove from List"), {}, "Delete", "list-remove", tr("Take the selected rows off the list (the files stay)"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { a.RemoveMediaFileAction(c.mediaRows); return CommandResult::done(tr("%1 taken off the list").arg(countText(c.mediaRows.size(), tr("row"), tr("rows")))); }},
 
         {"RemoveSelectedMediaFileAction", menus::media, "remove", tr("Remove Metadata of Selected Files"), {}, {}, "edit-clear", tr("Write copies of the selected files without their descriptive metadata"), Needs::MediaSelection, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.RemoveSelectedMediaFileAction(c.mediaRows); }); }},
         {"RemoveAllMediaFileAction", menus::media, "remove", tr("Remove Metadata of All Files"), {}, {}, "edit-clear-all", tr("Write copies of every listed file without its descriptive metadata"), Needs::MediaRows, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRowCount, [&] { a.RemoveAllMediaFileAction(); }); }},

@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
+#include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
@@ -27,9 +28,11 @@ void registerCommands(CommandRegistry &registry)
         registry.add(std::make_unique<MetadataCommand>(kind));
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
-    registry.add<CameraCommand>();
     registry.add<RenameCommand>();
+    registry.add<DatesCommand>();
+    registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
+    registry.add<CameraCommand>();
 }
 
 } // namespace tagmoor::cli

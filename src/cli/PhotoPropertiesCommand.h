@@ -9,6 +9,8 @@
 
 namespace tagmoor::cli {
 
+class CliContext;
+
 // Prints each path's properties (readable text, or one JSON array with --json).
 // Returns 0 when every file was read, 1 without paths, 2 when a file is no readable image.
 int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err);
