@@ -6,11 +6,9 @@
 #include "app/ButtonTable.h"
 #include "app/DropFilter.h"
 #include "app/OnlineSettings.h"
-#include "model/FileTypes.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace tagmoor {
 
@@ -138,13 +136,7 @@ void AppDelegate::PRDragOperationImageNoteHandle(const Notification &notificatio
     if (paths.isEmpty())
         return;
     m_import.blocalMode = true;
-    for (const QString &path : paths) {
-        IKImageItemPtr record = makeImageItem();
-        record->setFileType(isVideoFile(path) ? QStringLiteral("Movie") : QStringLiteral("Image"));
-        record->setFileName(QFileInfo(path).fileName());
-        record->setFilePath(path);
-        m_items.push_back(record);
-    }
+    photoBrowserDrop(paths);
     m_window.photoBrowserSelection = 0;
     if (m_photoBrowserReload)
         m_photoBrowserReload();

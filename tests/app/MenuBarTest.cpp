@@ -112,9 +112,10 @@ TEST_F(MenuBarTest, EveryMenuItemReachesItsCommand)
                     ++homes;
                     EXPECT_EQ(top->menu()->objectName(), command.menu);
                 }
-        EXPECT_EQ(homes, 1);
-        if (!command.shortcut.isEmpty())
+        EXPECT_EQ(homes, command.menu.isEmpty() ? 0 : 1);
+        if (!command.shortcut.isEmpty()) {
             EXPECT_EQ(action->shortcut(), QKeySequence(command.shortcut));
+        }
     }
 
     // Triggering each item (variants too) runs its command with the item's title
