@@ -173,6 +173,9 @@ std::optional<QVariant> Preferences::checkValue(const QString &key, const QStrin
     if (key == prefkey::storagePath) {
         if (text.trimmed().isEmpty())
             return fail(QStringLiteral("storagePath needs a folder path"));
+        // A folder that is not there yet is made at start; anything else in the way is refused.
+        if (const QFileInfo info(text); info.exists() && !info.isDir())
+            return fail(QStringLiteral("storagePath \"%1\" is not a folder").arg(text));
         return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
     }
     if (key == prefkey::fontName) {

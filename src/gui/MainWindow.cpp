@@ -12,6 +12,8 @@
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
 #include "gui/PhotoDropArea.h"
+#include "gui/PhotoPaneView.h"
+#include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
 #include "gui/UpdateWindow.h"
@@ -67,6 +69,12 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_photoPane = new PhotoDropArea(m_app, body);
     m_photoPane->setFixedWidth(280);
     row->addWidget(m_photoPane);
+    // Map tiles: a URL and an off switch in the defaults store.
+    const DefaultsStore &defaults = m_app.services().defaults;
+    TileSource::shared().configure(defaults.value(TileSource::urlKey()).value_or(QVariant()).toString(),
+                                   defaults.value(TileSource::onlineKey()).value_or(true).toBool());
+    m_photoView = new PhotoPaneView(m_app, central, m_photoPane);
+    m_photoPane->column()->addWidget(m_photoView, 1);
 
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
@@ -117,13 +125,19 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
         m_photoPane->refresh(); // commands add and take off photos
     });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
-    m_app.setPhotoBrowserReloadHandler([this] { m_photoPane->refresh(); });
+    m_app.setPhotoBrowserReloadHandler([this] {
+        m_photoPane->refresh();
+        m_photoView->reload();
+    });
+    connect(m_photoView, &PhotoPaneView::listChanged, m_photoPane, &PhotoDropArea::refresh);
     m_app.setCameraProgressHandler([this](bool visible) { m_cameraProgress->setVisible(visible); });
     connect(&m_app.updateChecker(), &UpdateChecker::finished, this, &MainWindow::showUpdateOutcome);
 
     connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
         showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
     });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { showResult(CommandResult::failed(message)); });
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
@@ -158,6 +172,9 @@ CommandContext MainWindow::context() const
         if (row >= 0 && size_t(row) < items.size())
             context.photoPaths << items[size_t(row)]->filePath();
     context.deviceOpen = m_app.windowState().deletePhotoEnabled;
+    for (int row : m_app.photoPane().selection)
+        if (size_t(row) < m_app.localPhotoItemArray().size())
+            context.photoPaths << m_app.localPhotoItemArray()[size_t(row)]->filePath();
     return context;
 }
 
@@ -216,7 +233,7 @@ void MainWindow::paintEvent(QPaintEvent *)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     // The photo side gives the media side room on a small window.
-    m_photoPane->setFixedWidth(std::clamp(width() / 5, 200, 280));
+    m_photoPane->setFixedWidth(std::clamp(width() / 4, 220, 380));
     QMainWindow::resizeEvent(event);
 }
 

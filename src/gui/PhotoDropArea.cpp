@@ -30,6 +30,7 @@ void PhotoDropArea::refresh()
     for (const ItemPtr &record : m_app.localPhotoItemArray())
         if (record && (record->fileType() == QLatin1String("Image") || record->fileType() == QLatin1String("Movie")))
             ++photos;
+    m_hint->setVisible(photos == 0);
     m_hint->setText(photos == 0 ? tr("Drop photos or videos here")
                                 : tr("%1 added.\nDrop more here.").arg(countText(photos, tr("photo or video"), tr("photos and videos"))));
 }
