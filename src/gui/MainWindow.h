@@ -2,8 +2,10 @@
 // The main window: black, without the system title bar; a 25-point header
 // band carries the menu bar, the title and the title-bar buttons. Commands
 // come from the menu bar, the image buttons and the drops; their results go
-// to the status bar. Its custom close button goes to the controller, which
-// asks before quitting; any other way of closing the window quits at once.
+// to the status bar. Its custom close button and the quit key go to the
+// controller, which asks before quitting; every other way of closing the
+// window asks the controller whether it may close (unsaved edits, files still
+// being written).
 
 #include "app/Command.h"
 
@@ -24,6 +26,7 @@ class CommandActions;
 class MediaView;
 class MenuBar;
 class PhotoDropArea;
+class PhotoPaneView;
 class QMHeaderView;
 
 class MainWindow : public QMainWindow
@@ -40,6 +43,7 @@ public:
     MenuBar *menus() const { return m_menuBar; }
     CommandActions *commands() const { return m_actions; }
     PhotoDropArea *photoPane() const { return m_photoPane; }
+    PhotoPaneView *photoView() const { return m_photoView; }
     // What the commands act on now: the media table's and the photo side's selection.
     CommandContext context() const;
     // Shows a command's result in the status bar (a failure stays until the next message).
@@ -59,12 +63,12 @@ private:
     AppDelegate &m_app;
     QMHeaderView *m_header;
     QLabel *m_storageLabel;
+    PhotoPaneView *m_photoView = nullptr;
     PhotoDropArea *m_photoPane;
     MediaView *m_media;
     CommandActions *m_actions;
     MenuBar *m_menuBar;
     QProgressBar *m_cameraProgress;
-    bool m_closing = false;
 };
 
 } // namespace tagmoor::gui

@@ -79,7 +79,10 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Latitude"), G::Gps, [s]() -> QString & { return s->latitude; });
     m_form->addField(tr("Longitude"), G::Gps, [s]() -> QString & { return s->longitude; });
     m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
-    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) {
+        setChangeFlag(m_app.editState(), g);
+        emit edited();
+    });
     QScrollArea *formScroll = scrollable(m_form, this);
     formScroll->setMinimumWidth(250);
     row->addWidget(formScroll, 3);

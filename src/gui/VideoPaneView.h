@@ -27,6 +27,11 @@ public:
     void refresh();
     PRDragImageView *artworkWell() const { return m_artwork; }
     MapArea *mapArea() const { return m_map; }
+    PaneForm *form() const { return m_form; }
+
+signals:
+    // A field's text was edited by the user.
+    void edited();
 
 private:
     AppDelegate &m_app;
