@@ -2,6 +2,7 @@
 #include "app/StandardServices.h"
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/LogSink.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    tagmoor::pinLocalTimeZone();
     // Answered before the window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
