@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
+#include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
@@ -28,6 +29,8 @@ void registerCommands(CommandRegistry &registry)
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
+    registry.add<DatesCommand>();
+    registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
 }

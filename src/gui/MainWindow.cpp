@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 #include "app/UpdateChecker.h"
 #include "gui/AboutDialog.h"
 #include "gui/CommandActions.h"
@@ -11,6 +12,8 @@
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
 #include "gui/PhotoDropArea.h"
+#include "gui/PhotoPaneView.h"
+#include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
 #include "gui/UpdateWindow.h"
@@ -66,6 +69,12 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_photoPane = new PhotoDropArea(m_app, body);
     m_photoPane->setFixedWidth(280);
     row->addWidget(m_photoPane);
+    // Map tiles: a URL and an off switch in the defaults store.
+    const DefaultsStore &defaults = m_app.services().defaults;
+    TileSource::shared().configure(defaults.value(TileSource::urlKey()).value_or(QVariant()).toString(),
+                                   defaults.value(TileSource::onlineKey()).value_or(true).toBool());
+    m_photoView = new PhotoPaneView(m_app, central, m_photoPane);
+    m_photoPane->column()->addWidget(m_photoView, 1);
 
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
@@ -113,18 +122,24 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_app.setCommandContextProvider([this] { return context(); });
     m_app.setStatusHandler([this](const CommandResult &result) { showResult(result); });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
-    m_app.setPhotoBrowserReloadHandler([this] { m_photoPane->refresh(); });
+    m_app.setPhotoBrowserReloadHandler([this] {
+        m_photoPane->refresh();
+        m_photoView->reload();
+    });
+    connect(m_photoView, &PhotoPaneView::listChanged, m_photoPane, &PhotoDropArea::refresh);
     m_app.setCameraProgressHandler([this](bool visible) { m_cameraProgress->setVisible(visible); });
     connect(&m_app.updateChecker(), &UpdateChecker::finished, this, &MainWindow::showUpdateOutcome);
 
     connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
         showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
     });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { showResult(CommandResult::failed(message)); });
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
         const int rows = m_media->table()->model()->rowCount();
-        showResult(CommandResult::done(tr("Import finished: %n file(s) in the list", nullptr, rows)));
+        showResult(CommandResult::done(tr("Import finished: %1 in the list").arg(countText(rows, tr("file"), tr("files")))));
     });
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
@@ -150,6 +165,9 @@ CommandContext MainWindow::context() const
 {
     CommandContext context = m_media->context();
     context.deviceOpen = m_app.windowState().deletePhotoEnabled;
+    for (int row : m_app.photoPane().selection)
+        if (size_t(row) < m_app.localPhotoItemArray().size())
+            context.photoPaths << m_app.localPhotoItemArray()[size_t(row)]->filePath();
     return context;
 }
 
@@ -189,7 +207,7 @@ void MainWindow::paintEvent(QPaintEvent *)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     // The photo side gives the media side room on a small window.
-    m_photoPane->setFixedWidth(std::clamp(width() / 5, 200, 280));
+    m_photoPane->setFixedWidth(std::clamp(width() / 4, 220, 380));
     QMainWindow::resizeEvent(event);
 }
 

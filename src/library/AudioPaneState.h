@@ -33,6 +33,7 @@ struct AudioPaneState {
     // Artwork well: the record's picture, or the placeholder named here.
     QImage artwork;
     QString artworkPlaceholder;  // "artworkimage" when there is no artwork
+    bool artworkReplaced = false; // a picture was dropped on the well since the pane was filled
     QString playerPath;
 
     // Old-value strings (comments and composer: the record's own values, null when absent).

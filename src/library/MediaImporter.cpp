@@ -2,6 +2,7 @@
 
 #include "model/FileTypes.h"
 #include "platform/Log.h"
+#include "platform/SourceFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,9 +83,11 @@ QList<ImportStep> MediaImporter::plan(const QStringList &paths)
 
 IKImageItemPtr MediaImporter::readFile(const QString &path, ImportMode mode) const
 {
-    // A named pipe, socket or device under a media name would block the readers for good.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        qCInfo(lcImport) << "not a regular file, skipped:" << path;
+    // A named pipe, socket or device under a media name would block the readers
+    // for good; a kernel file would be read as media.
+    // (A missing path still gives its mostly empty record.)
+    if (const QString problem = QFileInfo::exists(path) ? sourceFileProblem(path) : QString(); !problem.isEmpty()) {
+        qCWarning(lcImport) << "skipped" << path << "-" << problem;
         return nullptr;
     }
     switch (mediaKindOfPath(path)) {

@@ -60,6 +60,7 @@ AudioPane audioPaneFrom(const library::AudioPaneState &pane)
         out.old[size_t(i)] = pane.*kAudio[size_t(i)].second;
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
+    out.artworkEdited = pane.artworkReplaced;
     return out;
 }
 
@@ -72,6 +73,7 @@ VideoPane videoPaneFrom(const library::VideoPaneState &pane)
             out.old[size_t(i)] = pane.*kVideo[size_t(i)].second;
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
+    out.artworkEdited = pane.artworkReplaced;
     return out;
 }
 

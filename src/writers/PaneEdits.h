@@ -44,6 +44,8 @@ struct PaneTexts {
     std::array<QString, Count> old;   // old-value strings, null when absent
     // Whether the artwork well shows a picture other than the placeholder.
     bool artworkShown = false;
+    // Whether that picture was dropped on the well (else it is the file's own).
+    bool artworkEdited = false;
 
     const QString &operator[](Field f) const { return text[size_t(f)]; }
     QString &operator[](Field f) { return text[size_t(f)]; }

@@ -214,12 +214,12 @@ bool changeWithTagLib(const QString &path, QString *error, const std::function<b
         TagLib::File *file = ref.file();
         if (!file || !file->isValid() || file->readOnly()) {
             if (error)
-                *error = QStringLiteral("TagLib cannot write %1").arg(path);
+                *error = QStringLiteral("TagLib cannot write the tags of this file");
             return false;
         }
         const bool saved = change(file);
         if (!saved && error)
-            *error = QStringLiteral("TagLib could not save %1").arg(path);
+            *error = QStringLiteral("TagLib could not save the tags");
         return saved;
     } catch (const std::exception &e) {
         if (error)

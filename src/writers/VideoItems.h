@@ -36,8 +36,9 @@ VideoWrite buildVideoSidecarItems(const QString &title, const QDateTime &date, c
 // Removal: a blank item for each field the record holds; no carry-over.
 media::MetadataItemList buildVideoRemovalItems(const IKImageItem &record);
 
-// QuickTime movie when quickTime is set or the output ends in .mp4/.mov, else Apple M4V.
-media::OutputFileType videoSaveOutputType(const QString &outputPath, bool quickTime);
+// QuickTime movie when quickTime is set; else the ISO source's own kind (its
+// brand); for other sources QuickTime when the output ends in .mp4/.mov, else Apple M4V.
+media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime);
 
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
 std::optional<media::MetadataItem> artworkItem(const QImage &artwork);
