@@ -29,6 +29,24 @@ CommandResult inTheWindow(AppDelegate &, const Context &)
     return CommandResult::done();
 }
 
+// A field copy over the selected rows; each file that could not be written is named.
+Command::Run mediaCopy(batch::MediaCopy copy)
+{
+    return [copy](AppDelegate &app, const Context &c) {
+        int written = 0;
+        QStringList problems;
+        for (const batch::FieldCopyStep &step : app.runMediaCopy(copy, c.mediaRows)) {
+            written += step.written;
+            if (!step.error.isEmpty())
+                problems << step.record->fileName() + QStringLiteral(": ") + step.error;
+        }
+        const QString done = tr("%n file(s) written to the storage folder", written);
+        if (problems.isEmpty())
+            return CommandResult::done(done);
+        return CommandResult::failed(done + QStringLiteral("; ") + problems.join(QStringLiteral("; ")));
+    };
+}
+
 Command::Run videoTool(VideoTool tool)
 {
     return [tool](AppDelegate &app, const Context &c) {
@@ -57,6 +75,11 @@ QList<Command> makeTable()
 
         {"RemoveSelectedMediaFileAction", menus::media, "remove", tr("Remove Metadata of Selected Files"), {}, {}, "edit-clear", tr("Write copies of the selected files without their descriptive metadata"), Needs::MediaSelection, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.RemoveSelectedMediaFileAction(c.mediaRows); }); }},
         {"RemoveAllMediaFileAction", menus::media, "remove", tr("Remove Metadata of All Files"), {}, {}, "edit-clear-all", tr("Write copies of every listed file without its descriptive metadata"), Needs::MediaRows, "removeExifMenu", [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRowCount, [&] { a.RemoveAllMediaFileAction(); }); }},
+        {"CopyvideoTitletoFileNameAction", menus::media, "copy", tr("Copy Title to File Name"), {}, {}, "edit-copy", tr("Write copies of the selected files named after their titles"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::TitleToName)},
+        {"CopyvideofilenametoTitleAction", menus::media, "copy", tr("Copy File Name to Title"), {}, {}, "edit-copy", tr("Write copies of the selected files whose title is their file name"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::NameToTitle)},
+        {"ClickCopyVideoExifDateToCreateDateAction", menus::media, "copy", tr("Copy Camera Date to File Dates"), {}, {}, "x-office-calendar", tr("Write copies of the selected files whose file dates are their camera date"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::CameraDateToFileDates)},
+        {"ClickCopyVideoCreatedDateToCameraDateAction", menus::media, "copy", tr("Copy File Creation Date to Camera Date"), {}, {}, "x-office-calendar", tr("Write copies of the selected files whose camera date is their file creation date (a copied file was created when it was copied)"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::CreatedDateToCameraDate)},
+        {"WriteXMPMetadataToPhotosAction", menus::media, "xmp", tr("Import XMP Sidecars…"), {}, {}, "document-import", tr("Write title, position and date of XMP sidecar files into the videos beside them"), Needs::Nothing, {}, inTheWindow},
         {"ChangeAudioMetadataWithFilePath", menus::media, "dates", tr("Write Creation Dates into Copies"), {}, {}, "x-office-calendar", tr("Write copies of the selected files that carry their creation date"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.ChangeAudioMetadataWithFilePath(c.mediaRows); }); }},
 
         {"ConvertSelectedMediaFileFormatAction", menus::videoTools, "convert", tr("Convert Format"), videotools::conversionTitles(), {}, "video-x-generic", tr("Copy the selected videos into another container"), Needs::MediaSelection, "videoBatchEditMenu", videoTool(VideoTool::Convert)},

@@ -15,6 +15,7 @@
 #include "gui/QMHeaderView.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
+#include "gui/XmpImportWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -103,6 +104,10 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_header->setMenuBar(m_menuBar);
     m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
     m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
+    m_actions->setWindowHandler(QStringLiteral("WriteXMPMetadataToPhotosAction"), [this] {
+        XmpImportWindow window(m_app, this);
+        window.exec();
+    });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
     m_actions->updateEnabled();
     connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
