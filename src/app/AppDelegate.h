@@ -16,6 +16,7 @@
 #include "app/PendingEdits.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/MultiDateWindowState.h"
 #include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
@@ -36,6 +37,7 @@
 namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
+struct WriteFailure;
 }
 namespace tagmoor::photos {
 struct PhotoEdit;
@@ -79,7 +81,9 @@ public:
     // Preference window commands.
     void ShowPreferenceSetting();
     void CancelPreferenceSetting();
-    void ResetPreferenceSetting();
+    // Stores and applies the window; false, with an alert and nothing stored,
+    // when the storage folder cannot be created or an address is unusable.
+    bool ResetPreferenceSetting();
     void ChangeStoreLocation();
     void ShowFontPanelAction();
     void changeFont(const QString &name, double pointSize);
@@ -210,6 +214,10 @@ public:
     QStringList writtenOutputs() const;
     // Called with each output once it is written, on the thread that finished the write.
     void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
+    // Files that could not be written since start-up or the last change of the storage folder.
+    QList<writers::WriteFailure> writeFailures() const;
+    // Called with each file that could not be written, on the thread that finished the write.
+    void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 
     // Video tools (AppDelegateVideoTools.cpp): one worker per run over the
     // selected rows' records; the sender title picks the variant. Each returns
@@ -232,6 +240,20 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known; false when none is.
+    bool ChangeToImportiOSDevicePhoto();
     // Rename (AppDelegateRename.cpp): the rename window's commands; the run
     // moves the files of the selected rows on a worker, one run at a time.
     // photoBrowserFirst: the item list index of the photo browser's first
@@ -293,20 +315,24 @@ public:
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
 
-    // Camera browser (AppDelegateCamera.cpp) over the devices given with
-    // setCameraDevices (libgphoto2 when none were given before first use). Its
-    // commands take indexes of the camera item list.
-    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
-    CameraBrowser &cameraBrowser();
-    // Starts looking for connected devices (the window does at start-up).
-    void startCameraBrowser();
-    void OpenDeviceAction();
-    void DownloadPhotoAction(const QList<int> &selection);
-    void DownloadImportEditePhotoAction(const QList<int> &selection);
-    void DeletePhotoAction(const QList<int> &selection);
-    void ViewExifData(const QList<int> &selection);
-    // Shows the camera window when a device is known.
-    void ShowCameraWindowAction();
+    // Batch dates (AppDelegateDates.cpp): the multi-date window over the
+    // media table's selected rows or the photo browser's selection, and the
+    // camera dates from file names. The save commands return what each file
+    // got (an invalid typed date or amount: the alert, and nothing).
+    void EditvideofileDateInfoAction(const QList<int> &selectedRows);
+    void ClickAddTimeAction();
+    void ClickRemoveTimeAction();
+    // The sample-photo chooser's end: the first path becomes the sample photo.
+    void openPanelDidEnd3(const QStringList &chosenPaths);
+    batch::DatePlan mediaDatePlan(const QList<int> &selectedRows) const;
+    batch::DatePlan photoDatePlan() const;
+    QList<batch::DateResult> ClickMutiDateChangedSaveAction(const QList<int> &selectedRows);
+    QList<batch::DateResult> ClickMutiCreatedDateChangedSaveAction();
+    void ClickMutiDateChangedCancelAction();
+    // Each selected video's date from its file name (nothing is written).
+    batch::DatePlan nameDatePlan(const QList<int> &selectedRows) const;
+    QList<batch::DateResult> ClickSetVideoDateFromFileNameAction(const QList<int> &selectedRows);
+    MultiDateWindowState &multiDateWindow() { return m_multiDate; }
 
     // State.
     const Services &services() const { return m_services; }
@@ -374,6 +400,7 @@ private:
 
     QString m_writerStorage;
     std::function<void(const QString &)> m_outputWritten;
+    std::function<void(const writers::WriteFailure &)> m_writeFailed;
     std::unique_ptr<writers::StandardWriterEnvironment> m_writerEnv;
     std::unique_ptr<writers::MetadataCommands> m_writers;
 
@@ -381,11 +408,17 @@ private:
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
 
+    MultiDateWindowState m_multiDate;
+    // Writes the planned dates into copies and checks each copy; false (alert shown) for an invalid plan.
+    QList<batch::DateResult> writeMediaDates(const batch::DatePlan &plan, bool fromNames);
     RenameWindowState m_renameWindow;
     RenameRunState m_renameRun;
     std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
 
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
     std::function<void(const CommandResult &)> m_statusHandler;
     std::function<CommandContext()> m_contextProvider;
     std::function<void(const MenuPopUp &)> m_menuPopUp;
@@ -393,10 +426,6 @@ private:
     std::function<void(bool)> m_cameraProgress;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     UpdateWindowState m_updateWindow;
-
-    // Last: the browser goes first, while the state it empties still stands.
-    std::unique_ptr<CameraDevices> m_cameraDevices;
-    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor

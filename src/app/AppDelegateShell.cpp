@@ -38,6 +38,7 @@ QString needsMessage(CommandNeeds needs)
 CommandResult AppDelegate::runCommand(const QString &id, const CommandContext &context)
 {
     CommandResult result;
+    m_window.lastCommand = id;
     const Command *command = findCommand(id);
     if (!command || !command->run) {
         qCWarning(lcApp) << "no command" << id;
@@ -137,13 +138,7 @@ void AppDelegate::PRDragOperationImageNoteHandle(const Notification &notificatio
     if (paths.isEmpty())
         return;
     m_import.blocalMode = true;
-    for (const QString &path : paths) {
-        IKImageItemPtr record = makeImageItem();
-        record->setFileType(isVideoFile(path) ? QStringLiteral("Movie") : QStringLiteral("Image"));
-        record->setFileName(QFileInfo(path).fileName());
-        record->setFilePath(path);
-        m_items.push_back(record);
-    }
+    photoBrowserDrop(paths);
     m_window.photoBrowserSelection = 0;
     if (m_photoBrowserReload)
         m_photoBrowserReload();

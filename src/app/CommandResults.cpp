@@ -1,6 +1,7 @@
 #include "app/CommandResults.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +10,9 @@ namespace tagmoor::results {
 
 namespace {
 
-QString tr(const char *text, int n = -1)
+QString tr(const char *text)
 {
-    return QCoreApplication::translate("CommandResults", text, nullptr, n);
+    return QCoreApplication::translate("CommandResults", text);
 }
 
 QString folder(const AppDelegate &app)
@@ -36,7 +37,7 @@ CommandResult writesStarted(AppDelegate &app, qsizetype count, const std::functi
     if (count <= 0)
         return CommandResult::skipped(tr("No file is selected"));
     command();
-    return CommandResult::started(tr("Writing %n file(s) into %1…", int(count)).arg(folder(app)));
+    return CommandResult::started(tr("Writing %1 into %2…").arg(countText(count, tr("file"), tr("files")), folder(app)));
 }
 
 CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &command)
@@ -50,7 +51,7 @@ CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &comm
         return CommandResult::skipped(tr("Nothing to write: no file has artwork"));
     if (outputs.size() == 1)
         return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first())));
-    return CommandResult::done(tr("%n files saved to %1", int(outputs.size())).arg(folder(app)));
+    return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("file"), tr("files")), folder(app)));
 }
 
 CommandResult plistWritten(AppDelegate &app, bool written)
@@ -65,7 +66,7 @@ CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &
 {
     if (!run)
         return CommandResult::skipped(tr("No run started: no video is selected or no storage folder is set"));
-    return CommandResult::started(tr("Working on %n file(s)…", int(rows.size())));
+    return CommandResult::started(tr("Working on %1…").arg(countText(rows.size(), tr("file"), tr("files"))));
 }
 
 } // namespace tagmoor::results

@@ -3,6 +3,7 @@
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CopyCommand.h"
+#include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
@@ -30,6 +31,8 @@ void registerCommands(CommandRegistry &registry)
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
+    registry.add<DatesCommand>();
+    registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
     registry.add<XmpImportCommand>();

@@ -1,18 +1,23 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 #include "app/UpdateChecker.h"
 #include "gui/AboutDialog.h"
 #include "gui/CommandActions.h"
 #include "gui/MediaView.h"
 #include "gui/MenuBar.h"
 #include "gui/MetadataActions.h"
+#include "gui/MultiDateWindow.h"
 #include "gui/PRButton.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
 #include "gui/PhotoDropArea.h"
+#include "gui/PhotoPaneView.h"
+#include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/RenameWindow.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
 #include "gui/XmpImportWindow.h"
@@ -67,6 +72,12 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_photoPane = new PhotoDropArea(m_app, body);
     m_photoPane->setFixedWidth(280);
     row->addWidget(m_photoPane);
+    // Map tiles: a URL and an off switch in the defaults store.
+    const DefaultsStore &defaults = m_app.services().defaults;
+    TileSource::shared().configure(defaults.value(TileSource::urlKey()).value_or(QVariant()).toString(),
+                                   defaults.value(TileSource::onlineKey()).value_or(true).toBool());
+    m_photoView = new PhotoPaneView(m_app, central, m_photoPane);
+    m_photoPane->column()->addWidget(m_photoView, 1);
 
     auto *mediaPane = new QWidget(body);
     auto *mediaColumn = new QVBoxLayout(mediaPane);
@@ -109,6 +120,10 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
         window.exec();
     });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
+    m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),
+                                [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
+    m_actions->setWindowHandler(QStringLiteral("EditvideofileDateInfoAction"),
+                                [this] { MultiDateWindow(m_app, context().mediaRows, false, this).exec(); });
     m_actions->updateEnabled();
     connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
             &CommandActions::updateEnabled);
@@ -122,18 +137,24 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
         m_media->refreshEditMarker();
     });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
-    m_app.setPhotoBrowserReloadHandler([this] { m_photoPane->refresh(); });
+    m_app.setPhotoBrowserReloadHandler([this] {
+        m_photoPane->refresh();
+        m_photoView->reload();
+    });
+    connect(m_photoView, &PhotoPaneView::listChanged, m_photoPane, &PhotoDropArea::refresh);
     m_app.setCameraProgressHandler([this](bool visible) { m_cameraProgress->setVisible(visible); });
     connect(&m_app.updateChecker(), &UpdateChecker::finished, this, &MainWindow::showUpdateOutcome);
 
     connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
         showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
     });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { showResult(CommandResult::failed(message)); });
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
         const int rows = m_media->table()->model()->rowCount();
-        showResult(CommandResult::done(tr("Import finished: %n file(s) in the list", nullptr, rows)));
+        showResult(CommandResult::done(tr("Import finished: %1 in the list").arg(countText(rows, tr("file"), tr("files")))));
     });
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
@@ -159,6 +180,9 @@ CommandContext MainWindow::context() const
 {
     CommandContext context = m_media->context();
     context.deviceOpen = m_app.windowState().deletePhotoEnabled;
+    for (int row : m_app.photoPane().selection)
+        if (size_t(row) < m_app.localPhotoItemArray().size())
+            context.photoPaths << m_app.localPhotoItemArray()[size_t(row)]->filePath();
     return context;
 }
 
@@ -198,7 +222,7 @@ void MainWindow::paintEvent(QPaintEvent *)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     // The photo side gives the media side room on a small window.
-    m_photoPane->setFixedWidth(std::clamp(width() / 5, 200, 280));
+    m_photoPane->setFixedWidth(std::clamp(width() / 4, 220, 380));
     QMainWindow::resizeEvent(event);
 }
 

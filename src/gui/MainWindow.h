@@ -26,6 +26,7 @@ class CommandActions;
 class MediaView;
 class MenuBar;
 class PhotoDropArea;
+class PhotoPaneView;
 class QMHeaderView;
 
 class MainWindow : public QMainWindow
@@ -42,6 +43,7 @@ public:
     MenuBar *menus() const { return m_menuBar; }
     CommandActions *commands() const { return m_actions; }
     PhotoDropArea *photoPane() const { return m_photoPane; }
+    PhotoPaneView *photoView() const { return m_photoView; }
     // What the commands act on now: the media table's and the photo side's selection.
     CommandContext context() const;
     // Shows a command's result in the status bar (a failure stays until the next message).
@@ -61,6 +63,7 @@ private:
     AppDelegate &m_app;
     QMHeaderView *m_header;
     QLabel *m_storageLabel;
+    PhotoPaneView *m_photoView = nullptr;
     PhotoDropArea *m_photoPane;
     MediaView *m_media;
     CommandActions *m_actions;

@@ -62,7 +62,13 @@ QString windowStyleSheet()
         "  margin: 1px; }"
         "QScrollBar::handle:hover { background: rgb(175,171,170); }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        + menuStyleSheet();
+}
+
+QString menuStyleSheet()
+{
+    return QStringLiteral(
         "QMenu { background: rgb(40,38,37); color: rgb(230,227,225); border: 1px solid rgb(80,76,75);"
         "  padding: 4px 0; }"
         "QMenu::item { padding: 4px 28px 4px 28px; }"
@@ -86,6 +92,11 @@ QString dialogStyleSheet()
         "QPushButton:focus { border-color: rgb(90,150,230); }"
         "QComboBox { color: white; background: rgb(30,28,27); border: 1px solid rgb(70,66,65);"
         "  border-radius: 4px; padding: 3px 8px; }"
+        "QLineEdit, QPlainTextEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
+        "  border-radius: 4px; padding: 3px 6px; selection-background-color: rgb(60,110,190); }"
+        "QLineEdit:focus { border-color: rgb(90,150,230); }"
+        "QLineEdit:disabled { color: rgb(120,116,115); }"
+        "QCheckBox { color: rgb(225,222,220); }"
         "QComboBox QAbstractItemView { color: white; background: rgb(40,38,37);"
         "  selection-background-color: rgb(52,96,168); border: 1px solid rgb(80,76,75); }");
 }

@@ -204,9 +204,11 @@ bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &dropped
     if (well == PaneKind::Audio) {
         m_audioPane.artwork = picture;
         m_audioPane.artworkPlaceholder.clear();
+        m_audioPane.artworkReplaced = true;
     } else if (well == PaneKind::Video) {
         m_videoPane.artwork = picture;
         m_videoPane.artworkPlaceholder.clear();
+        m_videoPane.artworkReplaced = true;
     }
     for (const IKImageItemPtr &record : m_model.recordsAt(selectedRows)) {
         record->setFileImage(picture);

@@ -48,12 +48,14 @@ QImage ThumbnailCache::thumbnail(const IKImageItemPtr &record)
     const int side = m_side;
     const IKImageItem *key = record.get();
     QPointer<ThumbnailCache> self(this);
-    m_pool.start([self, key, artworkKey, artwork, path, video, side] {
+    m_pool.start([self, key, artworkKey, artwork, path, video, side, maker = m_maker] {
         QImage image;
         if (!artwork.isNull())
             image = artwork.thumbnail(side);
         else if (video)
             image = grabVideoFrame(path, side);
+        else if (maker)
+            image = maker(path, side);
         QObject *context = self.data();
         if (!context)
             return;

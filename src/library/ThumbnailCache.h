@@ -24,6 +24,9 @@ public:
     // The picture when ready; otherwise starts making it and returns a null image
     // (ready() follows). A record whose artwork changed gets a new picture.
     QImage thumbnail(const IKImageItemPtr &record);
+    // Makes the picture of a record without artwork that is no video, on the worker
+    // pool (photos: a scaled decode). Set before the first thumbnail() call.
+    void setPictureMaker(std::function<QImage(const QString &path, int side)> maker) { m_maker = std::move(maker); }
     // For records that neither have artwork nor yield a frame (runs on the caller's thread).
     void setFallback(std::function<QImage(const QString &path)> fallback) { m_fallback = std::move(fallback); }
     // Blocks until every started picture is made (tests, shutdown).
@@ -46,6 +49,7 @@ private:
     QThreadPool m_pool;
     QHash<const IKImageItem *, Entry> m_entries;
     std::function<QImage(const QString &)> m_fallback;
+    std::function<QImage(const QString &, int)> m_maker;
 };
 
 } // namespace tagmoor::library

@@ -46,6 +46,7 @@ struct VideoPaneState {
 
     QImage artwork;
     QString artworkPlaceholder;  // "videoartwork" when there is no artwork
+    bool artworkReplaced = false; // a picture was dropped on the well since the pane was filled
     QString playerPath;
     MapState map;
 

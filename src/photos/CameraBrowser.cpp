@@ -132,6 +132,23 @@ int CameraBrowser::indexOfDevicePath(const QString &devicePath) const
     return -1;
 }
 
+void CameraBrowser::setSelection(const QList<int> &indexes)
+{
+    m_selection.clear();
+    for (int index : indexes)
+        if (index >= 0 && index < int(m_state.cameItemArray.size()))
+            m_selection << m_state.cameItemArray[index].get();
+}
+
+QList<int> CameraBrowser::selection() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < int(m_state.cameItemArray.size()); ++i)
+        if (m_selection.contains(m_state.cameItemArray[i].get()))
+            indexes << i;
+    return indexes;
+}
+
 QList<CameraDeviceItem *> CameraBrowser::selectedItems(const QList<int> &selection) const
 {
     QList<int> rows = selection;
@@ -296,7 +313,7 @@ void CameraBrowser::thumbnailFromFile(int itemIndex)
     download.finalPath = dataPath;
     download.itemIndex = itemIndex;
     m_downloads.emplace(id, std::move(download));
-    m_devices.download(item->device(), item->file(), dataPath, id);
+    m_devices.download(item->device(), item->file(), dataPath, id, CameraRequestPriority::Background);
 }
 
 void CameraBrowser::applyThumbnail(int itemIndex, const QImage &image, const QString &path)

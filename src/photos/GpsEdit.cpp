@@ -35,14 +35,15 @@ std::optional<QString> normalisedDate(const QString &text)
 
 std::optional<QString> normalisedTime(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
+    // Seconds may carry a fraction, as receivers write them ("14:27:07.24").
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})(\\.\\d{1,2})?$"));
     const auto match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
     const QTime time(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     if (!time.isValid())
         return std::nullopt;
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    return time.toString(QStringLiteral("HH:mm:ss")) + match.captured(4);
 }
 
 } // namespace
@@ -150,7 +151,7 @@ std::optional<QDateTime> gpsMoment(const QString &dateStamp, const QString &time
     const auto time = normalisedTime(timeStamp);
     if (!date || !time)
         return std::nullopt;
-    const QDateTime moment = QDateTime::fromString(*date + QLatin1Char(' ') + *time,
+    const QDateTime moment = QDateTime::fromString(*date + QLatin1Char(' ') + time->left(8),
                                                    QStringLiteral("yyyy:MM:dd HH:mm:ss"));
     if (!moment.isValid())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "writers/MetadataPlist.h"
 
+#include "writers/SafeFileOps.h"
+
 #include "model/FileTypes.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -220,14 +222,10 @@ std::optional<MetadataDocument> fromPlistBytes(const QByteArray &bytes)
 
 bool writeMetadataPlist(const QString &path, const MetadataDocument &document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
-        return false;
-    }
-    file.write(toPlistXml(document));
-    if (!file.commit()) {
-        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
+    // A new file renamed into place: a link planted at the path is replaced, not followed.
+    QString error;
+    if (!writeNewFile(path, toPlistXml(document), &error)) {
+        qCWarning(lcWriter) << "cannot write" << path << error;
         return false;
     }
     return true;

@@ -80,6 +80,31 @@ TEST(FolderScan, DepthFirstWithHiddenEntriesAndNoLoops)
     EXPECT_EQ(steps[steps.size() - 2].kind, ImportStep::SingleFileStart);
 }
 
+TEST(FolderScan, RecordsComeInNameOrderWhateverTheReadersFinishFirst)
+{
+    QTemporaryDir dir;
+    QStringList expected;
+    // Names whose creation order, case and length differ from their name order.
+    const QStringList names{"b.mp3", "A.mp3", "sub/zz.mov", "sub/a.mp3", "C.mov", "aa.mp3", ".dot.mp3"};
+    for (const QString &name : names)
+        touch(dir.filePath(name));
+    for (int i = 39; i >= 0; --i)
+        touch(dir.filePath(QStringLiteral("many/%1.mp3").arg(i, 2, 10, QLatin1Char('0'))));
+    expected << ".dot.mp3" << "A.mp3" << "aa.mp3" << "b.mp3" << "C.mov";
+    for (int i = 0; i < 40; ++i)
+        expected << QStringLiteral("many/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    expected << "sub/a.mp3" << "sub/zz.mov";
+
+    std::vector<IKImageItemPtr> items;
+    MediaLibrary library(items);
+    library.importNow({dir.path()});
+    QStringList got;
+    for (const QString &path : paths(items))
+        got << QDir(dir.path()).relativeFilePath(path);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(library.refillCount(), int(expected.size()));
+}
+
 TEST(Import, FolderAndFileFlagsReachTheController)
 {
     QTemporaryDir dir;

@@ -1,0 +1,99 @@
+// The photo sub-commands of the built program, end to end.
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PhotoCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(in());
+        QDir().mkpath(out());
+    }
+    QString in() const { return home.path() + QStringLiteral("/in"); }
+    QString out() const { return home.path() + QStringLiteral("/out"); }
+    testsupport::CliRun cli(QStringList arguments)
+    {
+        arguments.prepend(out());
+        arguments.prepend(QStringLiteral("--storage"));
+        return testsupport::runCli(home, arguments);
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(PhotoCli, FieldsTreeAndInfoShowThePhoto)
+{
+    REQUIRE_CORPUS();
+    const QString photo = testsupport::copyCorpus(QStringLiteral("photo/DSCN0010.jpg"), in());
+    auto run = cli({QStringLiteral("--json"), QStringLiteral("photo"), QStringLiteral("fields"), photo});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject entry = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+    const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+    EXPECT_EQ(fields.size(), 20);
+    EXPECT_EQ(fields.value(QStringLiteral("make")).toString(), QStringLiteral("NIKON"));
+    EXPECT_EQ(fields.value(QStringLiteral("pixelSize")).toString(), QStringLiteral("640 x 480"));
+    EXPECT_TRUE(entry.value(QStringLiteral("map")).toBool());
+    EXPECT_NEAR(entry.value(QStringLiteral("latitude")).toDouble(), 43.4674483, 1e-6);
+
+    run = cli({QStringLiteral("--json"), QStringLiteral("photo"), QStringLiteral("tree"), photo});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    // Maker note data shows as its size.
+    QString shotInfo;
+    for (const QJsonValue &node : QJsonDocument::fromJson(run.out).array())
+        if (node[QStringLiteral("key")] == QStringLiteral("{MakerNikon}"))
+            for (const QJsonValue &child : node[QStringLiteral("children")].toArray())
+                if (child[QStringLiteral("key")] == QStringLiteral("ShotInfo"))
+                    shotInfo = child[QStringLiteral("val")].toString();
+    EXPECT_EQ(shotInfo, QStringLiteral("<18 bytes>"));
+
+    run = cli({QStringLiteral("--json"), QStringLiteral("info"), photo});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+    EXPECT_EQ(record.value(QStringLiteral("fileName")).toString(), QStringLiteral("DSCN0010.jpg"));
+    EXPECT_EQ(record.value(QStringLiteral("fileMake")).toString(), QStringLiteral("NIKON"));
+}
+
+TEST_F(PhotoCli, WritesReportOutputsAndFailures)
+{
+    REQUIRE_CORPUS();
+    const QString photo = testsupport::copyCorpus(QStringLiteral("photo/DSCN0010.jpg"), in());
+    const QString heic = testsupport::copyCorpus(QStringLiteral("photo/IMG_5195.HEIC"), in());
+    auto run = cli({QStringLiteral("photo"), QStringLiteral("remove"), QStringLiteral("gps"), photo, heic});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("IMG_5195.HEIC"))) << run.err.toStdString();
+    EXPECT_TRUE(run.outText().contains(out() + QStringLiteral("/DSCN0010.jpg")));
+    EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/IMG_5195.HEIC")));
+
+    run = cli({QStringLiteral("photo"), QStringLiteral("gps"), QStringLiteral("set"), QStringLiteral("--lat"),
+               QStringLiteral("abc"), QStringLiteral("--lon"), QStringLiteral("1"), photo});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Vaule Error")));
+
+    run = cli({QStringLiteral("photo"), QStringLiteral("gps"), QStringLiteral("set"), QStringLiteral("--lat"),
+               QStringLiteral("-33.8688"), QStringLiteral("--lon"), QStringLiteral("151.2093"), photo});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject tags = testsupport::exiftool(out() + QStringLiteral("/DSCN0010.jpg"), {QStringLiteral("-n")});
+    EXPECT_EQ(tags.value(QStringLiteral("GPS:GPSLatitudeRef")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(tags.value(QStringLiteral("GPS:GPSDateStamp")).toString(), QStringLiteral("2008:10:23"));
+
+    run = cli({QStringLiteral("photo"), QStringLiteral("dates"), QStringLiteral("set"), QStringLiteral("--original"),
+               QStringLiteral("2019-05-04 10:00:00"), photo});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(testsupport::exiftool(out() + QStringLiteral("/DSCN0010.jpg")).value(QStringLiteral("ExifIFD:DateTimeOriginal")),
+              QStringLiteral("2019:05:04 10:00:00"));
+
+    run = cli({QStringLiteral("photo"), QStringLiteral("remove"), QStringLiteral("everything"), photo});
+    EXPECT_EQ(run.code, 1);
+}
+
+} // namespace
