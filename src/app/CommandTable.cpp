@@ -32,6 +32,24 @@ CommandResult inTheWindow(AppDelegate &, const Context &)
     return CommandResult::done();
 }
 
+// A field copy over the selected rows; each file that could not be written is named.
+Command::Run mediaCopy(batch::MediaCopy copy)
+{
+    return [copy](AppDelegate &app, const Context &c) {
+        int written = 0;
+        QStringList problems;
+        for (const batch::FieldCopyStep &step : app.runMediaCopy(copy, c.mediaRows)) {
+            written += step.written;
+            if (!step.error.isEmpty())
+                problems << step.record->fileName() + QStringLiteral(": ") + step.error;
+        }
+        const QString done = QCoreApplication::translate("Command", "%n file(s) written to the storage folder", nullptr, written);
+        if (problems.isEmpty())
+            return CommandResult::done(done);
+        return CommandResult::failed(done + QStringLiteral("; ") + problems.join(QStringLiteral("; ")));
+    };
+}
+
 Command::Run videoTool(VideoTool tool)
 {
     return [tool](AppDelegate &app, const Context &c) {
@@ -64,6 +82,11 @@ QList<Command> makeTable()
         {"UndoLastRenameAction", menus::media, "rename", tr("Undo Last Rename"), {}, {}, "edit-undo", tr("Give the files of the last rename their names back"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { return renameUndone(a.UndoLastRenameAction()); }},
         {"EditvideofileDateInfoAction", menus::media, "dates", tr("Change Dates…"), {}, {}, "x-office-calendar", tr("Set or shift the dates of the selected files"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { a.EditvideofileDateInfoAction(c.mediaRows); return CommandResult::done(); }},
         {"ClickSetVideoDateFromFileNameAction", menus::media, "dates", tr("Dates from File Names"), {}, {}, "x-office-calendar", tr("Give each selected video the camera date in its file name"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return datesWritten(a.ClickSetVideoDateFromFileNameAction(c.mediaRows)); }},
+        {"CopyvideoTitletoFileNameAction", menus::media, "copy", tr("Copy Title to File Name"), {}, {}, "edit-copy", tr("Write copies of the selected files named after their titles"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::TitleToName)},
+        {"CopyvideofilenametoTitleAction", menus::media, "copy", tr("Copy File Name to Title"), {}, {}, "edit-copy", tr("Write copies of the selected files whose title is their file name"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::NameToTitle)},
+        {"ClickCopyVideoExifDateToCreateDateAction", menus::media, "copy", tr("Copy Camera Date to File Dates"), {}, {}, "x-office-calendar", tr("Write copies of the selected files whose file dates are their camera date"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::CameraDateToFileDates)},
+        {"ClickCopyVideoCreatedDateToCameraDateAction", menus::media, "copy", tr("Copy File Creation Date to Camera Date"), {}, {}, "x-office-calendar", tr("Write copies of the selected files whose camera date is their file creation date (a copied file was created when it was copied)"), Needs::MediaSelection, {}, mediaCopy(batch::MediaCopy::CreatedDateToCameraDate)},
+        {"WriteXMPMetadataToPhotosAction", menus::media, "xmp", tr("Import XMP Sidecars…"), {}, {}, "document-import", tr("Write title, position and date of XMP sidecar files into the videos beside them"), Needs::Nothing, {}, inTheWindow},
         {"ChangeAudioMetadataWithFilePath", menus::media, "dates", tr("Write Creation Dates into Copies"), {}, {}, "x-office-calendar", tr("Write copies of the selected files that carry their creation date"), Needs::MediaSelection, {}, [](AppDelegate &a, const Context &c) { return writesStarted(a, c.mediaRows.size(), [&] { a.ChangeAudioMetadataWithFilePath(c.mediaRows); }); }},
 
         {"OpenComputerFoldertoImportAction", menus::photo, "add", tr("Add Photos…"), {}, "Ctrl+Shift+P", "document-open", tr("Add photos or videos to the photo browser"), Needs::Nothing, "importandExportMenu", [](AppDelegate &a, const Context &) { return photosAdded(a, [&a] { a.OpenComputerFoldertoImportAction(); }); }},
