@@ -54,7 +54,7 @@ protected:
             m_home, {QStringLiteral("--storage"), m_storage, QStringLiteral("save"), QStringLiteral("--set"),
                      QStringLiteral("title=Full"), m_song});
         EXPECT_NE(run.code, -1) << "no crash, no hang";
-        EXPECT_TRUE(run.err.contains(m_storage + QStringLiteral("/song.mp3")) && run.err.contains(reason))
+        EXPECT_TRUE(run.err.contains(m_song) && run.err.contains(reason))
             << "names the file and the reason: " << run.err.toStdString();
         EXPECT_EQ(QDir(m_storage).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
             << "no temporary, no partial output";
