@@ -18,7 +18,6 @@ struct CommandContext {
     QList<int> mediaRows;   // selected rows of the media table, ascending
     int mediaRowCount = 0;  // rows in the media table
     QStringList photoPaths; // entries selected in the photo browser
-    QList<int> cameraRows;  // items selected in the camera browser
     bool deviceOpen = false;
     QString senderTitle;    // the title of the menu item that sent the command
 };

@@ -85,8 +85,7 @@ CommandResult photosWritten(AppDelegate &app, const QStringList &outputs)
 
 CommandResult cameraShown(AppDelegate &app)
 {
-    app.ShowCameraWindowAction();
-    if (app.cameraState().mCameras.empty())
+    if (!app.ChangeToImportiOSDevicePhoto())
         return CommandResult::skipped(tr("No camera or phone is connected"));
     return CommandResult::done();
 }
