@@ -22,6 +22,7 @@
 #include "app/Services.h"
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
+#include "batch/MediaFieldCopy.h"
 #include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
 #include "photos/PhotoPaneState.h"
@@ -161,6 +162,15 @@ public:
     QList<batch::XmpImportEntry> previewXmpImport(const QStringList &chosenPaths) const;
     QList<batch::XmpImportEntry> ScnXmpPhotosItemThreader(
         const QStringList &chosenPaths, const std::function<void(const batch::XmpImportEntry &)> &report = {});
+
+    // Field copies of media files (AppDelegateFieldCopy.cpp) over the selected
+    // rows: each output is written into the storage folder and revealed.
+    QList<batch::FieldCopyStep> previewMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows) const;
+    QList<batch::FieldCopyStep> runMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows);
+    void CopyvideoTitletoFileNameAction(const QList<int> &selectedRows);
+    void CopyvideofilenametoTitleAction(const QList<int> &selectedRows);
+    void ClickCopyVideoExifDateToCreateDateAction(const QList<int> &selectedRows);
+    void ClickCopyVideoCreatedDateToCameraDateAction(const QList<int> &selectedRows);
 
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();

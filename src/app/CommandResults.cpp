@@ -83,13 +83,6 @@ CommandResult photosWritten(AppDelegate &app, const QStringList &outputs)
     return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("photo"), tr("photos")), folder(app)));
 }
 
-CommandResult cameraShown(AppDelegate &app)
-{
-    if (!app.ChangeToImportiOSDevicePhoto())
-        return CommandResult::skipped(tr("No camera or phone is connected"));
-    return CommandResult::done();
-}
-
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows)
 {
     if (!run)

@@ -32,8 +32,6 @@ CommandResult plistWritten(AppDelegate &app, bool written);
 CommandResult photosAdded(AppDelegate &app, const std::function<void()> &command);
 // A photo rewrite with its outputs: Done with where they went, or Skipped.
 CommandResult photosWritten(AppDelegate &app, const QStringList &outputs);
-// The camera window: Done when a device is known, Skipped when none is connected.
-CommandResult cameraShown(AppDelegate &app);
 // A video tool: Started with the run, Skipped when no run started.
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows);
 

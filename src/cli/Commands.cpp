@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
+#include "cli/CopyCommand.h"
 #include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
@@ -35,6 +36,7 @@ void registerCommands(CommandRegistry &registry)
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
     registry.add<XmpImportCommand>();
+    registry.add<CopyCommand>();
 }
 
 } // namespace tagmoor::cli

@@ -20,6 +20,7 @@
 #include "gui/RenameWindow.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
+#include "gui/XmpImportWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -114,6 +115,10 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_header->setMenuBar(m_menuBar);
     m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
     m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
+    m_actions->setWindowHandler(QStringLiteral("WriteXMPMetadataToPhotosAction"), [this] {
+        XmpImportWindow window(m_app, this);
+        window.exec();
+    });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
     m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),
                                 [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
