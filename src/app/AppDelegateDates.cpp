@@ -151,10 +151,15 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
             results << r;
             continue;
         }
-        const QString mirrored = fromNames && m_import.bImportLocalFolder
-                                     ? writers::mirroredOutputPath(storage, a.file, m_import.bImportLocalPath)
-                                     : QString();
-        r.output = outputFor(planner, storage, a.file, a.item->fileName(), mirrored);
+        const bool exported = !video && extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0
+                              && extension.compare(QLatin1String("flac"), Qt::CaseInsensitive) != 0;
+        const QString name = exported ? writers::audioOutputName(a.file, a.item->fileName()) : a.item->fileName();
+        QString mirrored = fromNames && m_import.bImportLocalFolder
+                               ? writers::mirroredOutputPath(storage, a.file, m_import.bImportLocalPath)
+                               : QString();
+        if (!mirrored.isEmpty() && name != a.item->fileName()) // the mirrored path with the M4A extension
+            mirrored = QFileInfo(mirrored).path() + QLatin1Char('/') + name;
+        r.output = outputFor(planner, storage, a.file, name, mirrored);
         writers::WriterEnvironment &env = m_writerEnv->env();
         if (video)
             writers::VideoWriter(env).SetVideoFileWithFilePath(a.file, r.output, a.to);

@@ -52,6 +52,16 @@ QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QStri
 
 } // namespace
 
+QString audioOutputName(const QString &sourcePath, const QString &fileName)
+{
+    if (!isAudioFile(sourcePath) || media::isoFileTypeOf(sourcePath) != media::OutputFileType::None
+        || !m4aCanHoldAudioOf(sourcePath))
+        return fileName;
+    const QString ext = pathExtension(fileName);
+    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
+    return base + QStringLiteral(".m4a");
+}
+
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,
                                  NativeStep step, const QString &createdText, const QString &oldCreated,
                                  bool useDateRule)
@@ -81,11 +91,13 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
         std::thread([nativeCopy, finish] { finish(nativeCopy()); }).detach();
         return;
     }
+    // A copy of the source's own kind never lands under the M4A name given for the export.
+    const bool renamed = pathExtension(output).compare(pathExtension(source), Qt::CaseInsensitive) != 0;
     env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A},
-                       [nativeCopy, finish](const ExportOutcome &outcome) {
+                       [nativeCopy, finish, renamed](const ExportOutcome &outcome) {
                            if (outcome.completed())
                                finish({});
-                           else if (outcome.status == media::ExportStatus::Failed)
+                           else if (outcome.status == media::ExportStatus::Failed && !renamed)
                                finish(nativeCopy());
                            else
                                finish(failureReason(outcome));

@@ -11,6 +11,10 @@
 
 namespace tagmoor::writers {
 
+// The output name of an audio file the export writes as M4A: "name.m4a" for a
+// source that is no ISO file yet (ADTS ".aac", CAF...), else fileName.
+QString audioOutputName(const QString &sourcePath, const QString &fileName);
+
 class AudioWriter
 {
 public:

@@ -40,6 +40,16 @@ bool videoFieldsEdited(const SaveInputs &inputs)
     return false;
 }
 
+// The name of a saved or reloaded copy: the container the writer writes decides the extension.
+QString outputName(WriterKind kind, const IKImageItem &record)
+{
+    switch (kind) {
+    case WriterKind::Video: return isoOutputName(record.filePath(), record.fileName());
+    case WriterKind::AudioExport: return audioOutputName(record.filePath(), record.fileName());
+    default: return record.fileName();
+    }
+}
+
 } // namespace
 
 MetadataCommands::MetadataCommands(WriterEnvironment &env, QString storageFolder)
@@ -57,9 +67,7 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString name = kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
-                                                       : record->fileName();
-        const QString output = planner.claim(record->filePath(), name);
+        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
         switch (kind) {
         case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio, inputs.flags); break;
         case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
@@ -89,7 +97,9 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
             m_mp3.RemoveMp3metadataItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
             break;
         case RemovalKind::Audio:
-            m_audio.RemoveAuidoExifDateItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
+            m_audio.RemoveAuidoExifDateItem(
+                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())),
+                inputs.audio);
             break;
         case RemovalKind::Video: {
             const QString name = isoOutputName(record->filePath(), record->fileName());
@@ -157,9 +167,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString output = planner.claim(
-            record->filePath(), kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
-                                                          : record->fileName());
+        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
         // Each file's entry is compared with the file's own values, not with
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;
@@ -185,7 +193,8 @@ void MetadataCommands::ChangeAudioMetadataWithFilePath(const QList<IKImageItemPt
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records)
         if (record)
-            m_audio.writeCreationDate(*record, planner.claim(record->filePath(), record->fileName()));
+            m_audio.writeCreationDate(
+                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())));
 }
 
 } // namespace tagmoor::writers

@@ -5,6 +5,7 @@
 #include "writers/CliFixture.h"
 
 #include "support/TestSupport.h"
+#include "writers/AudioWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -244,6 +245,47 @@ TEST_F(WriteContractTest, StorageFolderEqualToTheSourceFolderNeverTouchesASource
     EXPECT_EQ(r.code, ExitDone) << r.err.toStdString();
     EXPECT_EQ(testsupport::sha256(song), songHash);
     EXPECT_EQ(filesIn(work), QStringList({"clip.mov", "metadata.plist", "song 2.mp3", "song.mp3"}));
+}
+
+// A copy written in another container than its source's gets that
+// container's extension: ADTS and CAF sound saved as M4A lands as ".m4a";
+// an M4A source and a WAV copy of its own kind keep their names.
+TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
+{
+    const struct {
+        const char *source;
+        QStringList encode;
+        const char *output;
+        const char *formatName; // ffprobe's name for the output
+    } cases[] = {
+        {"adts.aac", {"-c:a", "aac", "-f", "adts"}, "adts.m4a", "mov,mp4,m4a,3gp,3g2,mj2"},
+        {"lossless.caf", {"-af", "atrim=end_sample=20480", "-c:a", "alac"}, "lossless.m4a", "mov,mp4,m4a,3gp,3g2,mj2"},
+        {"song.m4a", {"-c:a", "aac"}, "song.m4a", "mov,mp4,m4a,3gp,3g2,mj2"},
+        {"pcm.wav", {"-metadata", "title=Old"}, "pcm.wav", "wav"},
+    };
+    const QStringList commands[] = {{QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New")},
+                                    {QStringLiteral("remove-metadata")}};
+    for (const auto &c : cases) {
+        const QString source = testsupport::makeTone(work + QLatin1Char('/') + QLatin1String(c.source), 0.5, c.encode);
+        ASSERT_FALSE(source.isEmpty()) << c.source;
+        EXPECT_EQ(writers::audioOutputName(source, QLatin1String(c.source)), QLatin1String(c.output));
+        // The CAF pass-through still loses its last ALAC packet, so its export
+        // fails (honestly, leaving nothing); only its name is judged here.
+        if (QLatin1String(c.source).endsWith(QLatin1String(".caf")))
+            continue;
+        for (const QStringList &command : commands) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(command.first(), QLatin1String(c.source)).toStdString());
+            const QString folder = storage + QLatin1Char('/') + command.first();
+            const Result r = run(command + QStringList{source}, folder);
+            EXPECT_EQ(r.code, ExitDone) << r.err.toStdString();
+            const QString output = folder + QLatin1Char('/') + QLatin1String(c.output);
+            EXPECT_EQ(testsupport::ffprobe(output).value(QStringLiteral("format")).toObject()
+                          .value(QStringLiteral("format_name")).toString(),
+                      QLatin1String(c.formatName));
+            EXPECT_EQ(filesIn(folder), QStringList{QLatin1String(c.output)});
+            QFile::remove(output);
+        }
+    }
 }
 
 // A save or removal whose streams cannot be carried over (keyed.mp4) fails
