@@ -93,7 +93,7 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     }
     // A copy of the source's own kind never lands under the M4A name given for the export.
     const bool renamed = pathExtension(output).compare(pathExtension(source), Qt::CaseInsensitive) != 0;
-    env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A},
+    env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A, step != NativeStep::Strip},
                        [nativeCopy, finish, renamed](const ExportOutcome &outcome) {
                            if (outcome.completed())
                                finish({});

@@ -19,6 +19,7 @@ struct ExportRequest {
     QString output;
     media::MetadataItemList metadata;
     media::OutputFileType type = media::OutputFileType::QuickTimeMovie;
+    bool keepXmp = true; // a save carries the XMP packet; a removal drops it
 };
 
 struct ExportOutcome {

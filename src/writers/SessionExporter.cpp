@@ -81,6 +81,7 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
     session->setOutputFileType(request.type);
     session->setMetadata(request.metadata);
     session->setKeepsSourceBrands(true); // a metadata write keeps the file's own brands
+    session->setKeepsXmp(request.keepXmp);
     {
         QMutexLocker lock(&m_mutex);
         m_running.insert(session);

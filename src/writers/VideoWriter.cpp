@@ -19,12 +19,13 @@
 namespace tagmoor::writers {
 
 void VideoWriter::exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
-                                     media::OutputFileType type, const QString &createdText, const QString &oldCreated)
+                                     media::OutputFileType type, const QString &createdText, const QString &oldCreated,
+                                     bool keepXmp)
 {
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
     WriterEnvironment &env = m_env;
     env.tracker.begin();
-    env.exporter.start({source, output, items, type}, [&env, source, output, sourceDates, createdText, oldCreated](
+    env.exporter.start({source, output, items, type, keepXmp}, [&env, source, output, sourceDates, createdText, oldCreated](
                                                           const ExportOutcome &outcome) {
         // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
         if (outcome.completed()) {
@@ -149,7 +150,7 @@ void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QStri
         if (!blank.stringValue().isEmpty() || !blank.dataValue().isEmpty())
             items << blank;
     exportWithDateRule(item.filePath(), output, items, videoSaveOutputType(item.filePath(), output, false),
-                       pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
+                       pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate), false);
 }
 
 void VideoWriter::copyMxf(const IKImageItem &item, const QString &output, const QString &createdText,

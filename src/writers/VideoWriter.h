@@ -44,7 +44,7 @@ private:
     // Exports, then on completion sets dates by the rule (text against old) and
     // reveals; on failure copies the source first.
     void exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
-                            media::OutputFileType type, const QString &createdText, const QString &oldCreated);
+                            media::OutputFileType type, const QString &createdText, const QString &oldCreated, bool keepXmp = true);
 
     WriterEnvironment &m_env;
 };

@@ -288,6 +288,43 @@ TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
     }
 }
 
+// An MP4's XMP packet is carried by a save: untouched when no field it holds
+// was edited, its title rewritten along with the edited one (the packet then
+// names the toolkit that wrote it); a removal drops it.
+TEST_F(WriteContractTest, XmpPacketIsCarriedWithTheEditedFieldsUpdated)
+{
+    const QString clip = testsupport::makeClip(work + QStringLiteral("/clip.mp4"), {.seconds = 1, .extraArgs = {}});
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_TRUE(testsupport::exiftoolWrite(clip, {"-XMP-dc:Title=Old", "-XMP-dc:Creator=Ann", "-XMP-dc:Description=Desc",
+                                                  "-XMP-xmp:Rating=3"}));
+    const auto xmpOf = [](const QString &path) {
+        QMap<QString, QString> tags = metadataOf(path);
+        tags.removeIf([](const auto &tag) { return !tag.key().startsWith(QLatin1String("XMP-")); });
+        return tags;
+    };
+    const QMap<QString, QString> before = xmpOf(clip);
+    ASSERT_EQ(before.value(QStringLiteral("XMP-dc:Title")), QStringLiteral("Old"));
+    const struct {
+        const char *set;
+        QStringList changed;
+    } cases[] = {
+        {"make=Canon", {}},
+        {"title=New", {"XMP-dc:Title", "XMP-x:XMPToolkit"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set);
+        const QString folder = storage + QLatin1Char('/') + QLatin1String(c.set).left(4);
+        const Result r = run({QStringLiteral("save"), QStringLiteral("--set"), QLatin1String(c.set), clip}, folder);
+        ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+        const QMap<QString, QString> after = xmpOf(folder + QStringLiteral("/clip.mp4"));
+        EXPECT_EQ(changedTags(before, after), c.changed);
+        if (c.changed.contains(QStringLiteral("XMP-dc:Title")))
+            EXPECT_EQ(after.value(QStringLiteral("XMP-dc:Title")), QStringLiteral("New"));
+    }
+    ASSERT_EQ(run({QStringLiteral("remove-metadata"), clip}, storage + QStringLiteral("/removed")).code, ExitDone);
+    EXPECT_EQ(xmpOf(storage + QStringLiteral("/removed/clip.mp4")), (QMap<QString, QString>()));
+}
+
 // A save or removal whose streams cannot be carried over (keyed.mp4) fails
 // with a reason: exit 4, the file named, nothing left in the storage folder.
 // The MJPEG QuickTime movie that once came back unchanged loses its tags.

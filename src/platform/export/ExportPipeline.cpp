@@ -51,6 +51,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
     rewrite.metadata = metadata;
     rewrite.movieBoxFirst = r.optimizeForNetworkUse;
     rewrite.keepSourceBrands = r.keepSourceBrands;
+    rewrite.keepXmp = r.keepXmp;
     rewrite.videoTransform = plan->videoTransform;
 
     bool done = false;

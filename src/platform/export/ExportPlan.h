@@ -44,6 +44,7 @@ struct ExportRequest {
     std::optional<AudioMix> audioMix;
     bool optimizeForNetworkUse = false;
     bool keepSourceBrands = false; // an ISO output of the source's own type keeps its ftyp
+    bool keepXmp = false;          // an ISO output carries the source's XMP packet
 };
 
 struct ExportPlan {

@@ -53,6 +53,8 @@ public:
     // Movie box before the media data, so players can start before the download ends.
     void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
     void setKeepsSourceBrands(bool on) { m_request.keepSourceBrands = on; }
+    // The source's XMP packet carried, its texts updated from the metadata list.
+    void setKeepsXmp(bool on) { m_request.keepXmp = on; }
 
     // Starts the export once; later calls do nothing. completion may be empty.
     void exportAsynchronously(std::function<void()> completion);

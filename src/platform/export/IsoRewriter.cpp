@@ -6,6 +6,8 @@
 #include "platform/export/MovieBox.h"
 #include "platform/export/OutputFormat.h"
 #include "platform/export/TopLevelBoxes.h"
+#include "platform/export/XmpPacket.h"
+#include "platform/Log.h"
 
 #include <QFile>
 #include <algorithm>
@@ -32,7 +34,7 @@ struct Fd {
     }
 };
 
-enum class Role { Copy, Padding, Drop, Movie, Patch };
+enum class Role { Copy, Padding, Drop, Movie, Patch, Xmp };
 
 Role roleOf(int fd, const TopLevelBox &b)
 {
@@ -47,7 +49,7 @@ Role roleOf(int fd, const TopLevelBox &b)
     if (b.type == "uuid" && b.size >= b.headerSize + 16) {
         QByteArray id;
         if (readExactly(fd, b.offset + b.headerSize, 16, &id) && id == kXmpUuid)
-            return Role::Drop;
+            return Role::Xmp;
     }
     return Role::Copy;
 }
@@ -161,8 +163,22 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 
     QList<Placed> placed;
     int moovIndex = -1, firstMediaIndex = -1;
+    QByteArray xmpBox; // written last, where no offset depends on its size
     for (const TopLevelBox &b : *boxes) {
-        const Role role = roleOf(in.fd, b);
+        Role role = roleOf(in.fd, b);
+        if (role == Role::Xmp) {
+            role = Role::Drop;
+            QByteArray packet;
+            const quint64 start = b.offset + b.headerSize + 16;
+            if (!o.keepXmp || !xmpBox.isEmpty() || b.size > kMaxMovieBox
+                || !readExactly(in.fd, start, b.end() - start, &packet))
+                continue;
+            if (const std::optional<QByteArray> updated = updatedXmpPacket(packet, o.metadata))
+                xmpBox = box("uuid", kXmpUuid + *updated);
+            else
+                qCWarning(lcExport) << "an XMP packet that cannot be read is left out of" << destination;
+            continue;
+        }
         if (role == Role::Movie && moovIndex < 0)
             moovIndex = int(placed.size());
         else if (role == Role::Movie)
@@ -303,6 +319,10 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
             return r;
         }
         done += p.box.size;
+    }
+    if (!xmpBox.isEmpty() && !write(xmpBox)) {
+        r.error = QStringLiteral("Writing the output failed: %1.").arg(copier.error());
+        return r;
     }
     r.ok = true;
     return r;

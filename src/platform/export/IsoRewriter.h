@@ -22,6 +22,7 @@ struct IsoRewriteOptions {
     MetadataItemList metadata;
     bool movieBoxFirst = false;              // network use: moov before the media data
     bool keepSourceBrands = false;           // the source's ftyp when it names the same type
+    bool keepXmp = false;                    // the source's XMP packet, its texts taken from metadata
     std::optional<QTransform> videoTransform; // display matrix of the first video track
     // Progress 0..1; returning false cancels.
     std::function<bool(double)> progress;
