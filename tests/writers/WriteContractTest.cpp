@@ -318,8 +318,9 @@ TEST_F(WriteContractTest, XmpPacketIsCarriedWithTheEditedFieldsUpdated)
         ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
         const QMap<QString, QString> after = xmpOf(folder + QStringLiteral("/clip.mp4"));
         EXPECT_EQ(changedTags(before, after), c.changed);
-        if (c.changed.contains(QStringLiteral("XMP-dc:Title")))
+        if (c.changed.contains(QStringLiteral("XMP-dc:Title"))) {
             EXPECT_EQ(after.value(QStringLiteral("XMP-dc:Title")), QStringLiteral("New"));
+        }
     }
     ASSERT_EQ(run({QStringLiteral("remove-metadata"), clip}, storage + QStringLiteral("/removed")).code, ExitDone);
     EXPECT_EQ(xmpOf(storage + QStringLiteral("/removed/clip.mp4")), (QMap<QString, QString>()));
