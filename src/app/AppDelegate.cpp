@@ -204,14 +204,17 @@ void AppDelegate::CloseTheMainWindow()
 {
     const bool exit = m_services.alerts.confirm(tr("Are you sure you want to Exit ?"), QString(),
                                                 tr(" Exit "), tr("Cancel"));
-    if (exit && m_services.quit)
+    if (exit && prepareToQuit() && m_services.quit)
         m_services.quit();
 }
 
-void AppDelegate::windowShouldClose()
+bool AppDelegate::windowShouldClose()
 {
+    if (!prepareToQuit())
+        return false;
     if (m_services.quit)
         m_services.quit();
+    return true;
 }
 
 } // namespace tagmoor

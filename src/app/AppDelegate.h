@@ -13,6 +13,7 @@
 #include "app/ImportState.h"
 #include "app/ItemList.h"
 #include "app/NotificationCenter.h"
+#include "app/PendingEdits.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
 #include "app/MultiDateWindowState.h"
@@ -21,6 +22,8 @@
 #include "app/Services.h"
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
+#include "batch/MediaFieldCopy.h"
+#include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
 #include "photos/PhotoPaneState.h"
 
@@ -87,10 +90,34 @@ public:
     // Checks and stores one preference; false with a message when it does not fit.
     bool setPreferenceValue(const QString &key, const QString &value, QString *error);
 
-    // Quitting: the custom close button asks first; other ways quit at once.
+    // Quitting: the custom close button and the quit command ask "Are you sure
+    // you want to Exit ?" first; every way then settles unsaved edits and runs
+    // still writing (prepareToQuit). windowShouldClose is the window's own close
+    // (window manager, Alt+F4): false when the window must stay open.
     void MyClosebuttonMouseDownHandle(const Notification &notification);
     void CloseTheMainWindow();
-    void windowShouldClose();
+    bool windowShouldClose();
+    // Asks about unsaved edits ("Save changes?") and about saves and video tools
+    // still writing; then stops the runs and waits for them to end. False when
+    // the user chose to stay. Once it has returned true the program is quitting.
+    bool prepareToQuit();
+    bool isQuitting() const { return m_quitting; }
+
+    // Unsaved edits (AppDelegateEdits.cpp): the pane's edits are kept until the user decides.
+    bool hasUnsavedEdits() const;
+    // With unsaved edits asks "Save changes?": Save writes them into copies of
+    // the records they were made on, Discard puts the pane's shown texts back.
+    // False on Cancel (nothing changes); true at once without unsaved edits.
+    bool resolveUnsavedEdits();
+    // The media table's selection became selectedRows: unsaved edits of the
+    // earlier selection are settled first, then lastSelectedRow's record is
+    // shown. False when the user chose to stay (the caller selects editedRows()
+    // again). An empty selection keeps the pane and its edits as they are.
+    bool mediaSelectionDidChange(const QList<int> &selectedRows, int lastSelectedRow);
+    // The rows showing the records the pane's edits were made on, in row order.
+    QList<int> editedRows() const;
+    // Whether a save or a video tool run is still writing files.
+    bool isWriting() const;
 
     // Window shell (AppDelegateShell.cpp). runCommand runs one command of the
     // command table when the context has what it needs; a failure alert shown
@@ -129,6 +156,22 @@ public:
     UpdateChecker &updateChecker() { return *m_updateChecker; }
     UpdateWindowState &updateWindow() { return m_updateWindow; }
 
+    // XMP sidecar import (AppDelegateXmp.cpp): the sidecars of the chosen paths,
+    // matched to their videos; the run replaces each video by a verified copy
+    // that holds the sidecar's values, and reports every sidecar.
+    QList<batch::XmpImportEntry> previewXmpImport(const QStringList &chosenPaths) const;
+    QList<batch::XmpImportEntry> ScnXmpPhotosItemThreader(
+        const QStringList &chosenPaths, const std::function<void(const batch::XmpImportEntry &)> &report = {});
+
+    // Field copies of media files (AppDelegateFieldCopy.cpp) over the selected
+    // rows: each output is written into the storage folder and revealed.
+    QList<batch::FieldCopyStep> previewMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows) const;
+    QList<batch::FieldCopyStep> runMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows);
+    void CopyvideoTitletoFileNameAction(const QList<int> &selectedRows);
+    void CopyvideofilenametoTitleAction(const QList<int> &selectedRows);
+    void ClickCopyVideoExifDateToCreateDateAction(const QList<int> &selectedRows);
+    void ClickCopyVideoCreatedDateToCameraDateAction(const QList<int> &selectedRows);
+
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();
     void AddMediaFileAction();
@@ -138,7 +181,8 @@ public:
     bool mediaTableDrop(const QStringList &paths);
     void importMediaItemsThreader(const QStringList &paths);
     void LoadImportedMediasonMainThread();
-    void RemoveMediaFileAction(const QList<int> &selectedRows);
+    // False when the user kept the rows (Cancel at "Save changes?").
+    bool RemoveMediaFileAction(const QList<int> &selectedRows);
     void didClickTableColumn(int column);
     void tableViewSelectionDidChange(int lastSelectedRow);
     void ShowAudioViewWithItem(const ItemPtr &record);
@@ -320,6 +364,11 @@ private:
     // Runs one of the shell's commands over the records of selectedRows.
     VideoToolRunPtr runVideoTool(VideoToolCommand command, const QList<int> &selectedRows, const QString &senderTitle);
     void cancelVideoToolRuns();
+    bool videoToolRunning() const;
+    // Serves the event loop until every video tool run has ended.
+    void waitForVideoToolRuns();
+    // The pane's texts as they are now become the reference of its edits.
+    void captureShownPane();
     // Photo side helpers.
     bool showPhotoAt(int index, bool fillFields);
     bool photoSelectionOrAlert();
@@ -344,6 +393,8 @@ private:
     CameraState m_camera;
     WindowState m_window;
     PreferenceWindowState m_preferenceWindow;
+    PendingEdits m_pending;
+    bool m_quitting = false;
     qint32 m_macOsVer = 0;
     std::unique_ptr<library::MediaLibrary> m_media;
 

@@ -223,7 +223,8 @@ QList<batch::DateResult> AppDelegate::ClickMutiCreatedDateChangedSaveAction()
         }
         if (m_multiDate.photoExifDates) {
             // The photo's own capture dates, through the photo rewrite.
-            const QDateTime created = m_services.fileDates.creationDate(a.file).value_or(QDateTime());
+            QDateTime created = m_services.fileDates.creationDate(a.file).value_or(QDateTime());
+            created = created.addMSecs(-created.time().msec()); // the plan's texts hold whole seconds
             const photos::PhotoEdit edit = m_multiDate.mutSetDatelab.trimmed().isEmpty() || m_multiDate.sample
                                                ? photos::shiftPhotoDatesEdit(created.secsTo(a.date))
                                                : photos::setPhotoDatesEdit({a.to, a.to});

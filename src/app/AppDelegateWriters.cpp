@@ -56,8 +56,11 @@ void AppDelegate::SaveMeidaFileChangesAction(const QList<int> &selectedRows)
     const QList<IKImageItemPtr> records = recordsAt(selectedRows);
     if (records.isEmpty())
         return;
-    if (writers::MetadataCommands *commands = writerCommands())
+    if (writers::MetadataCommands *commands = writerCommands()) {
         commands->SaveMeidaFileChangesAction(records, writers::saveInputsOf(*this));
+        // The pane's texts are saved: they are what later edits are compared with.
+        captureShownPane();
+    }
 }
 
 void AppDelegate::RemoveAllMediaFileAction()

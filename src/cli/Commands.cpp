@@ -2,6 +2,7 @@
 // its own file, and one line here.
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
+#include "cli/CopyCommand.h"
 #include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
@@ -13,6 +14,7 @@
 #include "cli/SettingsCommand.h"
 #include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
+#include "cli/XmpImportCommand.h"
 
 namespace tagmoor::cli {
 
@@ -33,6 +35,8 @@ void registerCommands(CommandRegistry &registry)
     registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
+    registry.add<XmpImportCommand>();
+    registry.add<CopyCommand>();
 }
 
 } // namespace tagmoor::cli

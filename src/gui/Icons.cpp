@@ -40,6 +40,7 @@ const QHash<QString, QString> &bundledNames()
         {"text-x-generic-template", "template"},   {"dialog-ok-apply", "check"},
         {"camera-web", "device-mobile"},           {"document-open-remote", "device-mobile"},
         {"document-properties", "info-circle"},
+        {"edit-rename", "edit"},                   {"edit-undo", "arrow-back-up"},
     };
     return names;
 }

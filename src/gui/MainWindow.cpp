@@ -9,6 +9,7 @@
 #include "gui/MediaView.h"
 #include "gui/MenuBar.h"
 #include "gui/MetadataActions.h"
+#include "gui/MultiDateWindow.h"
 #include "gui/PRButton.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
@@ -17,8 +18,10 @@
 #include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/RenameWindow.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
+#include "gui/XmpImportWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -114,7 +117,15 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_header->setMenuBar(m_menuBar);
     m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
     m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
+    m_actions->setWindowHandler(QStringLiteral("WriteXMPMetadataToPhotosAction"), [this] {
+        XmpImportWindow window(m_app, this);
+        window.exec();
+    });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
+    m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),
+                                [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
+    m_actions->setWindowHandler(QStringLiteral("EditvideofileDateInfoAction"),
+                                [this] { MultiDateWindow(m_app, context().mediaRows, false, this).exec(); });
     updateEnabled();
     connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::updateEnabled);
@@ -124,6 +135,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_app.setCommandContextProvider([this] { return context(); });
     m_app.setStatusHandler([this](const CommandResult &result) {
         showResult(result);
+        // A save, a discard or a removal may have settled the pane's edits.
+        m_media->refreshEditMarker();
         m_photoPane->refresh(); // commands add and take off photos
     });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
@@ -280,11 +293,11 @@ void MainWindow::showUpdateOutcome(const UpdateOutcome &outcome)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_app.windowShouldClose();
+    // The quit already decided closes the window as it ends the program.
+    if (m_app.isQuitting() || m_app.windowShouldClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tagmoor::gui

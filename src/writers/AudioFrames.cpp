@@ -22,6 +22,8 @@ const FrameRow kRows[] = {
     {AudioField::Copyright, "TCOP", "Copyright"},  {AudioField::Publisher, "TPUB", "Publisher"},
     {AudioField::Band, "TPE2", "Band"},            {AudioField::Comments, "COMM", "Comments"},
     {AudioField::Lyrics, "TEXT", "Lyrics"},
+    {AudioField::Genre, "TCON", nullptr},          {AudioField::Disc, "TPOS", nullptr},
+    {AudioField::LyricsText, "USLT", nullptr},
 };
 
 } // namespace

@@ -23,7 +23,8 @@ const ExportRow kExportRows[] = {
     {AudioField::RecordDate, keys::kCreationDate}, {AudioField::ReleaseYear, keys::kReleaseDate},
     {AudioField::Copyright, keys::kCopyrights}, {AudioField::Publisher, keys::kPublisher},
     {AudioField::Band, keys::kAlbumArtist},           {AudioField::Comments, keys::kUserComment},
-    {AudioField::Lyrics, keys::kLyrics},
+    {AudioField::Lyrics, keys::kLyricist},     {AudioField::Genre, keys::kGenre},
+    {AudioField::Disc, keys::kDiscNumber},     {AudioField::LyricsText, keys::kLyrics},
 };
 
 // Vorbis comment fields of the FLAC writers; track (TRACKNUMBER), publisher
@@ -32,6 +33,7 @@ const AudioField kFlacFields[] = {
     AudioField::Title, AudioField::Subtitle, AudioField::Album, AudioField::Artist, AudioField::AlbumArtist,
     AudioField::Composer, AudioField::RecordDate, AudioField::ReleaseYear, AudioField::Copyright,
     AudioField::Publisher, AudioField::Band, AudioField::Comments, AudioField::Lyrics,
+    AudioField::Genre, AudioField::Disc, AudioField::LyricsText,
 };
 
 void add(AudioWrite &w, const ExportRow &row, const QString &text)

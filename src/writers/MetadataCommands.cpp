@@ -6,6 +6,7 @@
 #include "writers/OutputPathPlanner.h"
 #include "writers/PaneEditing.h"
 #include "writers/SafeFileOps.h"
+#include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
 #include "writers/WriterChoice.h"
 
@@ -42,7 +43,9 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString output = planner.claim(record->filePath(), record->fileName());
+        const QString name = kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
+                                                       : record->fileName();
+        const QString output = planner.claim(record->filePath(), name);
         switch (kind) {
         case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio, inputs.flags); break;
         case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
@@ -73,9 +76,12 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
             m_audio.RemoveAuidoExifDateItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
             break;
         case RemovalKind::Video: {
-            const QString wanted = mirror.bImportLocalFolder
-                                       ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
-                                       : plainOutputPath(m_storage, record->fileName());
+            const QString name = isoOutputName(record->filePath(), record->fileName());
+            QString wanted = mirror.bImportLocalFolder
+                                 ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
+                                 : plainOutputPath(m_storage, name);
+            if (name != record->fileName()) // the mirrored path with the new extension
+                wanted = QFileInfo(wanted).path() + QLatin1Char('/') + name;
             m_video.RemoveVideoExifDateAction(*record, planner.claimPath(record->filePath(), wanted), inputs.video);
             break;
         }
@@ -135,7 +141,9 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString output = planner.claim(record->filePath(), record->fileName());
+        const QString output = planner.claim(
+            record->filePath(), kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
+                                                          : record->fileName());
         // Each file's entry is compared with the file's own values, not with
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;

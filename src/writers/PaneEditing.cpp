@@ -25,6 +25,9 @@ const std::array<std::pair<AudioMember, AudioMember>, kAudioFieldCount> kAudio =
     {&library::AudioPaneState::comments, &library::AudioPaneState::oldCommentStr},
     {&library::AudioPaneState::lyricist, &library::AudioPaneState::oldLyricStr},
     {&library::AudioPaneState::createdDate, &library::AudioPaneState::oldCreateDateStr},
+    {&library::AudioPaneState::genre, &library::AudioPaneState::oldGenreStr},
+    {&library::AudioPaneState::disc, &library::AudioPaneState::oldDiscStr},
+    {&library::AudioPaneState::lyrics, &library::AudioPaneState::oldLyricsStr},
 }};
 
 const std::array<std::pair<VideoMember, VideoMember>, kVideoFieldCount> kVideo = {{

@@ -12,9 +12,10 @@ namespace tagmoor::writers {
 
 enum class AudioField {
     Title, Subtitle, Album, Artist, AlbumArtist, Composer, RecordDate, ReleaseYear,
-    Copyright, Publisher, Band, Comments, Lyrics, CreatedDate,
+    Copyright, Publisher, Band, Comments, Lyrics, CreatedDate, Genre, Disc, LyricsText,
 };
-inline constexpr int kAudioFieldCount = int(AudioField::CreatedDate) + 1;
+// Band is the album artist, Lyrics the lyricist and LyricsText the words.
+inline constexpr int kAudioFieldCount = int(AudioField::LyricsText) + 1;
 
 // Latitude, longitude and altitude carry no old-value string.
 enum class VideoField {

@@ -7,6 +7,7 @@
 #include "writers/ChangeTest.h"
 #include "writers/DateItems.h"
 #include "writers/LocationText.h"
+#include "writers/MatroskaCopy.h"
 #include "writers/WriteKeys.h"
 
 #include <algorithm>
@@ -167,6 +168,32 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &r)
     if (!r.fileImage().isNull())
         items << keys::makeItem(keys::kArtwork, QByteArray());
     return items;
+}
+
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags)
+{
+    static const QPair<VideoField, const char *> kTags[] = {
+        {VideoField::Title, "title"},         {VideoField::Album, "album"},
+        {VideoField::Artist, "artist"},       {VideoField::Director, "DIRECTOR"},
+        {VideoField::Performer, "PERFORMER"}, {VideoField::Producer, "PRODUCER"},
+        {VideoField::ShootDate, "DATE_RECORDED"}, {VideoField::Publisher, "PUBLISHER"},
+        {VideoField::Copyright, "copyright"}, {VideoField::Description, "description"},
+        {VideoField::Keywords, "KEYWORDS"},
+    };
+    QList<QPair<QString, QString>> tags;
+    for (const auto &[field, key] : kTags)
+        if (fieldChanged(pane, flags, field))
+            tags.append({QString::fromLatin1(key), pane[field]});
+    return tags;
+}
+
+QString isoOutputName(const QString &sourcePath, const QString &fileName)
+{
+    if (media::isoFileTypeOf(sourcePath) != media::OutputFileType::None || isMatroskaFile(sourcePath))
+        return fileName;
+    const QString ext = pathExtension(fileName);
+    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
+    return base + QStringLiteral(".m4v");
 }
 
 media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime)

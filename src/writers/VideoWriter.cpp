@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <thread>
+
 namespace tagmoor::writers {
 
 void VideoWriter::exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
@@ -35,8 +37,32 @@ void VideoWriter::exportWithDateRule(const QString &source, const QString &outpu
     });
 }
 
+void VideoWriter::writeMatroska(const IKImageItem &item, const QString &output, const MatroskaEdit &edit,
+                                const QString &createdText, const QString &oldCreated)
+{
+    const QString source = item.filePath();
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
+    WriterEnvironment &env = m_env;
+    env.tracker.begin();
+    std::thread([&env, source, output, edit, sourceDates, createdText, oldCreated] {
+        const QString failure = writeMatroskaCopy(source, output, edit);
+        if (failure.isEmpty()) {
+            applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+            env.tracker.reveal(output);
+        } else {
+            env.tracker.fail(source, output, failure);
+        }
+        env.tracker.finish();
+    }).detach();
+}
+
 void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
 {
+    if (isMatroskaFile(item.filePath())) {
+        writeMatroska(item, output, {matroskaTagsFromPane(inputs.video, inputs.flags), false},
+                      inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+        return;
+    }
     const auto asset = media::MediaAsset::open(item.filePath());
     const VideoWrite write = buildVideoSaveItems(inputs.video, inputs.flags, asset->metadata(), item.fileImage());
     exportWithDateRule(item.filePath(), output, write.items, videoSaveOutputType(item.filePath(), output, write.quickTime),
@@ -46,6 +72,10 @@ void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const 
 void VideoWriter::ReloadChangedVideoExifDateAction(const IKImageItem &item, const MetadataEntry &entry,
                                                    const QString &output, const VideoPane &pane)
 {
+    if (isMatroskaFile(item.filePath())) {
+        m_env.tracker.fail(item.filePath(), output, QStringLiteral("a property list cannot be reloaded into a Matroska file"));
+        return;
+    }
     const auto asset = media::MediaAsset::open(item.filePath());
     const VideoWrite write = buildVideoReloadItems(entry, pane, asset->metadata());
     const auto type = videoSaveOutputType(item.filePath(), output, write.quickTime);
@@ -105,6 +135,10 @@ void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QStr
 
 void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane)
 {
+    if (isMatroskaFile(item.filePath())) {
+        writeMatroska(item, output, {{}, true}, pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
+        return;
+    }
     // Blank items would leave empty atoms behind; the output gets no metadata at all.
     media::MetadataItemList items;
     for (const media::MetadataItem &blank : buildVideoRemovalItems(item))

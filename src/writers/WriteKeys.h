@@ -28,6 +28,10 @@ inline constexpr Key kUserComment{"itsk", "%A9cmt"};
 inline constexpr Key kLyrics{"itsk", "%A9lyr"};
 inline constexpr Key kCoverArt{"itsk", "covr"};
 inline constexpr Key kAlbumArtist{"itsk", "aART"};
+inline constexpr Key kGenre{"itsk", "%A9gen"};
+inline constexpr Key kDiscNumber{"itsk", "disk"};
+// No iTunes atom holds the lyricist: a free-form item, as tag editors write it.
+inline constexpr Key kLyricist{"itsk", "LYRICIST"};
 // QuickTime metadata keys
 inline constexpr Key kDirector{"mdta", "com.apple.quicktime.director"};
 inline constexpr Key kPerformer{"mdta", "com.apple.quicktime.performer"};

@@ -70,6 +70,12 @@ void WriteTracker::setRevealHandler(std::function<void(const QString &)> handler
     m_onReveal = std::move(handler);
 }
 
+bool WriteTracker::isBusy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_running > 0;
+}
+
 void WriteTracker::waitForAll()
 {
     QMutexLocker lock(&m_mutex);

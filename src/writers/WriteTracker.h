@@ -36,6 +36,8 @@ public:
     void reveal(const QString &path);
     // Records that source could not be written to output, with the reason; nothing was revealed.
     void fail(const QString &source, const QString &output, const QString &reason);
+    // Whether a begun write has not finished yet.
+    bool isBusy() const;
     // Waits until every begun write has finished.
     void waitForAll();
     // Outputs revealed so far, in order.

@@ -169,4 +169,49 @@ TEST_F(BatchCommands, RenameMovesRecordsWithTheFilesAndUndoRestoresThem)
     EXPECT_TRUE(QFileInfo::exists(sources[0]) && QFileInfo::exists(sources[1]));
 }
 
+TEST_F(BatchCommands, PhotoDatesShiftTheFileDatesOrTheirOwnExifDates)
+{
+    const QString nikon = testsupport::copyCorpus(QStringLiteral("photo/Nikon.jpg"), in());
+    const QString apple = testsupport::copyCorpus(QStringLiteral("photo/Apple.jpg"), in());
+    if (nikon.isEmpty() || apple.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QString hash = testsupport::sha256(nikon);
+    auto app = launch();
+    app->photoBrowserAdd({nikon, apple});
+    app->imageBrowserSelectionDidChange({0, 1});
+
+    // The camera clock was 2 hours and 30 minutes behind: shift the photos' own dates.
+    MultiDateWindowState &w = app->multiDateWindow();
+    w.amounts = QStringList({"", "", "", "2", "30", ""});
+    w.photoExifDates = true;
+    QList<batch::DateResult> results = app->ClickMutiCreatedDateChangedSaveAction();
+    ASSERT_EQ(results.size(), 2);
+    for (const batch::DateResult &r : results)
+        ASSERT_TRUE(r.ok) << r.file.toStdString() << ": " << r.error.toStdString();
+    QJsonObject tool = testsupport::exiftool(results[0].output);
+    EXPECT_EQ(tool.value("ExifIFD:DateTimeOriginal").toString(), QStringLiteral("2001:08:01 15:27:23"));
+    EXPECT_EQ(tool.value("ExifIFD:CreateDate").toString(), QStringLiteral("2001:08:01 15:27:23"));
+    EXPECT_EQ(tool.value("IFD0:Model").toString(), testsupport::exiftool(nikon).value("IFD0:Model").toString());
+    tool = testsupport::exiftool(results[1].output);
+    EXPECT_EQ(tool.value("ExifIFD:DateTimeOriginal").toString(), QStringLiteral("2016:09:28 20:48:05"));
+    EXPECT_EQ(testsupport::sha256(nikon), hash);
+
+    // A sample photo corrected by 9000 seconds moves every copy's file dates by as much.
+    QDir(storage()).removeRecursively();
+    QDir().mkpath(storage());
+    app->openPanelDidEnd3({nikon});
+    ASSERT_TRUE(w.sample.has_value());
+    EXPECT_EQ(w.sample->beforeOriginal, QStringLiteral("2001:08:01 12:57:23"));
+    w.sample->afterOriginal = QStringLiteral("2001:08:01 15:27:23");
+    w.photoExifDates = false;
+    results = app->ClickMutiCreatedDateChangedSaveAction();
+    ASSERT_EQ(results.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(results[i].ok) << results[i].error.toStdString();
+        const QDateTime created = services.fileDates.creationDate(results[i].file).value_or(QDateTime());
+        EXPECT_EQ(services.fileDates.modificationDate(results[i].output), created.addSecs(9000));
+        EXPECT_EQ(testsupport::sha256(results[i].output), testsupport::sha256(results[i].file)) << "bytes unchanged";
+    }
+}
+
 } // namespace tagmoor

@@ -301,3 +301,33 @@ TEST_F(WriterFixture, RealMp3FilesEndWithOneTagAndTheSameAudio)
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
     }
 }
+
+// Album artist, genre, disc and lyrics land in each format's own place and read back.
+TEST_F(WriterFixture, AlbumArtistGenreDiscAndLyricsReadBackFromEveryFormat)
+{
+    REQUIRE_CORPUS();
+    const QStringList sources = {
+        testsupport::makeTone(work + QStringLiteral("/a.mp3"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.flac"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.ogg"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.wav"), 0.5),
+        testsupport::copyCorpus(QStringLiteral("audio/QuickTime.m4a"), work),
+    };
+    for (const QString &source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_FALSE(source.isEmpty());
+        show(import(source));
+        type(AudioField::Band, QStringLiteral("The Band"));
+        type(AudioField::Genre, QStringLiteral("Ska"));
+        type(AudioField::Disc, QStringLiteral("1/3"));
+        type(AudioField::LyricsText, kNonAscii);
+        save({import(source)});
+        const QStringList outputs = finish();
+        ASSERT_FALSE(outputs.isEmpty());
+        const IKImageItemPtr back = import(outputs.last());
+        EXPECT_EQ(back->fileBand(), QStringLiteral("The Band"));
+        EXPECT_EQ(back->fileGenre(), QStringLiteral("Ska"));
+        EXPECT_EQ(back->fileDisc(), QStringLiteral("1/3"));
+        EXPECT_EQ(back->fileLyrics(), kNonAscii);
+    }
+}

@@ -136,7 +136,8 @@ TEST(AudioItems, ExportTableRowsFlagsAndDateSetter)
     EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "itsk/%A9gen"}));
     flags.cameraInfoChange = true;
     w = buildAudioSaveItems(pane, flags, {}, QImage());
-    EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "itsk/aART", "itsk/%A9lyr"}));
+    // The lyricist has no iTunes atom of its own: a free-form item (the lyrics are in %A9lyr).
+    EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "itsk/aART", "itsk/LYRICIST"}));
     EXPECT_EQ(w.edit.texts.size(), 4);
 
     w = buildAudioDateItems(paneWithOld<AudioPane>(kAudioFieldCount), {}, QImage(), QStringLiteral("2001:02:03 04:05:06"));

@@ -139,6 +139,9 @@ TEST_F(WriteContractTest, OneEditedFieldIsTheOnlyChange)
         {"tagged.flac", "track", "tracknumber", {"Vorbis:TrackNumber"}},
         {"Opus.opus", "title", "title", {"Vorbis:Title"}},
         {"tagged.ogg", "publisher", nullptr, {"Vorbis:Label"}},
+        {"v23.mp3", "genre", "genre", {"ID3v2:Genre"}},
+        {"tagged.flac", "disc", "discnumber", {"Vorbis:Discnumber"}},
+        {"QuickTime.m4a", "band", "albumartist", {"ItemList:AlbumArtist"}},
         // The first iTunes item of a file without any brings its meta box along (its
         // handler comes first now: user data before the QuickTime meta box).
         {"with-gps.mov", "title", "title",
@@ -305,4 +308,48 @@ TEST_F(WriteContractTest, ReloadOfAnUnchangedListChangesNothing)
         const QString out = storage + QLatin1Char('/') + QFileInfo(source).fileName();
         EXPECT_EQ(withoutId3v23Renames(changedTags(metadataOf(source), metadataOf(out))), QStringList());
     }
+}
+
+// Matroska and WebM stay what they are: streams, attachments, chapters and the
+// other tags kept, the edited tag set; a removal drops the global tags only.
+TEST_F(WriteContractTest, MatroskaKeepsItsKindAttachmentsChaptersAndTags)
+{
+    REQUIRE_CORPUS();
+    const QString chapters = work + QStringLiteral("/chapters.txt");
+    QFile list(chapters);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(";FFMETADATA1\ntitle=Old\nARTIST=Art\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\ntitle=One\n");
+    list.close();
+    const QString mkv = work + QStringLiteral("/film.mkv");
+    const testsupport::ProcessResult made = testsupport::run(
+        QStringLiteral("ffmpeg"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1", "-f", "lavfi", "-i",
+         "sine=duration=1", "-i", chapters, "-map", "0", "-map", "1", "-map_metadata", "2", "-map_chapters", "2",
+         "-c:v", "libx264", "-c:a", "aac", "-attach", chapters, "-metadata:s:t", "mimetype=text/plain", mkv});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString webm = testsupport::copyCorpus(QStringLiteral("video/no-tags.webm"), work);
+    const auto probe = [](const QString &path) {
+        return QString::fromUtf8(testsupport::run(QStringLiteral("ffprobe"),
+                                                  {"-v", "error", "-show_entries",
+                                                   "format=format_name:format_tags=title,ARTIST:stream=codec_type:chapter=id",
+                                                   "-of", "compact", path})
+                                     .out);
+    };
+    ASSERT_EQ(run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New"), mkv, webm}).code, ExitDone);
+    const QString saved = probe(storage + QStringLiteral("/film.mkv"));
+    QString expected = probe(mkv);
+    expected.replace(QStringLiteral("tag:title=Old"), QStringLiteral("tag:title=New"));
+    EXPECT_EQ(saved, expected);
+    EXPECT_TRUE(saved.contains(QStringLiteral("codec_type=attachment")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("chapter|id=")));
+    EXPECT_TRUE(probe(storage + QStringLiteral("/no-tags.webm")).contains(QStringLiteral("tag:title=New")));
+    EXPECT_EQ(testsupport::ffprobe(storage + QStringLiteral("/no-tags.webm"))
+                  .value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(),
+              QStringLiteral("matroska,webm"));
+
+    ASSERT_EQ(run({QStringLiteral("remove-metadata"), mkv}, storage + QStringLiteral("/removed")).code, ExitDone);
+    const QString removed = probe(storage + QStringLiteral("/removed/film.mkv"));
+    EXPECT_FALSE(removed.contains(QStringLiteral("tag:")));
+    EXPECT_TRUE(removed.contains(QStringLiteral("codec_type=attachment")));
+    EXPECT_TRUE(removed.contains(QStringLiteral("chapter|id=")));
 }

@@ -220,7 +220,8 @@ QString infoKeyForId3Frame(const QString &frame)
         {"TYER", "year"}, {"TCOP", "copyright"}, {"TCOM", "composer"}, {"COMM", "comments"},
         {"TEXT", "lyricist"}, {"TIT3", "subtitle"}, {"TCON", "genre"}, {"TRDA", "recorded date"},
         {"TSSE", "encoding application"}, {"TENC", "encoding application"}, {"TBPM", "tempo"},
-        {"TKEY", "key signature"}, {"TIME", "time signature"},
+        {"TKEY", "key signature"}, {"TIME", "time signature"}, {"TPE2", "album artist"}, {"TPUB", "publisher"},
+        {"TPOS", "disc"}, {"USLT", "lyrics"},
     };
     return keys.value(frame);
 }
