@@ -9,6 +9,7 @@
 #include "gui/PRDragTableView.h"
 #include "library/MediaColumns.h"
 #include "model/ValueFormat.h"
+#include "platform/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +62,7 @@ void fillRecords(std::vector<IKImageItemPtr> &items, int count)
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();  // as the application does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

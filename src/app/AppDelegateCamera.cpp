@@ -44,6 +44,9 @@ CameraBrowser &AppDelegate::cameraBrowser()
         if (m_camera.mCameras.empty())
             m_window.deletePhotoEnabled = m_window.downloadPhotoEnabled = m_window.viewExifEnabled = false;
     });
+    // The window's camera task indicator follows the browser's work.
+    QObject::connect(m_cameraBrowser.get(), &CameraBrowser::busyChanged, m_cameraBrowser.get(),
+                     [this](bool busy) { busy ? startProgreess() : endProgress(); });
     return *m_cameraBrowser;
 }
 

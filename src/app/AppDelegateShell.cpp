@@ -6,11 +6,9 @@
 #include "app/ButtonTable.h"
 #include "app/DropFilter.h"
 #include "app/OnlineSettings.h"
-#include "model/FileTypes.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace tagmoor {
 

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace tagmoor::results {
 
 namespace {
@@ -60,6 +62,25 @@ CommandResult plistWritten(AppDelegate &app, bool written)
     if (!written)
         return CommandResult::failed(tr("%1 could not be written").arg(path));
     return CommandResult::done(tr("Saved to %1").arg(path));
+}
+
+CommandResult photosAdded(AppDelegate &app, const std::function<void()> &command)
+{
+    const size_t before = app.localPhotoItemArray().size();
+    command();
+    const size_t added = app.localPhotoItemArray().size() - std::min(before, app.localPhotoItemArray().size());
+    if (added == 0)
+        return CommandResult::skipped(tr("Nothing was added"));
+    return CommandResult::done(tr("%1 added").arg(countText(qsizetype(added), tr("photo or video"), tr("photos and videos"))));
+}
+
+CommandResult photosWritten(AppDelegate &app, const QStringList &outputs)
+{
+    if (outputs.isEmpty())
+        return CommandResult::skipped(tr("No photo was written"));
+    if (outputs.size() == 1)
+        return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first())));
+    return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("photo"), tr("photos")), folder(app)));
 }
 
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows)

@@ -3,6 +3,7 @@
 #include "cli/CliRunner.h"
 #include "cli/CommandRegistry.h"
 #include "platform/KernelVersionSource.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/LogSink.h"
 #include "platform/PosixFileDates.h"
@@ -20,6 +21,7 @@ namespace tagmoor::cli {
 
 int runCli(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));

@@ -4,6 +4,7 @@
 #include "gui/WindowStyle.h"
 #include "photos/CameraBrowser.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -152,6 +153,12 @@ CameraWindow::CameraWindow(AppDelegate &app, QWidget *parent) : QWidget(parent, 
         updateButtons();
     });
     refreshFromState();
+}
+
+void CameraWindow::closeEvent(QCloseEvent *event)
+{
+    m_app.cameraBrowser().setWindowVisible(false);
+    QWidget::closeEvent(event);
 }
 
 QPushButton *CameraWindow::button(const QString &title) const

@@ -30,6 +30,10 @@ public:
     // The window's command buttons by their titles ("Open Device", "Download", ...).
     QPushButton *button(const QString &title) const;
 
+protected:
+    // Closing the window is hiding it: the next "Camera or Phone…" shows it again.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QList<int> selection() const;
     void showProperties();

@@ -124,17 +124,18 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
                                 [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
     m_actions->setWindowHandler(QStringLiteral("EditvideofileDateInfoAction"),
                                 [this] { MultiDateWindow(m_app, context().mediaRows, false, this).exec(); });
-    m_actions->updateEnabled();
-    connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
-            &CommandActions::updateEnabled);
-    connect(m_media->table()->model(), &QAbstractItemModel::modelReset, m_actions, &CommandActions::updateEnabled);
-    connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, m_actions, &CommandActions::updateEnabled);
+    updateEnabled();
+    connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::modelReset, this, &MainWindow::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::updateEnabled);
 
     m_app.setCommandContextProvider([this] { return context(); });
     m_app.setStatusHandler([this](const CommandResult &result) {
         showResult(result);
         // A save, a discard or a removal may have settled the pane's edits.
         m_media->refreshEditMarker();
+        m_photoPane->refresh(); // commands add and take off photos
     });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
     m_app.setPhotoBrowserReloadHandler([this] {
@@ -179,6 +180,10 @@ MainWindow::~MainWindow()
 CommandContext MainWindow::context() const
 {
     CommandContext context = m_media->context();
+    const ItemList &items = m_app.localPhotoItemArray();
+    for (int row : m_app.photoPane().selection)
+        if (row >= 0 && size_t(row) < items.size())
+            context.photoPaths << items[size_t(row)]->filePath();
     context.deviceOpen = m_app.windowState().deletePhotoEnabled;
     for (int row : m_app.photoPane().selection)
         if (size_t(row) < m_app.localPhotoItemArray().size())
@@ -197,12 +202,31 @@ void MainWindow::showResult(const CommandResult &result)
     statusBar()->showMessage(failed ? tr("Failed: %1").arg(result.message) : result.message, failed ? 0 : kMessageMs);
 }
 
+void MainWindow::updateEnabled()
+{
+    m_actions->updateEnabled();
+    // Buttons over the selection or the list are enabled only when there is one.
+    const CommandContext now = context();
+    const struct {
+        const char *button;
+        bool enabled;
+    } buttons[] = {
+        {"SaveMediaChangesBtn", !now.mediaRows.isEmpty()},
+        {"videoBatchEditBtn", !now.mediaRows.isEmpty()},
+        {"extractMetaBtn", now.mediaRowCount > 0},
+        {"remoMetaDataLocalBtn", now.mediaRowCount > 0},
+    };
+    for (const auto &b : buttons)
+        if (auto *button = findChild<PRButton *>(QLatin1String(b.button)))
+            button->setEnabled(b.enabled);
+}
+
 void MainWindow::refreshFromState()
 {
     m_storageLabel->setText(tr("Storage folder: %1").arg(QDir::toNativeSeparators(m_app.storagelocation())));
     m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
     m_photoPane->refresh();
-    m_actions->updateEnabled();
+    updateEnabled();
 }
 
 void MainWindow::popUpMenu(const MenuPopUp &popUp)

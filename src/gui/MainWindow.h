@@ -55,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Enables the menu items and the buttons by what the context holds now.
+    void updateEnabled();
     void showPreferences();
     void showAbout();
     void popUpMenu(const MenuPopUp &popUp);

@@ -208,6 +208,10 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MediaView::selectionChanged);
     connect(&media, &library::MediaLibrary::paneFilled, this,
             [this](library::PaneKind pane) { paneFilled(int(pane)); });
+    connect(&media, &library::MediaLibrary::paneLinesChanged, this, [this](library::PaneKind pane) {
+        if (pane == library::PaneKind::Video)
+            m_video->refreshLines();
+    });
     connect(&media, &library::MediaLibrary::importProgressChanged, this, &MediaView::progressChanged);
     connect(m_audio, &AudioPaneView::edited, this, &MediaView::refreshEditMarker);
     connect(m_video, &VideoPaneView::edited, this, &MediaView::refreshEditMarker);

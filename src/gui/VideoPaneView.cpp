@@ -91,6 +91,18 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
 void VideoPaneView::refresh()
 {
     const library::VideoPaneState &p = m_app.media().videoPane();
+    refreshLines();
+    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
+    m_map->setVisible(p.map.visible);
+    if (p.map.visible)
+        m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
+    m_form->reload();
+    m_player->showFile(p.playerPath);
+}
+
+void VideoPaneView::refreshLines()
+{
+    const library::VideoPaneState &p = m_app.media().videoPane();
     m_info->setLines({
         p.recordDateLine, p.createdDateLine, p.pixelSizeLine, p.fileSizeLine, p.pathLine, p.resolutionLine,
         p.dataRateLine, p.videoFormatLine, p.audioFormatLine,
@@ -99,12 +111,6 @@ void VideoPaneView::refresh()
         p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
         p.compressionLine,
     });
-    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
-    m_map->setVisible(p.map.visible);
-    if (p.map.visible)
-        m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
-    m_form->reload();
-    m_player->showFile(p.playerPath);
 }
 
 } // namespace tagmoor::gui

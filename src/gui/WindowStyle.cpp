@@ -53,6 +53,11 @@ QString windowStyleSheet()
         "QSlider::groove:horizontal { height: 4px; background: rgb(70,66,65); border-radius: 2px; }"
         "QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px; background: white; }"
         "QSplitter::handle { background: black; }"
+        "QTabWidget::pane { background: rgb(36,34,33); border: 1px solid rgb(70,66,65); border-radius: 4px; top: -1px; }"
+        "QTabBar::tab { background: rgb(44,42,41); color: rgb(190,186,184); border: 1px solid rgb(70,66,65);"
+        "  border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 3px 12px; }"
+        "QTabBar::tab:selected { background: rgb(36,34,33); color: white; }"
+        "QTabBar::tab:hover { color: white; }"
         // Scroll bars: a grey track with a lighter knob, never the light default.
         "QScrollBar:vertical { background: rgb(76,76,76); width: 10px; margin: 0; border: none; }"
         "QScrollBar:horizontal { background: rgb(76,76,76); height: 10px; margin: 0; border: none; }"

@@ -4,6 +4,7 @@
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
 #include "photos/CameraBrowser.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/LogSink.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char **argv)
 {
+    tagmoor::pinLocalTimeZone();
     // Answered before the window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {

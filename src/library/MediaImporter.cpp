@@ -153,6 +153,7 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
             ahead.pop_front();
             ++progress.filesDone;
             progress.path = step.path;
+            progress.scanned = step.mode == ImportMode::FolderScan;
             m_observer.fileFinished(progress, std::move(record));
             break;
         }

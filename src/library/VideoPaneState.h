@@ -58,6 +58,24 @@ struct VideoPaneState {
         oldMovieKeywords, oldMovieDescription;
 };
 
+// Copies the information and technical lines (nothing the user edits).
+inline void copyPaneLines(const VideoPaneState &from, VideoPaneState &to)
+{
+    for (QString VideoPaneState::*line : {
+             &VideoPaneState::recordDateLine, &VideoPaneState::pixelSizeLine, &VideoPaneState::fileSizeLine,
+             &VideoPaneState::pathLine, &VideoPaneState::resolutionLine, &VideoPaneState::dataRateLine,
+             &VideoPaneState::videoFormatLine, &VideoPaneState::audioFormatLine,
+             &VideoPaneState::createdDateLine, &VideoPaneState::codecIdLine, &VideoPaneState::bitDepthLine,
+             &VideoPaneState::frameRateLine, &VideoPaneState::trackDataRateLine, &VideoPaneState::aspectLine,
+             &VideoPaneState::scaleLine, &VideoPaneState::transferLine, &VideoPaneState::primariesLine,
+             &VideoPaneState::yCbCrLine, &VideoPaneState::chromaLine, &VideoPaneState::durationLine,
+             &VideoPaneState::audioDataRateLine, &VideoPaneState::sampleRateLine,
+             &VideoPaneState::audioCodecLine, &VideoPaneState::audioDurationLine,
+             &VideoPaneState::audioFrameRateLine, &VideoPaneState::channelsLine, &VideoPaneState::compressionLine
+         })
+        to.*line = from.*line;
+}
+
 // Copies the captured old-value strings into the controller's edit state.
 template <class EditState>
 void copyVideoOldValues(const VideoPaneState &pane, EditState &edit)

@@ -29,6 +29,7 @@ CameraBrowser::CameraBrowser(CameraDevices &devices, CameraState &state, CameraB
                              QObject *parent)
     : QObject(parent), m_devices(devices), m_state(state), m_env(std::move(environment))
 {
+    m_propertyReader.setMaxThreadCount(1);
     connect(&m_devices, &CameraDevices::devicesChanged, this, &CameraBrowser::onDevicesChanged);
     connect(&m_devices, &CameraDevices::listed, this, &CameraBrowser::onListed);
     connect(&m_devices, &CameraDevices::thumbnailFetched, this, &CameraBrowser::onThumbnailFetched);
@@ -469,9 +470,9 @@ void CameraBrowser::finishDownload(Download download, const QString &deviceError
 
 void CameraBrowser::showPropertiesOf(const QString &devicePath, const QString &path)
 {
-    // Read on the pool: a large photo does not hold up the window.
+    // Read off the main thread: a large photo does not hold up the window.
     QPointer<CameraBrowser> self(this);
-    QThreadPool::globalInstance()->start([self, devicePath, path] {
+    m_propertyReader.start([self, devicePath, path] {
         const auto source = image::ImageSource::createWithFile(path);
         const image::PropertyDictionary properties =
             source ? source->copyPropertiesAtIndex(0) : image::PropertyDictionary();

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -150,6 +151,8 @@ private:
     QString m_plannerFolder;
     std::unique_ptr<writers::OutputPathPlanner> m_planner;
     QList<const IKImageItem *> m_selection;
+    // Reads viewed photos' properties one at a time, so they are shown in download order.
+    QThreadPool m_propertyReader;
     int m_busy = 0;
     int m_thumbnailsPending = 0;
 };

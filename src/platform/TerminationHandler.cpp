@@ -90,7 +90,7 @@ void installTerminationHandler(std::function<QStringList()> liveTemporaries)
     // Cancelled work lets main() return early: the program must still end by
     // the signal (not with the code of a command that seems to have worked).
     std::atexit([] {
-        while (g_terminating)
+        for (int waited = 0; g_terminating && waited < 200; ++waited) // 10 s at most
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     struct sigaction action {};

@@ -184,7 +184,9 @@ void AudioWriter::SaveChangedFlaCAuidoExifItem(const IKImageItem &item, const QS
 void AudioWriter::SetFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                        const ChangeFlags &flags, const QString &dateText)
 {
-    writeDateOnlyCopy(m_env, item.filePath(), output, dateText);
+    QString error;
+    if (!writeDateOnlyCopy(m_env, item.filePath(), output, dateText, &error))
+        m_env.tracker.fail(item.filePath(), output, error);
 }
 
 void AudioWriter::ReloadChangedFlaCAuidoExifItem(const IKImageItem &item, const MetadataEntry &entry,

@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "writers/AudioFrames.h"
-#include "writers/DateOnlyCopy.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
 #include "writers/WriteTracker.h"
@@ -49,10 +48,9 @@ void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QStrin
 void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                    const QString &dateText)
 {
-    // Only the date changes: each file keeps its own tags and pictures.
-    QString error;
-    if (!writeDateOnlyCopy(m_env, item.filePath(), output, dateText.isNull() ? QStringLiteral("") : dateText, &error))
-        m_env.tracker.fail(item.filePath(), output, error);
+    // Only the date changes: each file keeps its own frames and pictures; the date also gives the file dates.
+    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
+    write(item, output, {{"TRDA", date, {}, {}}}, Tags::Edit, date, QString());
 }
 
 void Mp3Writer::ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,

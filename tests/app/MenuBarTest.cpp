@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
+#include <QLineEdit>
 #include <QStatusBar>
+#include <QTest>
 
 using namespace tagmoor;
 
@@ -112,9 +114,10 @@ TEST_F(MenuBarTest, EveryMenuItemReachesItsCommand)
                     ++homes;
                     EXPECT_EQ(top->menu()->objectName(), command.menu);
                 }
-        EXPECT_EQ(homes, 1);
-        if (!command.shortcut.isEmpty())
+        EXPECT_EQ(homes, command.menu.isEmpty() ? 0 : 1);
+        if (!command.shortcut.isEmpty()) {
             EXPECT_EQ(action->shortcut(), QKeySequence(command.shortcut));
+        }
     }
 
     // Triggering each item (variants too) runs its command with the item's title
@@ -191,6 +194,56 @@ TEST_F(MenuBarTest, ItemsFollowTheSelectionAndButtonsPostTheirName)
     EXPECT_EQ(window.statusBar()->currentMessage(),
               QStringLiteral("Saved to %1/metadata.plist").arg(QDir::toNativeSeparators(storage())));
     EXPECT_FALSE(window.statusBar()->property("failed").toBool());
+}
+
+TEST_F(MenuBarTest, KeysReachTheirCommandsAndEveryButtonExplainsItself)
+{
+    std::unique_ptr<AppDelegate> app = launch();
+    gui::MainWindow window(*app);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    importAll(*app, {clip, clip});
+    gui::PRDragTableView *table = window.media()->table();
+    table->setFocus();
+
+    // Ctrl+A selects every row, Delete takes the selection off the list, Ctrl+O asks for files.
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(table->selectedRows(), (QList<int>{0, 1}));
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(app->windowState().lastCommand, QStringLiteral("RemoveMediaFileAction"));
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    QTest::keyClick(table, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(app->windowState().lastCommand, QStringLiteral("ClickImportPhotosAction"));
+    EXPECT_EQ(services.alerts.panels().size(), 1);
+    QTest::keyClick(table, Qt::Key_F1);
+    EXPECT_EQ(app->windowState().lastCommand, QStringLiteral("CLICkProductGuide"));
+    services.alerts.queueAnswer(1); // Cancel
+    QTest::keyClick(table, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(app->windowState().lastCommand, QStringLiteral("CloseTheMainWindow"));
+    EXPECT_EQ(services.alerts.alerts().last().title, QStringLiteral("Are you sure you want to Exit ?"));
+    EXPECT_EQ(services.quitCount, 0);
+
+    // In a text field the editing keys stay the field's own.
+    auto *field = window.findChild<QLineEdit *>();
+    ASSERT_TRUE(field);
+    importAll(*app, {clip});
+    table->selectRow(0);
+    field->setFocus();
+    field->setText(QStringLiteral("abc"));
+    app->windowState().lastCommand.clear();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(app->windowState().lastCommand.isEmpty());
+    EXPECT_EQ(table->model()->rowCount(), 1);
+
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(&window) || qobject_cast<QMenu *>(button->window()))
+            continue;
+        SCOPED_TRACE((button->objectName() + QLatin1Char('/') + button->text()).toStdString());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
 }
 
 TEST_F(MenuBarTest, DropViewsTestEachUrl)

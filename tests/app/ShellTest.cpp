@@ -47,7 +47,8 @@ TEST_F(ShellTest, TheCommandTableNamesEachCommandOnceWithItsPlace)
         SCOPED_TRACE(command.id.toStdString());
         EXPECT_FALSE(ids.contains(command.id)) << "listed twice";
         ids.insert(command.id);
-        EXPECT_TRUE(menus::all().contains(command.menu)) << command.menu.toStdString();
+        // A command without a menu bar item is reached by its button only.
+        EXPECT_TRUE(command.menu.isEmpty() || menus::all().contains(command.menu)) << command.menu.toStdString();
         EXPECT_FALSE(command.title.isEmpty());
         EXPECT_FALSE(command.tip.isEmpty());
         EXPECT_FALSE(command.icon.isEmpty());

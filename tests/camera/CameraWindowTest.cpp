@@ -43,6 +43,12 @@ TEST_F(CameraFixture, WindowShowsTheTilesAndRunsTheCommandsOnTheSelection)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(tiles->count(), int(std::size(kCard)) - 1);
 
+    // Closed, it opens again from the command.
+    window.close();
+    EXPECT_FALSE(app->cameraBrowser().windowVisible());
+    EXPECT_TRUE(app->ChangeToImportiOSDevicePhoto());
+    EXPECT_TRUE(window.isVisible());
+
     const QString screenshot = qEnvironmentVariable("TAGMOOR_SCREENSHOT");
     if (!screenshot.isEmpty()) {
         tiles->clearSelection();

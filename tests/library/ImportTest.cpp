@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -103,6 +104,35 @@ TEST(FolderScan, RecordsComeInNameOrderWhateverTheReadersFinishFirst)
         got << QDir(dir.path()).relativeFilePath(path);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(library.refillCount(), int(expected.size()));
+}
+
+TEST(FolderScan, ShownVideoGetsTheTechnicalLinesOfASingleFileImport)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("scan")));
+    const QString clip = testsupport::copyCorpus(QStringLiteral("video/small_video.mp4"), dir.filePath("scan"));
+    std::vector<IKImageItemPtr> single, scanned;
+    MediaLibrary alone(single);
+    alone.importNow({clip});
+    MediaLibrary library(scanned);
+    library.importNow({dir.filePath("scan")});
+    ASSERT_EQ(single.size(), 1u);
+    ASSERT_EQ(scanned.size(), 1u);
+    ASSERT_FALSE(single[0]->videocodeIDStr().isEmpty());
+    EXPECT_TRUE(scanned[0]->videocodeIDStr().isEmpty());
+
+    QSignalSpy lines(&library, &MediaLibrary::paneLinesChanged);
+    QSignalSpy filled(&library, &MediaLibrary::paneFilled);
+    EXPECT_EQ(library.tableViewSelectionDidChange(0), PaneKind::Video);
+    ASSERT_TRUE(lines.wait(20000));
+    EXPECT_EQ(filled.size(), 1);  // the edit state is left alone
+    alone.tableViewSelectionDidChange(0);
+    for (auto field : {&IKImageItem::videocodeIDStr, &IKImageItem::videoResolutionStr, &IKImageItem::videoCodeFPSStr,
+                       &IKImageItem::audioCodecIDStr, &IKImageItem::fileSampleRate})
+        EXPECT_EQ((scanned[0].get()->*field)(), (single[0].get()->*field)());
+    EXPECT_EQ(library.videoPane().codecIdLine, alone.videoPane().codecIdLine);
+    EXPECT_EQ(library.videoPane().frameRateLine, alone.videoPane().frameRateLine);
 }
 
 TEST(Import, FolderAndFileFlagsReachTheController)
