@@ -21,6 +21,7 @@
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
 #include "library/MediaLibrary.h"
+#include "photos/DateStamp.h"
 #include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
@@ -248,6 +249,21 @@ public:
     QStringList ClickCreatedDateChangedSaveAction();
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
+    // The photos the last photo command could not write, "name: reason" each.
+    const QStringList &photoFailures() const { return m_photoFailures; }
+
+    // Date stamp and compression (AppDelegatePhotoStamp.cpp).
+    struct StampedPhoto {
+        QString output;
+        QString text;
+        QRect rectangle; // pixels from the top left
+    };
+    // The stamp's settings from the preferences (font, size, colour, corner, order).
+    photos::StampSettings stampSettings() const;
+    // Stamps every selected photo into "name_date.ext" in the storage folder.
+    QList<StampedPhoto> AddDateOnPhotoAction(const photos::StampSettings &settings);
+    // The final file of one photo ("name_date.ext" in the storage folder); empty on failure.
+    QString compressPhotowithFilePath(const QString &path);
 
     // Camera browser (AppDelegateCamera.cpp) over the devices given with
     // setCameraDevices (libgphoto2 when none were given before first use). Its
@@ -314,6 +330,7 @@ private:
     EditState m_edit;
     PhotoState m_photo;
     photos::PhotoPaneState m_photoPane;
+    QStringList m_photoFailures;
     ImportState m_import;
     CameraState m_camera;
     WindowState m_window;
