@@ -1,71 +1,94 @@
-// Import throughput over generated folders of 1,000 and 10,000 small files:
-// the folder scan and the single-file import (with stream description), in
-// files per second, the 10k/1k time ratio, and exiftool -j -fast over the same
-// files for comparison.
+// Import of folders of small tagged files, whole processes side by side:
+// `tagmoor-cli --json info FOLDER` against kid3-cli (a flat folder of MP3s)
+// and exiftool -j -fast -r (mixed files in nested folders), with peak memory,
+// the time per file at 10,000 (and optionally 100,000) against 1,000 files, and
+// MP3s with 3000×3000 covers. Every MP3 has a 30 KB cover, as real music does.
 //
-//   bench_library_import [--no-exiftool] [--keep DIR]
-#include "library/MediaLibrary.h"
+//   bench_library_import [--runs N] [--large] [--keep DIR]
+//
+// --large adds 100,000 files (about 3 GB of disk); --keep leaves the folders in
+// DIR (bench_library_table reads them, a second run reuses them).
+#include "support/PeerRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
-using namespace tagmoor;
+using namespace benchsupport;
 
 namespace {
 
-// Tiny samples of several readers: ID3, info dictionary, AIFF, Ogg, QuickTime, AVI.
-const char *const kSamples[] = {"audio/MP3.mp3", "audio/FLAC.flac", "audio/AIFF.aif",
-                                "audio/Opus.opus", "video/QuickTime.mov", "video/RIFF.avi"};
+const QStringList kKinds{"mp3", "m4a", "mov", "flac"};
 
-QStringList generate(const QString &folder, int count)
+// One sample of each kind in dir: a second of sound (a clip for the movie) with
+// title, artist and album, the sound files with the cover as their artwork.
+bool makeSamples(const QString &dir, const QString &cover)
 {
-    QDir().mkpath(folder);
-    QStringList files;
-    const QString corpus = qEnvironmentVariable("TAGMOOR_CORPUS", QStringLiteral(TAGMOOR_CORPUS_DIR));
+    const QStringList tags{"-metadata", "title=Song", "-metadata", "artist=Artist", "-metadata", "album=Album",
+                           "-metadata", "track=3"};
+    const QStringList tone{"-f", "lavfi", "-i", "sine=d=1", "-i", cover, "-map", "0", "-map", "1", "-c:v", "copy",
+                           "-disposition:v", "attached_pic"};
+    return ffmpeg(tone + QStringList{"-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "3"} + tags
+                  + QStringList{dir + "/sample.mp3"})
+           && ffmpeg(tone + QStringList{"-c:a", "aac", "-b:a", "64k"} + tags + QStringList{dir + "/sample.m4a"})
+           && ffmpeg(tone + QStringList{"-c:a", "flac"} + tags + QStringList{dir + "/sample.flac"})
+           && ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48:d=0.2", "-f", "lavfi", "-i", "sine=d=0.2", "-c:v", "mpeg4",
+                      "-c:a", "aac", "-b:a", "32k", "-movflags", "use_metadata_tags", "-metadata",
+                      "com.apple.quicktime.title=Clip", "-metadata", "com.apple.quicktime.make=Camera", "-metadata",
+                      "com.apple.quicktime.location.ISO6709=+48.8577+002.2950+035.000/", dir + "/sample.mov"});
+}
+
+bool makeCover(const QString &path, int side, int quality)
+{
+    return ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=%1x%1").arg(side), "-frames:v", "1", "-q:v",
+                   QString::number(quality), path});
+}
+
+// count copies of the samples; kinds cycle, 100 files a subfolder unless flat.
+bool fill(const QString &samples, const QString &folder, int count, const QStringList &kinds, bool flat)
+{
+    if (QFileInfo::exists(folder))
+        return true;  // kept from an earlier run
     for (int i = 0; i < count; ++i) {
-        const QString sample = QString::fromLatin1(kSamples[i % std::size(kSamples)]);
-        // 100 files a subfolder, as a real library is laid out.
-        const QString dir = folder + QStringLiteral("/d%1").arg(i / 100, 3, 10, QLatin1Char('0'));
-        QDir().mkpath(dir);
-        const QString path = dir + QStringLiteral("/f%1.").arg(i, 5, 10, QLatin1Char('0'))
-                             + QFileInfo(sample).suffix();
-        if (!QFile::copy(corpus + QLatin1Char('/') + sample, path)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(sample));
-            std::exit(1);
+        const QString kind = kinds[i % kinds.size()];
+        const QString dir = flat ? folder : folder + QStringLiteral("/d%1").arg(i / 100, 4, 10, QLatin1Char('0'));
+        if (i % 100 == 0 || i == 0)
+            QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/f%1.").arg(i, 6, 10, QLatin1Char('0')) + kind;
+        if (!QFile::copy(samples + "/sample." + kind, path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
         }
-        files << path;
     }
-    return files;
+    return true;
 }
 
-double importSeconds(const QStringList &paths, size_t expected)
+// TAGMOOR_BENCH_CLI measures another build (an earlier commit) with the same fixtures.
+QString cli()
 {
-    std::vector<IKImageItemPtr> items;
-    library::MediaLibrary library(items);
-    QElapsedTimer timer;
-    timer.start();
-    library.importNow(paths);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (items.size() != expected)
-        std::fprintf(stderr, "expected %zu records, got %zu\n", expected, items.size());
-    return seconds;
+    return qEnvironmentVariable("TAGMOOR_BENCH_CLI", QStringLiteral(TAGMOOR_CLI));
 }
 
-double exiftoolSeconds(const QString &folder)
+QStringList ours(const QString &folder)
 {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("exiftool"), {"-j", "-fast", "-r", "-q", folder});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
+    return {cli(), "--json", "info", folder};
+}
+QStringList exiftool(const QString &folder)
+{
+    return {"exiftool", "-j", "-fast", "-r", "-q", folder};
+}
+QStringList kid3(const QString &folder)
+{
+    return {"kid3-cli", "-c", "select all", "-c", "export /dev/stdout 'CSV more quoted' 2", folder};
+}
+
+void report(const char *task, int files, const Measured &m)
+{
+    std::printf("  %-34s %7.2f s  %6.0f files/s  peak %6.0f MB  (%.1f KB a file)\n", task, m.seconds,
+                m.seconds > 0 ? files / m.seconds : 0.0, m.peakKb / 1024.0, double(m.peakKb) / files);
 }
 
 } // namespace
@@ -73,33 +96,68 @@ double exiftoolSeconds(const QString &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     const QStringList args = app.arguments();
-    const bool withExiftool = !args.contains(QStringLiteral("--no-exiftool"));
+    const int runs = args.contains("--runs") ? std::max(1, args.value(args.indexOf("--runs") + 1).toInt()) : 3;
     QTemporaryDir temp;
-    const QString root = args.contains(QStringLiteral("--keep")) ? args.value(args.indexOf("--keep") + 1) : temp.path();
+    const QString root = args.contains("--keep") ? args.value(args.indexOf("--keep") + 1) : temp.path();
+    const QString samples = root + "/samples";
+    QDir().mkpath(samples);
+    if (!makeCover(samples + "/cover.jpg", 500, 2) || !makeSamples(samples, samples + "/cover.jpg"))
+        return 1;
+    std::printf("samples: cover %lld bytes; mp3 %lld, m4a %lld, mov %lld, flac %lld bytes\n",
+                QFileInfo(samples + "/cover.jpg").size(), QFileInfo(samples + "/sample.mp3").size(),
+                QFileInfo(samples + "/sample.m4a").size(), QFileInfo(samples + "/sample.mov").size(),
+                QFileInfo(samples + "/sample.flac").size());
 
-    struct Row { int count; double scan, single, exif; };
-    QList<Row> rows;
-    for (int count : {1000, 10000}) {
-        const QString folder = root + QStringLiteral("/n%1").arg(count);
-        const QStringList files = generate(folder, count);
-        Row row{count, 0, 0, -1};
-        row.scan = importSeconds({folder}, size_t(count));
-        row.single = importSeconds(files, size_t(count));
-        if (withExiftool)
-            row.exif = exiftoolSeconds(folder);
-        rows << row;
-        std::printf("%6d files: folder scan %.2f s (%.0f files/s), single files %.2f s (%.0f files/s)", count,
-                    row.scan, count / row.scan, row.single, count / row.single);
-        if (row.exif > 0)
-            std::printf(", exiftool -j -fast %.2f s (%.0f files/s)", row.exif, count / row.exif);
-        std::printf("\n");
-        std::fflush(stdout);
+    // 1,000 MP3s in one folder, against kid3-cli reading the same tags.
+    const QString mp3s = root + "/mp3-1000";
+    if (!fill(samples, mp3s, 1000, {"mp3"}, true))
+        return 1;
+    std::printf("1,000 MP3s in one folder:\n");
+    const Measured oursMp3 = medianOf(runs, ours(mp3s));
+    const Measured kid3Mp3 = installed("kid3-cli") ? medianOf(runs, kid3(mp3s)) : Measured{};
+    report("tagmoor-cli --json info", 1000, oursMp3);
+    report("kid3-cli select all, export", 1000, kid3Mp3);
+    std::printf("  ratio: %s (goal ≤ 0.33)\n", qPrintable(ratio(oursMp3, kid3Mp3, "kid3-cli")));
+
+    // Mixed files in nested folders, against exiftool; time per file as the library grows.
+    QList<int> counts{1000, 10000};
+    if (args.contains("--large"))
+        counts << 100000;
+    double perFileAt1k = 0;
+    for (int count : counts) {
+        const QString folder = root + QStringLiteral("/mixed-%1").arg(count);
+        if (!fill(samples, folder, count, kKinds, false))
+            return 1;
+        const int n = count >= 10000 ? 1 : runs;
+        std::printf("%d mixed files (MP3, M4A, MOV, FLAC), 100 a folder:\n", count);
+        const Measured o = medianOf(n, ours(folder));
+        const Measured e = installed("exiftool") ? medianOf(n, exiftool(folder)) : Measured{};
+        report("tagmoor-cli --json info", count, o);
+        report("exiftool -j -fast -r", count, e);
+        std::printf("  ratio: %s (goal ≤ 0.10)\n", qPrintable(ratio(o, e, "exiftool")));
+        if (count == 1000)
+            perFileAt1k = o.seconds / count;
+        else if (perFileAt1k > 0 && o.seconds > 0)
+            std::printf("  time per file against 1,000 files: %.2f (goal ≤ 1.2)\n", o.seconds / count / perFileAt1k);
     }
-    std::printf("10k/1k time ratio: folder scan %.2f, single files %.2f", rows[1].scan / rows[0].scan,
-                rows[1].single / rows[0].single);
-    if (rows[0].exif > 0 && rows[1].exif > 0)
-        std::printf(", exiftool %.2f", rows[1].exif / rows[0].exif);
-    std::printf(" (10.0 is linear)\n");
+
+    // 40 MP3s with 3000×3000 covers: the covers must not be decoded on import.
+    const QString bigSamples = root + "/big-samples";
+    QDir().mkpath(bigSamples);
+    if (!makeCover(bigSamples + "/cover.jpg", 3000, 4) || !makeSamples(bigSamples, bigSamples + "/cover.jpg"))
+        return 1;
+    const QString big = root + "/big-covers-40";
+    if (!fill(bigSamples, big, 40, {"mp3"}, true))
+        return 1;
+    std::printf("40 MP3s with %lld-byte 3000×3000 covers:\n", QFileInfo(bigSamples + "/cover.jpg").size());
+    const Measured o = medianOf(runs, ours(big));
+    const Measured e = installed("exiftool") ? medianOf(runs, exiftool(big)) : Measured{};
+    const Measured k = installed("kid3-cli") ? medianOf(runs, kid3(big)) : Measured{};
+    report("tagmoor-cli --json info", 40, o);
+    report("exiftool -j -fast -r", 40, e);
+    report("kid3-cli select all, export", 40, k);
+    std::printf("  ratios: %s, %s\n", qPrintable(ratio(o, e, "exiftool")), qPrintable(ratio(o, k, "kid3-cli")));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/DropFilter.h"
+#include "app/OnlineSettings.h"
 #include "app/UpdateChecker.h"
 #include "photos/CameraBrowser.h"
 #include "platform/Log.h"
@@ -132,6 +133,7 @@ void AppDelegate::getSystemVersion(qint32 *major, qint32 *minor, qint32 *bugFix)
 
 void AppDelegate::ShowPreferenceSetting()
 {
+    m_preferenceWindow.online = OnlineSettings::load(m_services.defaults);
     m_preferenceWindow.visible = true;
 }
 
@@ -140,9 +142,23 @@ void AppDelegate::CancelPreferenceSetting()
     m_preferenceWindow.visible = false;
 }
 
-void AppDelegate::ResetPreferenceSetting()
+bool AppDelegate::ResetPreferenceSetting()
 {
+    QString error;
+    const OnlineSettings &online = m_preferenceWindow.online;
+    if (!Preferences::makeStorageFolder(m_preferenceWindow.pathLabel, &error)) {
+        m_services.alerts.fail(tr("The storage folder cannot be created"), error);
+        return false;
+    }
+    if (!isUsableUpdateUrl(QUrl(online.updateUrl), &error)
+        || (online.mapTilesEnabled && !isUsableTileUrl(online.mapTileUrl, &error))) {
+        m_services.alerts.fail(tr("This address cannot be used"), error);
+        return false;
+    }
     m_preferences.apply(m_preferenceWindow);
+    if (!online.store(m_services.defaults))
+        qCWarning(lcApp) << "cannot store the online settings";
+    return true;
 }
 
 void AppDelegate::ChangeStoreLocation()
@@ -188,14 +204,17 @@ void AppDelegate::CloseTheMainWindow()
 {
     const bool exit = m_services.alerts.confirm(tr("Are you sure you want to Exit ?"), QString(),
                                                 tr(" Exit "), tr("Cancel"));
-    if (exit && m_services.quit)
+    if (exit && prepareToQuit() && m_services.quit)
         m_services.quit();
 }
 
-void AppDelegate::windowShouldClose()
+bool AppDelegate::windowShouldClose()
 {
+    if (!prepareToQuit())
+        return false;
     if (m_services.quit)
         m_services.quit();
+    return true;
 }
 
 } // namespace tagmoor

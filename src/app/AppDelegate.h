@@ -13,13 +13,17 @@
 #include "app/ImportState.h"
 #include "app/ItemList.h"
 #include "app/NotificationCenter.h"
+#include "app/PendingEdits.h"
 #include "app/PhotoState.h"
 #include "app/PreferenceWindowState.h"
+#include "app/MultiDateWindowState.h"
 #include "app/RenameWindowState.h"
 #include "app/Preferences.h"
 #include "app/Services.h"
 #include "app/UpdateOutcome.h"
 #include "app/WindowState.h"
+#include "batch/MediaFieldCopy.h"
+#include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
 #include "photos/DateStamp.h"
 #include "photos/PhotoPaneState.h"
@@ -34,6 +38,7 @@
 namespace tagmoor::writers {
 class MetadataCommands;
 class StandardWriterEnvironment;
+struct WriteFailure;
 }
 namespace tagmoor::photos {
 struct PhotoEdit;
@@ -77,17 +82,43 @@ public:
     // Preference window commands.
     void ShowPreferenceSetting();
     void CancelPreferenceSetting();
-    void ResetPreferenceSetting();
+    // Stores and applies the window; false, with an alert and nothing stored,
+    // when the storage folder cannot be created or an address is unusable.
+    bool ResetPreferenceSetting();
     void ChangeStoreLocation();
     void ShowFontPanelAction();
     void changeFont(const QString &name, double pointSize);
     // Checks and stores one preference; false with a message when it does not fit.
     bool setPreferenceValue(const QString &key, const QString &value, QString *error);
 
-    // Quitting: the custom close button asks first; other ways quit at once.
+    // Quitting: the custom close button and the quit command ask "Are you sure
+    // you want to Exit ?" first; every way then settles unsaved edits and runs
+    // still writing (prepareToQuit). windowShouldClose is the window's own close
+    // (window manager, Alt+F4): false when the window must stay open.
     void MyClosebuttonMouseDownHandle(const Notification &notification);
     void CloseTheMainWindow();
-    void windowShouldClose();
+    bool windowShouldClose();
+    // Asks about unsaved edits ("Save changes?") and about saves and video tools
+    // still writing; then stops the runs and waits for them to end. False when
+    // the user chose to stay. Once it has returned true the program is quitting.
+    bool prepareToQuit();
+    bool isQuitting() const { return m_quitting; }
+
+    // Unsaved edits (AppDelegateEdits.cpp): the pane's edits are kept until the user decides.
+    bool hasUnsavedEdits() const;
+    // With unsaved edits asks "Save changes?": Save writes them into copies of
+    // the records they were made on, Discard puts the pane's shown texts back.
+    // False on Cancel (nothing changes); true at once without unsaved edits.
+    bool resolveUnsavedEdits();
+    // The media table's selection became selectedRows: unsaved edits of the
+    // earlier selection are settled first, then lastSelectedRow's record is
+    // shown. False when the user chose to stay (the caller selects editedRows()
+    // again). An empty selection keeps the pane and its edits as they are.
+    bool mediaSelectionDidChange(const QList<int> &selectedRows, int lastSelectedRow);
+    // The rows showing the records the pane's edits were made on, in row order.
+    QList<int> editedRows() const;
+    // Whether a save or a video tool run is still writing files.
+    bool isWriting() const;
 
     // Window shell (AppDelegateShell.cpp). runCommand runs one command of the
     // command table when the context has what it needs; a failure alert shown
@@ -126,6 +157,22 @@ public:
     UpdateChecker &updateChecker() { return *m_updateChecker; }
     UpdateWindowState &updateWindow() { return m_updateWindow; }
 
+    // XMP sidecar import (AppDelegateXmp.cpp): the sidecars of the chosen paths,
+    // matched to their videos; the run replaces each video by a verified copy
+    // that holds the sidecar's values, and reports every sidecar.
+    QList<batch::XmpImportEntry> previewXmpImport(const QStringList &chosenPaths) const;
+    QList<batch::XmpImportEntry> ScnXmpPhotosItemThreader(
+        const QStringList &chosenPaths, const std::function<void(const batch::XmpImportEntry &)> &report = {});
+
+    // Field copies of media files (AppDelegateFieldCopy.cpp) over the selected
+    // rows: each output is written into the storage folder and revealed.
+    QList<batch::FieldCopyStep> previewMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows) const;
+    QList<batch::FieldCopyStep> runMediaCopy(batch::MediaCopy copy, const QList<int> &selectedRows);
+    void CopyvideoTitletoFileNameAction(const QList<int> &selectedRows);
+    void CopyvideofilenametoTitleAction(const QList<int> &selectedRows);
+    void ClickCopyVideoExifDateToCreateDateAction(const QList<int> &selectedRows);
+    void ClickCopyVideoCreatedDateToCameraDateAction(const QList<int> &selectedRows);
+
     // Media library (AppDelegateMedia.cpp): import, media table, detail panes.
     void ClickImportPhotosAction();
     void AddMediaFileAction();
@@ -135,7 +182,8 @@ public:
     bool mediaTableDrop(const QStringList &paths);
     void importMediaItemsThreader(const QStringList &paths);
     void LoadImportedMediasonMainThread();
-    void RemoveMediaFileAction(const QList<int> &selectedRows);
+    // False when the user kept the rows (Cancel at "Save changes?").
+    bool RemoveMediaFileAction(const QList<int> &selectedRows);
     void didClickTableColumn(int column);
     void tableViewSelectionDidChange(int lastSelectedRow);
     void ShowAudioViewWithItem(const ItemPtr &record);
@@ -167,6 +215,10 @@ public:
     QStringList writtenOutputs() const;
     // Called with each output once it is written, on the thread that finished the write.
     void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
+    // Files that could not be written since start-up or the last change of the storage folder.
+    QList<writers::WriteFailure> writeFailures() const;
+    // Called with each file that could not be written, on the thread that finished the write.
+    void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 
     // Video tools (AppDelegateVideoTools.cpp): one worker per run over the
     // selected rows' records; the sender title picks the variant. Each returns
@@ -189,6 +241,20 @@ public:
     // The tools' shell, to observe the runs it starts (runStarted).
     videotools::VideoTools &videoTools() { return *m_videoTools; }
 
+    // Camera browser (AppDelegateCamera.cpp) over the devices given with
+    // setCameraDevices (libgphoto2 when none were given before first use). Its
+    // commands take indexes of the camera item list.
+    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
+    CameraBrowser &cameraBrowser();
+    // Starts looking for connected devices (the window does at start-up).
+    void startCameraBrowser();
+    void OpenDeviceAction();
+    void DownloadPhotoAction(const QList<int> &selection);
+    void DownloadImportEditePhotoAction(const QList<int> &selection);
+    void DeletePhotoAction(const QList<int> &selection);
+    void ViewExifData(const QList<int> &selection);
+    // Shows the camera window when a device is known; false when none is.
+    bool ChangeToImportiOSDevicePhoto();
     // Rename (AppDelegateRename.cpp): the rename window's commands; the run
     // moves the files of the selected rows on a worker, one run at a time.
     // photoBrowserFirst: the item list index of the photo browser's first
@@ -265,20 +331,24 @@ public:
     // The final file of one photo ("name_date.ext" in the storage folder); empty on failure.
     QString compressPhotowithFilePath(const QString &path);
 
-    // Camera browser (AppDelegateCamera.cpp) over the devices given with
-    // setCameraDevices (libgphoto2 when none were given before first use). Its
-    // commands take indexes of the camera item list.
-    void setCameraDevices(std::unique_ptr<CameraDevices> devices);
-    CameraBrowser &cameraBrowser();
-    // Starts looking for connected devices (the window does at start-up).
-    void startCameraBrowser();
-    void OpenDeviceAction();
-    void DownloadPhotoAction(const QList<int> &selection);
-    void DownloadImportEditePhotoAction(const QList<int> &selection);
-    void DeletePhotoAction(const QList<int> &selection);
-    void ViewExifData(const QList<int> &selection);
-    // Shows the camera window when a device is known.
-    void ShowCameraWindowAction();
+    // Batch dates (AppDelegateDates.cpp): the multi-date window over the
+    // media table's selected rows or the photo browser's selection, and the
+    // camera dates from file names. The save commands return what each file
+    // got (an invalid typed date or amount: the alert, and nothing).
+    void EditvideofileDateInfoAction(const QList<int> &selectedRows);
+    void ClickAddTimeAction();
+    void ClickRemoveTimeAction();
+    // The sample-photo chooser's end: the first path becomes the sample photo.
+    void openPanelDidEnd3(const QStringList &chosenPaths);
+    batch::DatePlan mediaDatePlan(const QList<int> &selectedRows) const;
+    batch::DatePlan photoDatePlan() const;
+    QList<batch::DateResult> ClickMutiDateChangedSaveAction(const QList<int> &selectedRows);
+    QList<batch::DateResult> ClickMutiCreatedDateChangedSaveAction();
+    void ClickMutiDateChangedCancelAction();
+    // Each selected video's date from its file name (nothing is written).
+    batch::DatePlan nameDatePlan(const QList<int> &selectedRows) const;
+    QList<batch::DateResult> ClickSetVideoDateFromFileNameAction(const QList<int> &selectedRows);
+    MultiDateWindowState &multiDateWindow() { return m_multiDate; }
 
     // State.
     const Services &services() const { return m_services; }
@@ -310,6 +380,11 @@ private:
     // Runs one of the shell's commands over the records of selectedRows.
     VideoToolRunPtr runVideoTool(VideoToolCommand command, const QList<int> &selectedRows, const QString &senderTitle);
     void cancelVideoToolRuns();
+    bool videoToolRunning() const;
+    // Serves the event loop until every video tool run has ended.
+    void waitForVideoToolRuns();
+    // The pane's texts as they are now become the reference of its edits.
+    void captureShownPane();
     // Photo side helpers.
     bool showPhotoAt(int index, bool fillFields);
     bool photoSelectionOrAlert();
@@ -335,11 +410,14 @@ private:
     CameraState m_camera;
     WindowState m_window;
     PreferenceWindowState m_preferenceWindow;
+    PendingEdits m_pending;
+    bool m_quitting = false;
     qint32 m_macOsVer = 0;
     std::unique_ptr<library::MediaLibrary> m_media;
 
     QString m_writerStorage;
     std::function<void(const QString &)> m_outputWritten;
+    std::function<void(const writers::WriteFailure &)> m_writeFailed;
     std::unique_ptr<writers::StandardWriterEnvironment> m_writerEnv;
     std::unique_ptr<writers::MetadataCommands> m_writers;
 
@@ -347,11 +425,17 @@ private:
     QList<int> m_videoToolRows;
     std::unique_ptr<videotools::VideoTools> m_videoTools;
 
+    MultiDateWindowState m_multiDate;
+    // Writes the planned dates into copies and checks each copy; false (alert shown) for an invalid plan.
+    QList<batch::DateResult> writeMediaDates(const batch::DatePlan &plan, bool fromNames);
     RenameWindowState m_renameWindow;
     RenameRunState m_renameRun;
     std::function<void()> m_renameProgress;
     QList<std::weak_ptr<videotools::VideoToolRun>> m_videoToolRuns;
 
+    // Last: the browser goes first, while the state it empties still stands.
+    std::unique_ptr<CameraDevices> m_cameraDevices;
+    std::unique_ptr<CameraBrowser> m_cameraBrowser;
     std::function<void(const CommandResult &)> m_statusHandler;
     std::function<CommandContext()> m_contextProvider;
     std::function<void(const MenuPopUp &)> m_menuPopUp;
@@ -359,10 +443,6 @@ private:
     std::function<void(bool)> m_cameraProgress;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     UpdateWindowState m_updateWindow;
-
-    // Last: the browser goes first, while the state it empties still stands.
-    std::unique_ptr<CameraDevices> m_cameraDevices;
-    std::unique_ptr<CameraBrowser> m_cameraBrowser;
 };
 
 } // namespace tagmoor

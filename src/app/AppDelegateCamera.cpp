@@ -2,30 +2,13 @@
 // keeps the window's buttons in step.
 #include "app/AppDelegate.h"
 
-#include "model/FileTypes.h"
 #include "photos/CameraBrowser.h"
+#include "photos/PropertyTree.h"
 #include "platform/GphotoCameraDevices.h"
 
 #include <QFileInfo>
 
 namespace tagmoor {
-
-namespace {
-
-// The item-list entry of a file downloaded for editing.
-ItemPtr downloadedRecord(const QString &path)
-{
-    ItemPtr record = makeImageItem();
-    if (isImageFile(path))
-        record->setFileType(QStringLiteral("Image"));
-    else if (isVideoFile(path))
-        record->setFileType(QStringLiteral("Movie"));
-    record->setFileName(QFileInfo(path).fileName());
-    record->setFilePath(path);
-    return record;
-}
-
-} // namespace
 
 void AppDelegate::setCameraDevices(std::unique_ptr<CameraDevices> devices)
 {
@@ -43,19 +26,27 @@ CameraBrowser &AppDelegate::cameraBrowser()
         m_services.alerts,
         m_services.fileViewer,
         [this] { return storagelocation(); },
-        [this](const QString &path) { m_items.push_back(downloadedRecord(path)); },
+        [this](const QString &path) { photoBrowserAdd({path}); },
         [this](const QString &path, const image::PropertyDictionary &properties) {
+            // The downloaded photo becomes the current one, its metadata the photo pane's tree.
             m_photo.currentChooseFilePath = path;
             m_photo.currentFileName = QFileInfo(path).fileName();
             m_photo.currentExifDictionary = image::toVariantMap(properties);
+            m_photoPane.tree = photos::propTree(properties);
+            ++m_photoPane.revision;
         }};
     m_cameraBrowser = std::make_unique<CameraBrowser>(*m_cameraDevices, m_camera, std::move(environment));
+    QObject::connect(m_cameraBrowser.get(), &CameraBrowser::busyChanged, m_cameraBrowser.get(),
+                     [this](bool busy) { busy ? startProgreess() : endProgress(); });
     QObject::connect(m_cameraBrowser.get(), &CameraBrowser::deviceAdded, m_cameraBrowser.get(),
                      [this] { m_window.deviceModeMenuEnabled = true; });
     QObject::connect(m_cameraBrowser.get(), &CameraBrowser::changed, m_cameraBrowser.get(), [this] {
         if (m_camera.mCameras.empty())
             m_window.deletePhotoEnabled = m_window.downloadPhotoEnabled = m_window.viewExifEnabled = false;
     });
+    // The window's camera task indicator follows the browser's work.
+    QObject::connect(m_cameraBrowser.get(), &CameraBrowser::busyChanged, m_cameraBrowser.get(),
+                     [this](bool busy) { busy ? startProgreess() : endProgress(); });
     return *m_cameraBrowser;
 }
 
@@ -96,11 +87,13 @@ void AppDelegate::ViewExifData(const QList<int> &selection)
     cameraBrowser().viewExif(selection);
 }
 
-void AppDelegate::ShowCameraWindowAction()
+bool AppDelegate::ChangeToImportiOSDevicePhoto()
 {
     CameraBrowser &browser = cameraBrowser();
-    if (!m_camera.mCameras.empty())
-        browser.setWindowVisible(true);
+    if (m_camera.mCameras.empty())
+        return false;
+    browser.setWindowVisible(true);
+    return true;
 }
 
 } // namespace tagmoor

@@ -26,6 +26,7 @@ void AppDelegate::setUpMedia()
                              if (video.map.visible)
                                  m_photo.currentCoords = {video.map.latitude, video.map.longitude};
                          }
+                         captureShownPane();
                      });
     QObject::connect(m_media.get(), &library::MediaLibrary::importLocalFolderChanged, m_media.get(),
                      [this](bool folder, const QString &parentPath) {
@@ -52,6 +53,9 @@ void AppDelegate::AddMediaFileAction()
 
 void AppDelegate::ClickClearandImportPhotosAction()
 {
+    if (!resolveUnsavedEdits())
+        return;
+    m_pending.records.clear();
     m_items.clear();
     m_photo = PhotoState();
     LoadImportedMediasonMainThread();
@@ -91,9 +95,14 @@ void AppDelegate::LoadImportedMediasonMainThread()
     m_media->LoadImportedMediasonMainThread();
 }
 
-void AppDelegate::RemoveMediaFileAction(const QList<int> &selectedRows)
+bool AppDelegate::RemoveMediaFileAction(const QList<int> &selectedRows)
 {
+    if (!resolveUnsavedEdits())
+        return false;
+    for (const IKImageItemPtr &record : recordsAt(selectedRows))
+        m_pending.records.removeAll(record);
     m_media->RemoveMediaFileAction(selectedRows);
+    return true;
 }
 
 void AppDelegate::didClickTableColumn(int column)
@@ -103,6 +112,8 @@ void AppDelegate::didClickTableColumn(int column)
 
 void AppDelegate::tableViewSelectionDidChange(int lastSelectedRow)
 {
+    if (const IKImageItemPtr record = m_media->model().recordAt(lastSelectedRow))
+        m_pending.records = {record};
     m_media->tableViewSelectionDidChange(lastSelectedRow);
 }
 

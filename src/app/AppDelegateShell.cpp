@@ -6,11 +6,9 @@
 #include "app/ButtonTable.h"
 #include "app/DropFilter.h"
 #include "app/OnlineSettings.h"
-#include "model/FileTypes.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace tagmoor {
 
@@ -38,6 +36,7 @@ QString needsMessage(CommandNeeds needs)
 CommandResult AppDelegate::runCommand(const QString &id, const CommandContext &context)
 {
     CommandResult result;
+    m_window.lastCommand = id;
     const Command *command = findCommand(id);
     if (!command || !command->run) {
         qCWarning(lcApp) << "no command" << id;

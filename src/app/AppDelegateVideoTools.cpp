@@ -7,6 +7,9 @@
 #include "videotools/VideoToolRun.h"
 #include "videotools/VideoTools.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace tagmoor {
 
 using videotools::VideoTool;
@@ -37,6 +40,13 @@ void AppDelegate::setUpVideoTools()
                      [this](VideoToolRun *run) {
                          m_videoToolRuns.removeIf([](const std::weak_ptr<VideoToolRun> &r) { return r.expired(); });
                          m_videoToolRuns.append(run->weak_from_this());
+                         // A run is listed until it has ended (its finished signal, on this thread).
+                         QObject::connect(run, &VideoToolRun::finished, m_videoTools.get(), [this, run] {
+                             m_videoToolRuns.removeIf([run](const std::weak_ptr<VideoToolRun> &r) {
+                                 const std::shared_ptr<VideoToolRun> listed = r.lock();
+                                 return !listed || listed.get() == run;
+                             });
+                         });
                      });
 }
 
@@ -45,7 +55,30 @@ void AppDelegate::cancelVideoToolRuns()
     for (const std::weak_ptr<VideoToolRun> &weak : std::as_const(m_videoToolRuns))
         if (const std::shared_ptr<VideoToolRun> run = weak.lock())
             run->cancel();
-    m_videoToolRuns.clear();
+}
+
+bool AppDelegate::videoToolRunning() const
+{
+    for (const std::weak_ptr<VideoToolRun> &weak : m_videoToolRuns)
+        if (!weak.expired())
+            return true;
+    return false;
+}
+
+void AppDelegate::waitForVideoToolRuns()
+{
+    // A run ends on this thread (its worker hands the end over and waits), so
+    // the loop is served rather than blocked.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [this, &loop] {
+        if (!videoToolRunning())
+            loop.quit();
+    });
+    tick.start();
+    if (videoToolRunning())
+        loop.exec();
 }
 
 std::shared_ptr<VideoToolRun> AppDelegate::runVideoTool(VideoToolCommand command, const QList<int> &selectedRows,

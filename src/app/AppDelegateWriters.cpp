@@ -34,6 +34,7 @@ writers::MetadataCommands *AppDelegate::writerCommands()
         m_writerEnv = std::make_unique<writers::StandardWriterEnvironment>(m_services.fileDates,
                                                                            m_services.fileViewer, storage);
         m_writerEnv->tracker().setRevealHandler(m_outputWritten);
+        m_writerEnv->tracker().setFailureHandler(m_writeFailed);
         m_writers = std::make_unique<writers::MetadataCommands>(m_writerEnv->env(), storage);
         m_writerStorage = storage;
     }
@@ -55,8 +56,11 @@ void AppDelegate::SaveMeidaFileChangesAction(const QList<int> &selectedRows)
     const QList<IKImageItemPtr> records = recordsAt(selectedRows);
     if (records.isEmpty())
         return;
-    if (writers::MetadataCommands *commands = writerCommands())
+    if (writers::MetadataCommands *commands = writerCommands()) {
         commands->SaveMeidaFileChangesAction(records, writers::saveInputsOf(*this));
+        // The pane's texts are saved: they are what later edits are compared with.
+        captureShownPane();
+    }
 }
 
 void AppDelegate::RemoveAllMediaFileAction()
@@ -137,6 +141,18 @@ void AppDelegate::setOutputWrittenHandler(std::function<void(const QString &path
     m_outputWritten = std::move(handler);
     if (m_writerEnv)
         m_writerEnv->tracker().setRevealHandler(m_outputWritten);
+}
+
+QList<writers::WriteFailure> AppDelegate::writeFailures() const
+{
+    return m_writerEnv ? m_writerEnv->tracker().failures() : QList<writers::WriteFailure>();
+}
+
+void AppDelegate::setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler)
+{
+    m_writeFailed = std::move(handler);
+    if (m_writerEnv)
+        m_writerEnv->tracker().setFailureHandler(m_writeFailed);
 }
 
 } // namespace tagmoor

@@ -1,17 +1,20 @@
 #include "app/CommandResults.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
 
 namespace tagmoor::results {
 
 namespace {
 
-QString tr(const char *text, int n = -1)
+QString tr(const char *text)
 {
-    return QCoreApplication::translate("CommandResults", text, nullptr, n);
+    return QCoreApplication::translate("CommandResults", text);
 }
 
 QString folder(const AppDelegate &app)
@@ -36,7 +39,7 @@ CommandResult writesStarted(AppDelegate &app, qsizetype count, const std::functi
     if (count <= 0)
         return CommandResult::skipped(tr("No file is selected"));
     command();
-    return CommandResult::started(tr("Writing %n file(s) into %1…", int(count)).arg(folder(app)));
+    return CommandResult::started(tr("Writing %1 into %2…").arg(countText(count, tr("file"), tr("files")), folder(app)));
 }
 
 CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &command)
@@ -50,7 +53,7 @@ CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &comm
         return CommandResult::skipped(tr("Nothing to write: no file has artwork"));
     if (outputs.size() == 1)
         return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first())));
-    return CommandResult::done(tr("%n files saved to %1", int(outputs.size())).arg(folder(app)));
+    return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("file"), tr("files")), folder(app)));
 }
 
 CommandResult plistWritten(AppDelegate &app, bool written)
@@ -61,11 +64,30 @@ CommandResult plistWritten(AppDelegate &app, bool written)
     return CommandResult::done(tr("Saved to %1").arg(path));
 }
 
+CommandResult photosAdded(AppDelegate &app, const std::function<void()> &command)
+{
+    const size_t before = app.localPhotoItemArray().size();
+    command();
+    const size_t added = app.localPhotoItemArray().size() - std::min(before, app.localPhotoItemArray().size());
+    if (added == 0)
+        return CommandResult::skipped(tr("Nothing was added"));
+    return CommandResult::done(tr("%1 added").arg(countText(qsizetype(added), tr("photo or video"), tr("photos and videos"))));
+}
+
+CommandResult photosWritten(AppDelegate &app, const QStringList &outputs)
+{
+    if (outputs.isEmpty())
+        return CommandResult::skipped(tr("No photo was written"));
+    if (outputs.size() == 1)
+        return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(outputs.first())));
+    return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("photo"), tr("photos")), folder(app)));
+}
+
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows)
 {
     if (!run)
         return CommandResult::skipped(tr("No run started: no video is selected or no storage folder is set"));
-    return CommandResult::started(tr("Working on %n file(s)…", int(rows.size())));
+    return CommandResult::started(tr("Working on %1…").arg(countText(rows.size(), tr("file"), tr("files"))));
 }
 
 } // namespace tagmoor::results

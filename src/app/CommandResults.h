@@ -4,6 +4,7 @@
 #include "app/Command.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ CommandResult writesStarted(AppDelegate &app, qsizetype count, const std::functi
 CommandResult outputsWritten(AppDelegate &app, const std::function<void()> &command);
 // The metadata property list export: Done or Failed.
 CommandResult plistWritten(AppDelegate &app, bool written);
+// A command that adds photos to the browser: Done with how many, or Skipped.
+CommandResult photosAdded(AppDelegate &app, const std::function<void()> &command);
+// A photo rewrite with its outputs: Done with where they went, or Skipped.
+CommandResult photosWritten(AppDelegate &app, const QStringList &outputs);
 // A video tool: Started with the run, Skipped when no run started.
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows);
 

@@ -3,6 +3,7 @@
 
 #include "app/ChoiceList.h"
 #include "app/ChoiceLists.h"
+#include "app/OnlineSettings.h"
 
 #include <QColor>
 #include <QString>
@@ -23,6 +24,7 @@ struct PreferenceWindowState {
     ChoiceList dateFormat = choices::stampDateFormat();
     bool fontPanelVisible = false;
     FontChoice fontPanelSelection; // preselected when the font panel opens
+    OnlineSettings online;         // update check and map tiles, stored on apply as well
 };
 
 } // namespace tagmoor

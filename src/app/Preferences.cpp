@@ -62,6 +62,25 @@ void Preferences::createFolder(const QString &path)
         qCWarning(lcApp) << "cannot create the storage folder" << path;
 }
 
+bool Preferences::makeStorageFolder(const QString &path, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.trimmed().isEmpty() || QFileInfo(path).isRelative())
+        return fail(QStringLiteral("\"%1\" is not a full folder path").arg(path));
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isDir())
+        return fail(QStringLiteral("%1 is a file, not a folder").arg(path));
+    if (!QDir().mkpath(path))
+        return fail(QStringLiteral("%1 cannot be created here").arg(path));
+    if (!QFileInfo(path).isWritable())
+        return fail(QStringLiteral("%1 cannot be written into").arg(path));
+    return true;
+}
+
 QString Preferences::storagelocation() const
 {
     QMutexLocker lock(&m_storageMutex);
@@ -92,7 +111,9 @@ void Preferences::load(PreferenceWindowState &window, const QString &homeDir)
     if (const auto name = m_store.value(prefkey::fontName)) {
         m_store.setValue(prefkey::fontName, *name);
         m_fontName = name->toString();
-        m_fontSize = integerValue(m_store.value(prefkey::fontSize));
+        // A size of 0 would stamp nothing: an absent or unusable size is the default one.
+        const qint32 size = integerValue(m_store.value(prefkey::fontSize));
+        m_fontSize = size > 0 ? size : prefdefault::fontSize;
     } else {
         m_store.setValue(prefkey::fontName, prefdefault::fontName);
         m_fontName = prefdefault::fontName;
@@ -152,6 +173,9 @@ std::optional<QVariant> Preferences::checkValue(const QString &key, const QStrin
     if (key == prefkey::storagePath) {
         if (text.trimmed().isEmpty())
             return fail(QStringLiteral("storagePath needs a folder path"));
+        // A folder that is not there yet is made at start; anything else in the way is refused.
+        if (const QFileInfo info(text); info.exists() && !info.isDir())
+            return fail(QStringLiteral("storagePath \"%1\" is not a folder").arg(text));
         return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
     }
     if (key == prefkey::fontName) {

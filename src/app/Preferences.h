@@ -73,6 +73,9 @@ public:
     static QString fontLabel(const QString &name, qint32 size);
     // Creates the folder with its parents; a failure is only logged.
     static void createFolder(const QString &path);
+    // Creates the folder with its parents; false with the reason when it is
+    // not then a folder this user can write into.
+    static bool makeStorageFolder(const QString &path, QString *error);
 
 private:
     DefaultsStore &m_store;

@@ -44,6 +44,7 @@ struct WindowState {
     QString closeButtonImage; // what the close button shows now
     QHash<QString, QString> buttonPictures; // what each image button shows now, by name
     MenuPopUp lastMenuPopUp;
+    QString lastCommand; // the command table id run last (also when it was skipped)
     bool aboutVisible = false;
     bool cameraProgressVisible = false; // the camera task indicator (animated while shown)
     int photoBrowserSelection = -1;     // the selected tile of the local photo browser

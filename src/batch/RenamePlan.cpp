@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -55,6 +58,7 @@ RenamePlan planRename(const QList<IKImageItemPtr> &items, const RenameSettings &
     const SafeNameOptions options{.shareCharacters = !settings.useCustomName && settings.replaceInvalid};
     RenamePlan plan;
     NameClaims claims;
+    QHash<QString, int> nextNumber;
     int n = 1;
     for (const IKImageItemPtr &item : items) {
         RenameStep step;
@@ -76,8 +80,15 @@ RenamePlan planRename(const QList<IKImageItemPtr> &items, const RenameSettings &
             step.to = step.from; // already so named
         } else {
             QString target = folder + u'/' + safe.name;
-            for (int k = 2; !claims.isFree(target); ++k)
-                target = folder + u'/' + numberedName(stem, extension, k, options).name;
+            // Numbers below the last one given for this name are taken: start after it.
+            int &k = nextNumber[target];
+            if (!claims.isFree(target)) {
+                for (k = std::max(k, 2);; ++k) {
+                    target = folder + u'/' + numberedName(stem, extension, k, options).name;
+                    if (claims.isFree(target))
+                        break;
+                }
+            }
             step.to = target;
         }
         if (!step.to.isEmpty())

@@ -228,7 +228,7 @@ int CameraCommand::run(CliContext &context, const QStringList &arguments)
         }
         if (paths.isEmpty())
             return ok ? ExitDone : ExitAlert;
-        const int status = printPhotoProperties(context, paths, json);
+        const int status = printPhotoProperties(context.console(), paths, json);
         return ok && status == ExitDone ? ExitDone : ExitAlert;
     }
     if (json)

@@ -3,6 +3,7 @@
 #include "cli/CliRunner.h"
 #include "cli/CommandRegistry.h"
 #include "platform/KernelVersionSource.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/LogSink.h"
 #include "platform/PosixFileDates.h"
@@ -21,6 +22,7 @@ namespace tagmoor::cli {
 
 int runCli(int argc, char **argv)
 {
+    pinLocalTimeZone();
     // A GUI application without windows: the date stamp lays out text with fonts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,8 @@
 // its own file, and one line here.
 #include "cli/CameraCommand.h"
 #include "cli/CommandRegistry.h"
+#include "cli/CopyCommand.h"
+#include "cli/DatesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ItemsCommand.h"
 #include "cli/MetadataCommand.h"
@@ -12,6 +14,7 @@
 #include "cli/SettingsCommand.h"
 #include "cli/UpdateCommand.h"
 #include "cli/VideoCommand.h"
+#include "cli/XmpImportCommand.h"
 
 namespace tagmoor::cli {
 
@@ -28,8 +31,12 @@ void registerCommands(CommandRegistry &registry)
     registry.add<PhotoCommand>();
     registry.add<VideoCommand>();
     registry.add<RenameCommand>();
+    registry.add<DatesCommand>();
+    registry.add<DatesFromNamesCommand>();
     registry.add<UpdateCommand>();
     registry.add<CameraCommand>();
+    registry.add<XmpImportCommand>();
+    registry.add<CopyCommand>();
 }
 
 } // namespace tagmoor::cli

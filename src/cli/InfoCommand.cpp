@@ -34,12 +34,13 @@ QString InfoCommand::help() const
         "\n"
         "Imports each PATH as the window's import does: a file is read on its own\n"
         "(with its stream description), a folder is scanned depth first. Files of\n"
-        "other kinds are skipped. Prints one block of \"field: value\" lines per\n"
-        "record, fields that a file does not have left out.\n"
+        "other kinds are skipped. Prints one block of \"key: value\" lines per\n"
+        "record, values that a file does not have left out.\n"
         "\n"
-        "With --json: a JSON array, one object per record, keyed by the record's\n"
-        "field names (fileTitle, fileArist, shootDateStr, ...); dates in ISO 8601\n"
-        "with their offset, the artwork as {\"width\", \"height\"}.\n"
+        "With --json: a JSON array, one object per record, under the keys listed\n"
+        "in docs/cli-json.md (title, artist, albumArtist, trackNumber, latitude,\n"
+        "pixelWidth, duration, ...); dates in ISO 8601 with their offset, GPS as\n"
+        "signed decimal degrees, the artwork as {\"width\", \"height\"}.\n"
         "\n"
         "Example: tagmoor-cli --json info ~/Videos/clip.mov ~/Music\n");
 }

@@ -3,10 +3,12 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "writers/WriteTracker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonObject>
 
 namespace tagmoor::cli {
 
@@ -49,12 +51,23 @@ int finishWrites(CliContext &context)
     QJsonArray array;
     for (const QString &path : outputs)
         array.append(path);
-    if (context.options().json)
-        context.output().write(OutputRecord().add(QStringLiteral("outputs"), array));
-    else
+    const QList<writers::WriteFailure> failures = app.writeFailures();
+    QJsonArray failed;
+    for (const writers::WriteFailure &f : failures) {
+        failed.append(QJsonObject{{QStringLiteral("source"), f.source}, {QStringLiteral("reason"), f.reason}});
+        context.console().err(QStringLiteral("not written: %1: %2\n").arg(f.source.isEmpty() ? f.output : f.source, f.reason));
+    }
+    if (context.options().json) {
+        OutputRecord record;
+        record.add(QStringLiteral("outputs"), array);
+        if (!failures.isEmpty())
+            record.add(QStringLiteral("failures"), failed);
+        context.output().write(record);
+    } else {
         for (const QString &path : outputs)
             context.console().out(path + QLatin1Char('\n'));
-    return ExitDone;
+    }
+    return failures.isEmpty() ? ExitDone : ExitFailures;
 }
 
 QString absoluteArgument(const QString &argument)

@@ -71,13 +71,7 @@ int PhotoCommand::run(CliContext &context, const QStringList &arguments)
         }
         if (paths.isEmpty())
             return context.usageError(*this, QStringLiteral("no PATH given"));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        const int status = runPhotoPropertiesCommand(paths, json, out, err);
-        context.console().out(outText);
-        if (!errText.isEmpty())
-            context.console().err(errText);
-        return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
+        return printPhotoProperties(context.console(), paths, json);
     }
     using Runner = int (*)(CliContext &, const CliCommand &, const QStringList &);
     const std::pair<const char *, Runner> runners[] = {

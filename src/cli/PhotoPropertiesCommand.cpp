@@ -1,6 +1,5 @@
 #include "cli/PhotoPropertiesCommand.h"
 
-#include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "platform/image/ImageSource.h"
 
@@ -60,17 +59,6 @@ void printDictionary(const PropertyDictionary &dictionary, int depth, QTextStrea
 
 } // namespace
 
-int printPhotoProperties(CliContext &context, const QStringList &paths, bool json)
-{
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    const int status = runPhotoPropertiesCommand(paths, json, out, err);
-    context.console().out(outText);
-    if (!errText.isEmpty())
-        context.console().err(errText);
-    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
-}
-
 int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &out, QTextStream &err)
 {
     if (paths.isEmpty()) {
@@ -112,6 +100,17 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
     out.flush();
     err.flush();
     return status;
+}
+
+int printPhotoProperties(Console &console, const QStringList &paths, bool json)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const int status = runPhotoPropertiesCommand(paths, json, out, err);
+    console.out(outText);
+    if (!errText.isEmpty())
+        console.err(errText);
+    return status == 0 ? ExitDone : status == 1 ? ExitUsage : ExitAlert;
 }
 
 } // namespace tagmoor::cli

@@ -169,7 +169,7 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     record.add(QStringLiteral("outputs"), QJsonArray::fromStringList(run->outputs()));
     record.add(QStringLiteral("failed"), run->failureCount());
     context.output().write(record);
-    return run->failureCount() > 0 ? ExitInternal : ExitDone;
+    return run->failureCount() > 0 ? ExitFailures : ExitDone;
 }
 
 } // namespace tagmoor::cli

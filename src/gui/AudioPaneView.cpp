@@ -45,10 +45,13 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Subtitle"), G::Basic, [state]() -> QString & { return state->subtitle; });
     m_form->addField(tr("Artist"), G::Basic, [state]() -> QString & { return state->artist; });
     m_form->addField(tr("Album"), G::Basic, [state]() -> QString & { return state->album; });
-    m_form->addField(tr("Album Artist"), G::Basic, [state]() -> QString & { return state->albumArtist; });
+    m_form->addField(tr("Track"), G::Basic, [state]() -> QString & { return state->albumArtist; });
+    m_form->addField(tr("Disc"), G::Camera, [state]() -> QString & { return state->disc; });
+    m_form->addField(tr("Genre"), G::Camera, [state]() -> QString & { return state->genre; });
     m_form->addField(tr("Composer"), G::Basic, [state]() -> QString & { return state->composer; });
-    m_form->addField(tr("Band"), G::Camera, [state]() -> QString & { return state->band; });
+    m_form->addField(tr("Album Artist"), G::Camera, [state]() -> QString & { return state->band; });
     m_form->addField(tr("Lyricist"), G::Camera, [state]() -> QString & { return state->lyricist; });
+    m_form->addField(tr("Lyrics"), G::Camera, [state]() -> QString & { return state->lyrics; });
     m_form->addField(tr("Comments"), G::Camera, [state]() -> QString & { return state->comments; });
     m_form->addSection(tr("Rights and dates"));
     m_form->addField(tr("Copyright"), G::Camera, [state]() -> QString & { return state->copyright; });
@@ -56,7 +59,10 @@ AudioPaneView::AudioPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Release Year"), G::Camera, [state]() -> QString & { return state->releaseYear; });
     m_form->addField(tr("Recorded Date"), G::Camera, [state]() -> QString & { return state->recordDate; });
     m_form->addField(tr("Created Date"), G::Camera, [state]() -> QString & { return state->createdDate; });
-    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) {
+        setChangeFlag(m_app.editState(), g);
+        emit edited();
+    });
 
     row->addWidget(scrollable(m_form, this), 1);
 }

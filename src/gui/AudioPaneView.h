@@ -26,6 +26,11 @@ public:
     // Shows what the pane state holds now (after ShowAudioViewWithItem).
     void refresh();
     PRDragImageView *artworkWell() const { return m_artwork; }
+    PaneForm *form() const { return m_form; }
+
+signals:
+    // A field's text was edited by the user.
+    void edited();
 
 private:
     AppDelegate &m_app;

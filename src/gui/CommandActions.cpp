@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "gui/Icons.h"
+#include "gui/WindowStyle.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,6 +26,7 @@ QAction *CommandActions::makeAction(const Command &command, QWidget *parent)
     const QIcon icon = themedIcon(command.icon);
     if (!command.variants.isEmpty()) {
         auto *menu = new QMenu(command.title, parent);
+        menu->setStyleSheet(menuStyleSheet());
         menu->setIcon(icon);
         menu->setToolTipsVisible(true);
         for (const QString &variant : command.variants) {
@@ -89,6 +91,7 @@ QMenu *CommandActions::buttonMenu(const QString &name)
             continue;
         if (!menu) {
             menu = new QMenu(m_parent);
+            menu->setStyleSheet(menuStyleSheet());
             menu->setObjectName(name);
             menu->setToolTipsVisible(true);
         } else if (command.section != section) {

@@ -38,7 +38,9 @@ const QHash<QString, QString> &bundledNames()
         {"edit-delete", "trash"},                  {"go-down", "download"},
         {"document-edit", "edit"},                 {"go-previous", "arrow-back-up"},
         {"text-x-generic-template", "template"},   {"dialog-ok-apply", "check"},
-        {"camera-web", "device-mobile"},
+        {"camera-web", "device-mobile"},           {"document-open-remote", "device-mobile"},
+        {"document-properties", "info-circle"},
+        {"edit-rename", "edit"},                   {"edit-undo", "arrow-back-up"},
     };
     return names;
 }

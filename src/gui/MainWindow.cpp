@@ -1,12 +1,14 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 #include "app/UpdateChecker.h"
 #include "gui/AboutDialog.h"
 #include "gui/CommandActions.h"
 #include "gui/MediaView.h"
 #include "gui/MenuBar.h"
 #include "gui/MetadataActions.h"
+#include "gui/MultiDateWindow.h"
 #include "gui/PRButton.h"
 #include "gui/PRClosedButton.h"
 #include "gui/PRDragTableView.h"
@@ -15,8 +17,10 @@
 #include "gui/TileSource.h"
 #include "gui/PreferenceDialog.h"
 #include "gui/QMHeaderView.h"
+#include "gui/RenameWindow.h"
 #include "gui/UpdateWindow.h"
 #include "gui/WindowStyle.h"
+#include "gui/XmpImportWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -111,15 +115,28 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_header->setMenuBar(m_menuBar);
     m_actions->setWindowHandler(QStringLiteral("ShowPreferenceSetting"), [this] { showPreferences(); });
     m_actions->setWindowHandler(QStringLiteral("ClickAbout"), [this] { showAbout(); });
+    m_actions->setWindowHandler(QStringLiteral("WriteXMPMetadataToPhotosAction"), [this] {
+        XmpImportWindow window(m_app, this);
+        window.exec();
+    });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
-    m_actions->updateEnabled();
-    connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, m_actions,
-            &CommandActions::updateEnabled);
-    connect(m_media->table()->model(), &QAbstractItemModel::modelReset, m_actions, &CommandActions::updateEnabled);
-    connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, m_actions, &CommandActions::updateEnabled);
+    m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),
+                                [this] { RenameWindow(m_app, context().mediaRows, this).exec(); });
+    m_actions->setWindowHandler(QStringLiteral("EditvideofileDateInfoAction"),
+                                [this] { MultiDateWindow(m_app, context().mediaRows, false, this).exec(); });
+    updateEnabled();
+    connect(m_media->table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::modelReset, this, &MainWindow::updateEnabled);
+    connect(m_media->table()->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::updateEnabled);
 
     m_app.setCommandContextProvider([this] { return context(); });
-    m_app.setStatusHandler([this](const CommandResult &result) { showResult(result); });
+    m_app.setStatusHandler([this](const CommandResult &result) {
+        showResult(result);
+        // A save, a discard or a removal may have settled the pane's edits.
+        m_media->refreshEditMarker();
+        m_photoPane->refresh(); // commands add and take off photos
+    });
     m_app.setMenuPopUpHandler([this](const MenuPopUp &popUp) { popUpMenu(popUp); });
     m_app.setPhotoBrowserReloadHandler([this] {
         m_photoPane->refresh();
@@ -132,11 +149,13 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
         showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
     });
+    connect(metadata, &MetadataActions::writeFailed, this,
+            [this](const QString &message) { showResult(CommandResult::failed(message)); });
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {
         const int rows = m_media->table()->model()->rowCount();
-        showResult(CommandResult::done(tr("Import finished: %n file(s) in the list", nullptr, rows)));
+        showResult(CommandResult::done(tr("Import finished: %1 in the list").arg(countText(rows, tr("file"), tr("files")))));
     });
 
     connect(m_header->closeButton(), &QAbstractButton::clicked, this, [this] {
@@ -161,6 +180,10 @@ MainWindow::~MainWindow()
 CommandContext MainWindow::context() const
 {
     CommandContext context = m_media->context();
+    const ItemList &items = m_app.localPhotoItemArray();
+    for (int row : m_app.photoPane().selection)
+        if (row >= 0 && size_t(row) < items.size())
+            context.photoPaths << items[size_t(row)]->filePath();
     context.deviceOpen = m_app.windowState().deletePhotoEnabled;
     for (int row : m_app.photoPane().selection)
         if (size_t(row) < m_app.localPhotoItemArray().size())
@@ -179,12 +202,31 @@ void MainWindow::showResult(const CommandResult &result)
     statusBar()->showMessage(failed ? tr("Failed: %1").arg(result.message) : result.message, failed ? 0 : kMessageMs);
 }
 
+void MainWindow::updateEnabled()
+{
+    m_actions->updateEnabled();
+    // Buttons over the selection or the list are enabled only when there is one.
+    const CommandContext now = context();
+    const struct {
+        const char *button;
+        bool enabled;
+    } buttons[] = {
+        {"SaveMediaChangesBtn", !now.mediaRows.isEmpty()},
+        {"videoBatchEditBtn", !now.mediaRows.isEmpty()},
+        {"extractMetaBtn", now.mediaRowCount > 0},
+        {"remoMetaDataLocalBtn", now.mediaRowCount > 0},
+    };
+    for (const auto &b : buttons)
+        if (auto *button = findChild<PRButton *>(QLatin1String(b.button)))
+            button->setEnabled(b.enabled);
+}
+
 void MainWindow::refreshFromState()
 {
     m_storageLabel->setText(tr("Storage folder: %1").arg(QDir::toNativeSeparators(m_app.storagelocation())));
     m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
     m_photoPane->refresh();
-    m_actions->updateEnabled();
+    updateEnabled();
 }
 
 void MainWindow::popUpMenu(const MenuPopUp &popUp)
@@ -246,11 +288,11 @@ void MainWindow::showUpdateOutcome(const UpdateOutcome &outcome)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_app.windowShouldClose();
+    // The quit already decided closes the window as it ends the program.
+    if (m_app.isQuitting() || m_app.windowShouldClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tagmoor::gui

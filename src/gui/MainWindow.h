@@ -2,8 +2,10 @@
 // The main window: black, without the system title bar; a 25-point header
 // band carries the menu bar, the title and the title-bar buttons. Commands
 // come from the menu bar, the image buttons and the drops; their results go
-// to the status bar. Its custom close button goes to the controller, which
-// asks before quitting; any other way of closing the window quits at once.
+// to the status bar. Its custom close button and the quit key go to the
+// controller, which asks before quitting; every other way of closing the
+// window asks the controller whether it may close (unsaved edits, files still
+// being written).
 
 #include "app/Command.h"
 
@@ -53,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Enables the menu items and the buttons by what the context holds now.
+    void updateEnabled();
     void showPreferences();
     void showAbout();
     void popUpMenu(const MenuPopUp &popUp);
@@ -67,7 +71,6 @@ private:
     CommandActions *m_actions;
     MenuBar *m_menuBar;
     QProgressBar *m_cameraProgress;
-    bool m_closing = false;
 };
 
 } // namespace tagmoor::gui

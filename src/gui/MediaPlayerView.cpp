@@ -58,6 +58,7 @@ MediaPlayerView::MediaPlayerView(bool showVideo, QWidget *parent)
     m_play->setIcon(glyph(false));
     m_play->setAutoRaise(true);
     m_play->setEnabled(false);
+    m_play->setToolTip(tr("Play or pause"));
     m_position = new QSlider(Qt::Horizontal, this);
     m_position->setEnabled(false);
     m_time = new QLabel(QStringLiteral("0:00 / 0:00"), this);

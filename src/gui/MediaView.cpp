@@ -103,6 +103,12 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(videoTools, &VideoToolsBar::runEnded, this, &MediaView::statusMessage);
     bar->addWidget(videoTools);
     bar->addStretch(1);
+    m_editMarker = new QLabel(tr("\u25CF Edited \u2014 not saved"), this);
+    m_editMarker->setObjectName(QStringLiteral("editMarker"));
+    m_editMarker->setToolTip(tr("The pane holds edits that are not saved yet"));
+    m_editMarker->setStyleSheet(QStringLiteral("color: rgb(236,170,70); font-size: 12px;"));
+    m_editMarker->setVisible(false);
+    bar->addWidget(m_editMarker);
     m_stop = toolButton(tr("Stop"), tr("Stop importing after the current file"), this);
     m_stop->setIcon(themedIcon(QStringLiteral("media-playback-stop")));
     m_stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -171,8 +177,7 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_thumbnails, &library::ThumbnailCache::ready, this,
             [&model](const IKImageItem *r) { model.thumbnailReady(r); });
 
-    connect(m_remove, &QToolButton::clicked, this,
-            [this] { m_app.runCommand(QStringLiteral("RemoveMediaFileAction"), context()); });
+    connect(m_remove, &QToolButton::clicked, this, &MediaView::removeSelectedRows);
     // While an import runs the table is drawn 25 times a second, not once per file.
     m_repaint = new QTimer(this);
     m_repaint->setInterval(40);
@@ -192,6 +197,10 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
         m_app.notifications().post({notification::dragMedia, QStringLiteral("mediaTable"), urls});
     });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The sort selects the first row: the edits are settled once, before it.
+        if (!m_app.resolveUnsavedEdits())
+            return;
+        refreshPanes();
         m_app.didClickTableColumn(column);
         m_table->clearSelection();
         m_table->selectRow(0);
@@ -199,7 +208,13 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MediaView::selectionChanged);
     connect(&media, &library::MediaLibrary::paneFilled, this,
             [this](library::PaneKind pane) { paneFilled(int(pane)); });
+    connect(&media, &library::MediaLibrary::paneLinesChanged, this, [this](library::PaneKind pane) {
+        if (pane == library::PaneKind::Video)
+            m_video->refreshLines();
+    });
     connect(&media, &library::MediaLibrary::importProgressChanged, this, &MediaView::progressChanged);
+    connect(m_audio, &AudioPaneView::edited, this, &MediaView::refreshEditMarker);
+    connect(m_video, &VideoPaneView::edited, this, &MediaView::refreshEditMarker);
     connect(m_audio->artworkWell(), &PRDragImageView::filesDropped, this,
             [this](const QList<QUrl> &urls) { artworkDropped(urls, int(library::PaneKind::Audio)); });
     connect(m_video->artworkWell(), &PRDragImageView::filesDropped, this,
@@ -215,8 +230,43 @@ MediaView::~MediaView()
 
 void MediaView::selectionChanged()
 {
+    if (m_reselecting)
+        return;
+    if (!m_app.mediaSelectionDidChange(m_table->selectedRows(), m_table->lastSelectedRow()))
+        reselect(m_app.editedRows());
     m_remove->setEnabled(!m_table->selectedRows().isEmpty());
-    m_app.tableViewSelectionDidChange(m_table->lastSelectedRow());
+    refreshEditMarker();
+}
+
+void MediaView::reselect(const QList<int> &rows)
+{
+    m_reselecting = true;
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(m_table->model()->index(row, 0), m_table->model()->index(row, m_table->model()->columnCount() - 1));
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty())
+        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(rows.last(), 0), QItemSelectionModel::NoUpdate);
+    m_reselecting = false;
+}
+
+void MediaView::removeSelectedRows()
+{
+    m_app.runCommand(QStringLiteral("RemoveMediaFileAction"), context());
+    refreshPanes();
+}
+
+void MediaView::refreshPanes()
+{
+    // Shows what the panes' state holds (a discard put the shown texts back).
+    m_audio->refresh();
+    m_video->refresh();
+    refreshEditMarker();
+}
+
+void MediaView::refreshEditMarker()
+{
+    m_editMarker->setVisible(m_app.hasUnsavedEdits());
 }
 
 void MediaView::paneFilled(int pane)
@@ -228,6 +278,7 @@ void MediaView::paneFilled(int pane)
         m_video->refresh();
         m_panes->setCurrentWidget(m_video);
     }
+    refreshEditMarker();
 }
 
 void MediaView::artworkDropped(const QList<QUrl> &urls, int pane)

@@ -33,6 +33,9 @@ public:
     explicit MediaView(AppDelegate &app, QWidget *parent = nullptr);
     ~MediaView() override;
     PRDragTableView *table() const { return m_table; }
+    // Shows or hides the marker of unsaved edits (after an edit, a fill or a save).
+    void refreshEditMarker();
+    QLabel *editMarker() const { return m_editMarker; }
     // The table's selection and size, for the commands.
     CommandContext context() const;
 
@@ -42,6 +45,10 @@ signals:
 
 private:
     void selectionChanged();
+    // Selects rows again without asking (the user kept the edited rows).
+    void reselect(const QList<int> &rows);
+    void removeSelectedRows();
+    void refreshPanes();
     void paneFilled(int pane);
     void artworkDropped(const QList<QUrl> &urls, int pane);
     void progressChanged(int done, int found);
@@ -56,6 +63,8 @@ private:
     QProgressBar *m_progress;
     QToolButton *m_remove;
     QToolButton *m_stop;
+    QLabel *m_editMarker;
+    bool m_reselecting = false;
     QTimer *m_repaint;
 };
 

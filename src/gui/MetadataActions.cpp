@@ -5,7 +5,9 @@
 #include "gui/Icons.h"
 #include "gui/PRButton.h"
 #include "platform/MainThread.h"
+#include "writers/WriteTracker.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -52,11 +54,20 @@ MetadataActions::MetadataActions(AppDelegate &app, QWidget *parent) : QWidget(pa
                 emit self->outputWritten(path);
         });
     });
+    m_app.setWriteFailedHandler([self = QPointer<MetadataActions>(this)](const writers::WriteFailure &failure) {
+        const QString name = QFileInfo(failure.source.isEmpty() ? failure.output : failure.source).fileName();
+        const QString message = tr("%1 not written: %2").arg(name, failure.reason);
+        MainThread::post([self, message] {
+            if (self)
+                emit self->writeFailed(message);
+        });
+    });
 }
 
 MetadataActions::~MetadataActions()
 {
     m_app.setOutputWrittenHandler({});
+    m_app.setWriteFailedHandler({});
 }
 
 } // namespace tagmoor::gui

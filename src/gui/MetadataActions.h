@@ -27,6 +27,8 @@ public:
 
 signals:
     void outputWritten(const QString &path);
+    // A file that could not be written: "NAME: REASON".
+    void writeFailed(const QString &message);
 
 private:
     AppDelegate &m_app;

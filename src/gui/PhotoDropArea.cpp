@@ -1,6 +1,7 @@
 #include "gui/PhotoDropArea.h"
 
 #include "app/AppDelegate.h"
+#include "app/CountText.h"
 #include "gui/PRDragTableView.h"
 
 #include <QDragEnterEvent>
@@ -31,7 +32,7 @@ void PhotoDropArea::refresh()
             ++photos;
     m_hint->setVisible(photos == 0);
     m_hint->setText(photos == 0 ? tr("Drop photos or videos here")
-                                : tr("%n photo(s) or video(s) added.\nDrop more here.", nullptr, photos));
+                                : tr("%1 added.\nDrop more here.").arg(countText(photos, tr("photo or video"), tr("photos and videos"))));
 }
 
 void PhotoDropArea::dragEnterEvent(QDragEnterEvent *event)

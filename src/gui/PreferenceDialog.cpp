@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tagmoor::gui {
@@ -47,6 +49,22 @@ PreferenceDialog::PreferenceDialog(AppDelegate &app, QWidget *parent) : QDialog(
     m_dateFormat->addItems(state.dateFormat.titles);
     form->addRow(tr("Date stamp format:"), m_dateFormat);
 
+    auto *online = new QLabel(tr("Online"), this);
+    online->setStyleSheet(QStringLiteral("font-weight: bold; padding-top: 8px;"));
+    form->addRow(online);
+    m_checkAtStart = new QCheckBox(tr("Check for updates at start"), this);
+    form->addRow(QString(), m_checkAtStart);
+    m_updateUrl = new QLineEdit(this);
+    m_updateUrl->setMinimumWidth(360);
+    m_updateUrl->setToolTip(tr("Where the update check asks (https)"));
+    form->addRow(tr("Update address:"), m_updateUrl);
+    m_mapTiles = new QCheckBox(tr("Show map tiles (fetched from the tile server)"), this);
+    form->addRow(QString(), m_mapTiles);
+    m_tileUrl = new QLineEdit(this);
+    m_tileUrl->setToolTip(tr("A tile server address with {z}, {x} and {y}"));
+    form->addRow(tr("Tile server:"), m_tileUrl);
+    connect(m_mapTiles, &QCheckBox::toggled, m_tileUrl, &QWidget::setEnabled);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
 
@@ -71,6 +89,11 @@ void PreferenceDialog::refresh()
     m_colour->setStyleSheet(QStringLiteral("background: %1;").arg(state.colorWell.name()));
     m_position->setCurrentIndex(state.position.selected);
     m_dateFormat->setCurrentIndex(state.dateFormat.selected);
+    m_checkAtStart->setChecked(state.online.checkUpdatesAtStart);
+    m_updateUrl->setText(state.online.updateUrl);
+    m_mapTiles->setChecked(state.online.mapTilesEnabled);
+    m_tileUrl->setText(state.online.mapTileUrl);
+    m_tileUrl->setEnabled(state.online.mapTilesEnabled);
 }
 
 void PreferenceDialog::chooseFont()
@@ -99,7 +122,12 @@ void PreferenceDialog::done(int result)
     if (result == QDialog::Accepted) {
         state.position.selected = m_position->currentIndex();
         state.dateFormat.selected = m_dateFormat->currentIndex();
-        m_app.ResetPreferenceSetting();
+        state.online.checkUpdatesAtStart = m_checkAtStart->isChecked();
+        state.online.updateUrl = m_updateUrl->text().trimmed();
+        state.online.mapTilesEnabled = m_mapTiles->isChecked();
+        state.online.mapTileUrl = m_tileUrl->text().trimmed();
+        if (!m_app.ResetPreferenceSetting())
+            return; // the alert said why; the window stays
     } else {
         m_app.CancelPreferenceSetting();
     }

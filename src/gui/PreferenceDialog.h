@@ -1,12 +1,15 @@
 #pragma once
 // The preference window: storage folder, date-stamp font, colour, position
-// and date format. It shows the controller's preference-window state; Apply
-// stores through the controller, Cancel stores nothing.
+// and date format, the update check and the map tiles. It shows the
+// controller's preference-window state; Apply stores through the controller
+// (and stays open when the controller refuses a value), Cancel stores nothing.
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tagmoor {
@@ -34,6 +37,10 @@ private:
     QPushButton *m_colour;
     QComboBox *m_position;
     QComboBox *m_dateFormat;
+    QCheckBox *m_checkAtStart;
+    QLineEdit *m_updateUrl;
+    QCheckBox *m_mapTiles;
+    QLineEdit *m_tileUrl;
 };
 
 } // namespace tagmoor::gui

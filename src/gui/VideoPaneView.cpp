@@ -79,13 +79,28 @@ VideoPaneView::VideoPaneView(AppDelegate &app, QWidget *parent)
     m_form->addField(tr("Latitude"), G::Gps, [s]() -> QString & { return s->latitude; });
     m_form->addField(tr("Longitude"), G::Gps, [s]() -> QString & { return s->longitude; });
     m_form->addField(tr("Altitude"), G::Gps, [s]() -> QString & { return s->altitude; });
-    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) { setChangeFlag(m_app.editState(), g); });
+    connect(m_form, &PaneForm::editingBegan, this, [this](FieldGroup g) {
+        setChangeFlag(m_app.editState(), g);
+        emit edited();
+    });
     QScrollArea *formScroll = scrollable(m_form, this);
     formScroll->setMinimumWidth(250);
     row->addWidget(formScroll, 3);
 }
 
 void VideoPaneView::refresh()
+{
+    const library::VideoPaneState &p = m_app.media().videoPane();
+    refreshLines();
+    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
+    m_map->setVisible(p.map.visible);
+    if (p.map.visible)
+        m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
+    m_form->reload();
+    m_player->showFile(p.playerPath);
+}
+
+void VideoPaneView::refreshLines()
 {
     const library::VideoPaneState &p = m_app.media().videoPane();
     m_info->setLines({
@@ -96,12 +111,6 @@ void VideoPaneView::refresh()
         p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
         p.compressionLine,
     });
-    m_artwork->showArtwork(p.artwork, p.artworkPlaceholder);
-    m_map->setVisible(p.map.visible);
-    if (p.map.visible)
-        m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
-    m_form->reload();
-    m_player->showFile(p.playerPath);
 }
 
 } // namespace tagmoor::gui

@@ -25,8 +25,15 @@ class VideoPaneView : public QWidget
 public:
     VideoPaneView(AppDelegate &app, QWidget *parent = nullptr);
     void refresh();
+    // Only the information and technical lines (the form keeps what is typed).
+    void refreshLines();
     PRDragImageView *artworkWell() const { return m_artwork; }
     MapArea *mapArea() const { return m_map; }
+    PaneForm *form() const { return m_form; }
+
+signals:
+    // A field's text was edited by the user.
+    void edited();
 
 private:
     AppDelegate &m_app;

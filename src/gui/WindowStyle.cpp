@@ -53,6 +53,11 @@ QString windowStyleSheet()
         "QSlider::groove:horizontal { height: 4px; background: rgb(70,66,65); border-radius: 2px; }"
         "QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px; background: white; }"
         "QSplitter::handle { background: black; }"
+        "QTabWidget::pane { background: rgb(36,34,33); border: 1px solid rgb(70,66,65); border-radius: 4px; top: -1px; }"
+        "QTabBar::tab { background: rgb(44,42,41); color: rgb(190,186,184); border: 1px solid rgb(70,66,65);"
+        "  border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 3px 12px; }"
+        "QTabBar::tab:selected { background: rgb(36,34,33); color: white; }"
+        "QTabBar::tab:hover { color: white; }"
         // Scroll bars: a grey track with a lighter knob, never the light default.
         "QScrollBar:vertical { background: rgb(76,76,76); width: 10px; margin: 0; border: none; }"
         "QScrollBar:horizontal { background: rgb(76,76,76); height: 10px; margin: 0; border: none; }"
@@ -62,7 +67,13 @@ QString windowStyleSheet()
         "  margin: 1px; }"
         "QScrollBar::handle:hover { background: rgb(175,171,170); }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        + menuStyleSheet();
+}
+
+QString menuStyleSheet()
+{
+    return QStringLiteral(
         "QMenu { background: rgb(40,38,37); color: rgb(230,227,225); border: 1px solid rgb(80,76,75);"
         "  padding: 4px 0; }"
         "QMenu::item { padding: 4px 28px 4px 28px; }"
@@ -86,6 +97,11 @@ QString dialogStyleSheet()
         "QPushButton:focus { border-color: rgb(90,150,230); }"
         "QComboBox { color: white; background: rgb(30,28,27); border: 1px solid rgb(70,66,65);"
         "  border-radius: 4px; padding: 3px 8px; }"
+        "QLineEdit, QPlainTextEdit { background: rgb(30,28,27); color: white; border: 1px solid rgb(70,66,65);"
+        "  border-radius: 4px; padding: 3px 6px; selection-background-color: rgb(60,110,190); }"
+        "QLineEdit:focus { border-color: rgb(90,150,230); }"
+        "QLineEdit:disabled { color: rgb(120,116,115); }"
+        "QCheckBox { color: rgb(225,222,220); }"
         "QComboBox QAbstractItemView { color: white; background: rgb(40,38,37);"
         "  selection-background-color: rgb(52,96,168); border: 1px solid rgb(80,76,75); }");
 }

@@ -1,7 +1,10 @@
 #include "app/AppDelegate.h"
 #include "app/StandardServices.h"
+#include "gui/CameraWindow.h"
 #include "gui/GuiAlerts.h"
 #include "gui/MainWindow.h"
+#include "photos/CameraBrowser.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/LogSink.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
@@ -18,6 +21,7 @@
 
 int main(int argc, char **argv)
 {
+    tagmoor::pinLocalTimeZone();
     // Answered before the window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
@@ -43,6 +47,12 @@ int main(int argc, char **argv)
     QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
     screenshotOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshotOption);
+    // A camera the USB search does not find: a driver model and its port.
+    QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Camera driver model."), QStringLiteral("MODEL"));
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port of the camera given with --camera."),
+                                  QStringLiteral("PORT"));
+    parser.addOption(cameraOption);
+    parser.addOption(portOption);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to open."), QStringLiteral("[FILE...]"));
     parser.process(application);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
@@ -56,6 +66,10 @@ int main(int argc, char **argv)
     alerts.setParent(&window);
     app.awakeFromNib();
     app.applicationDidFinishLaunching();
+    tagmoor::gui::CameraWindow cameraWindow(app);
+    app.startCameraBrowser();
+    if (parser.isSet(cameraOption) && parser.isSet(portOption))
+        app.cameraBrowser().addDevice({parser.value(cameraOption), parser.value(portOption)});
     window.refreshFromState();
     window.show();
     app.checkForUpdatesAtStart();

@@ -107,6 +107,11 @@ IKImageItemPtr AudioMetadataReader::readSomeWAVAudioFileWithFilePath(const QStri
     if (auto v = text("composer")) record->setFileComposer(*v);
     if (auto v = text("comments")) record->setFileComments(*v);
     if (auto v = text("lyricist")) record->setFileLyricist(*v);
+    if (auto v = text("album artist")) record->setFileBand(*v);
+    if (auto v = text("publisher")) record->setFilePublisher(*v);
+    if (auto v = text("genre")) record->setFileGenre(*v);
+    if (auto v = text("disc")) record->setFileDisc(*v);
+    if (auto v = text("lyrics")) record->setFileLyrics(*v);
     return record;
 }
 

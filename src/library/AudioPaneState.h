@@ -16,6 +16,7 @@ struct AudioPaneState {
     {
         for (QString *text : {&title, &subtitle, &album, &artist, &albumArtist, &copyright, &releaseYear,
                               &comments, &composer, &createdDate, &recordDate, &publisher, &band, &lyricist,
+                              &genre, &disc, &lyrics, &oldGenreStr, &oldDiscStr, &oldLyricsStr,
                               &oldTitleStr, &oldSubtitleStr, &oldAlbumStr, &oldArtistStr, &oldAlbumArtistStr,
                               &oldCopyrightStr, &oldReleaseYearStr, &oldCommentStr, &oldComposerStr,
                               &oldCreateDateStr, &oldRecordDateStr, &oldPublisherStr, &oldBandStr, &oldLyricStr})
@@ -28,17 +29,19 @@ struct AudioPaneState {
 
     // Editable fields.
     QString title, subtitle, album, artist, albumArtist /* the track number */, copyright,
-        releaseYear, comments, composer, createdDate, recordDate, publisher, band, lyricist;
+        releaseYear, comments, composer, createdDate, recordDate, publisher, band /* the album artist */, lyricist,
+        genre, disc, lyrics;
 
     // Artwork well: the record's picture, or the placeholder named here.
     QImage artwork;
     QString artworkPlaceholder;  // "artworkimage" when there is no artwork
+    bool artworkReplaced = false; // a picture was dropped on the well since the pane was filled
     QString playerPath;
 
     // Old-value strings (comments and composer: the record's own values, null when absent).
     QString oldTitleStr, oldSubtitleStr, oldAlbumStr, oldArtistStr, oldAlbumArtistStr,
         oldCopyrightStr, oldReleaseYearStr, oldCommentStr, oldComposerStr, oldCreateDateStr,
-        oldRecordDateStr, oldPublisherStr, oldBandStr, oldLyricStr;
+        oldRecordDateStr, oldPublisherStr, oldBandStr, oldLyricStr, oldGenreStr, oldDiscStr, oldLyricsStr;
 };
 
 // Copies the captured old-value strings into the controller's edit state

@@ -15,6 +15,7 @@ struct ImportProgress {
     int filesDone = 0;   // files handled so far, skipped ones included
     int filesFound = 0;  // files of the whole run, folders expanded
     QString path;        // the file just handled
+    bool scanned = false; // that file was met by a folder scan
 };
 
 class ImportObserver

@@ -59,6 +59,9 @@ Iso6709Scan scanIso6709(const QString &text)
         }
         lastSign = i;
     }
+    // A place without altitude ("+33.9951-118.4762/"): the longitude runs to the end.
+    if (signs == 2)
+        scan.longitude = leadingDecimal(QStringView(text).mid(lastSign + 1));
     return scan;
 }
 

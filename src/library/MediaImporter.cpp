@@ -2,10 +2,16 @@
 
 #include "model/FileTypes.h"
 #include "platform/Log.h"
+#include "platform/SourceFile.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <deque>
+#include <future>
 
 namespace tagmoor::library {
 
@@ -36,11 +42,12 @@ void planFolder(const QString &folder, QSet<QString> &chain, QList<ImportStep> &
         return;
     }
     chain.insert(canonical);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString path = (folder == u"/" ? folder : folder + QLatin1Char('/')) + it.fileName();
-        if (it.fileInfo().isDir())
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString path = (folder == u"/" ? folder : folder + QLatin1Char('/')) + entry.fileName();
+        if (entry.isDir())
             planFolder(path, chain, steps);
         else
             steps.append({ImportStep::File, path, ImportMode::FolderScan});
@@ -76,9 +83,11 @@ QList<ImportStep> MediaImporter::plan(const QStringList &paths)
 
 IKImageItemPtr MediaImporter::readFile(const QString &path, ImportMode mode) const
 {
-    // A named pipe, socket or device under a media name would block the readers for good.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        qCInfo(lcImport) << "not a regular file, skipped:" << path;
+    // A named pipe, socket or device under a media name would block the readers
+    // for good; a kernel file would be read as media.
+    // (A missing path still gives its mostly empty record.)
+    if (const QString problem = QFileInfo::exists(path) ? sourceFileProblem(path) : QString(); !problem.isEmpty()) {
+        qCWarning(lcImport) << "skipped" << path << "-" << problem;
         return nullptr;
     }
     switch (mediaKindOfPath(path)) {
@@ -109,9 +118,29 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
         if (step.kind == ImportStep::File)
             ++progress.filesFound;
 
+    // Files are read ahead on a small pool (reading is mostly waiting for the disk
+    // and the demuxers); their records are handed over in the order of the steps.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 8));
+    const size_t window = size_t(pool.maxThreadCount()) * 4;
+    std::deque<std::future<IKImageItemPtr>> ahead;  // the records of the next File steps
+    qsizetype next = 0;                              // the first step not handed to the pool
+    auto readAhead = [&] {
+        for (; next < steps.size() && ahead.size() < window; ++next) {
+            const ImportStep &step = steps[next];
+            if (step.kind != ImportStep::File)
+                continue;
+            auto task = std::make_shared<std::packaged_task<IKImageItemPtr()>>(
+                [this, &step] { return readFile(step.path, step.mode); });
+            ahead.push_back(task->get_future());
+            pool.start([task] { (*task)(); });
+        }
+    };
+
     for (const ImportStep &step : steps) {
         if (m_cancelled)
             break;
+        readAhead();
         switch (step.kind) {
         case ImportStep::FolderDone:
             m_observer.importLocalFolderChanged(true, parentPath(step.path));
@@ -120,14 +149,19 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
             m_observer.importLocalFolderChanged(false, QString());
             break;
         case ImportStep::File: {
-            IKImageItemPtr record = readFile(step.path, step.mode);
+            IKImageItemPtr record = ahead.front().get();
+            ahead.pop_front();
             ++progress.filesDone;
             progress.path = step.path;
+            progress.scanned = step.mode == ImportMode::FolderScan;
             m_observer.fileFinished(progress, std::move(record));
             break;
         }
         }
     }
+    // A cancelled run drops what was read ahead; files not started are not read.
+    pool.clear();
+    pool.waitForDone();
     m_observer.runFinished(progress);
 }
 

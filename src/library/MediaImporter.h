@@ -25,7 +25,7 @@ public:
 
     // The worker body (runs on the calling thread): every path in order.
     void importMediaItemsThreader(const QStringList &paths);
-    // Scans one folder depth first (entries in file-system order, hidden ones
+    // Scans one folder depth first (entries in name order, hidden ones
     // included), refreshing after every file but not after a subfolder.
     void ScanMediasItemWithinFolder(const QString &folder);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "library/MediaImporter.h"
+#include "library/StreamDescriber.h"
 #include "model/FileTypes.h"
 #include "platform/MainThread.h"
 
@@ -55,11 +56,14 @@ MediaLibrary::MediaLibrary(ItemList &itemList, MediaSources sources, QObject *pa
     , m_audioPlayer(assetDurationSeconds)
     , m_videoPlayer(assetDurationSeconds)
 {
+    m_lineReaders.setMaxThreadCount(1);
 }
 
 MediaLibrary::~MediaLibrary()
 {
     cancelImports();
+    m_lineReaders.clear();
+    m_lineReaders.waitForDone();
 }
 
 void MediaLibrary::importMediaItemsThreader(const QStringList &paths)
@@ -87,6 +91,8 @@ void MediaLibrary::importNow(const QStringList &paths)
 
 void MediaLibrary::fileFinished(Run &run, const ImportProgress &progress, IKImageItemPtr record)
 {
+    if (record && progress.scanned && paneForRecord(*record) == PaneKind::Video)
+        m_scannedVideos.insert(record.get(), record);
     if (record)
         m_items.push_back(std::move(record));
     run.progress = progress;
@@ -156,6 +162,8 @@ void MediaLibrary::RemoveMediaFileAction(const QList<int> &selectedRows)
 {
     const QList<IKImageItemPtr> doomed = m_model.recordsAt(selectedRows);
     std::erase_if(m_items, [&](const IKImageItemPtr &r) { return doomed.contains(r); });
+    for (const IKImageItemPtr &r : doomed)
+        m_scannedVideos.remove(r.get());
     LoadImportedMediasonMainThread();
     ShowVideoViewWithItem(makeImageItem());
 }
@@ -175,6 +183,7 @@ PaneKind MediaLibrary::tableViewSelectionDidChange(int lastSelectedRow)
 
 void MediaLibrary::ShowAudioViewWithItem(const IKImageItemPtr &record)
 {
+    m_shownRecord = record;
     m_audioPane = library::ShowAudioViewWithItem(*record);
     if (m_audioPlayer.attach(*record))
         m_audioPane.durationLine = durationLine(*record);
@@ -188,7 +197,45 @@ void MediaLibrary::ShowVideoViewWithItem(const IKImageItemPtr &record)
     if (m_videoPlayer.attach(*record))
         m_videoPane.durationLine = durationLine(*record);
     m_shown = PaneKind::Video;
+    m_shownRecord = record;
     emit paneFilled(PaneKind::Video);
+    readTechnicalLines(record);
+}
+
+void MediaLibrary::readTechnicalLines(const IKImageItemPtr &record)
+{
+    const auto it = m_scannedVideos.find(record.get());
+    if (it == m_scannedVideos.end())
+        return;
+    const bool same = it->lock() == record;
+    m_scannedVideos.erase(it);
+    if (!same)
+        return;
+    QPointer<MediaLibrary> self(this);
+    std::weak_ptr<IKImageItem> target = record;
+    m_lineReaders.start([self, target, reader = VideoMetadataReader(m_sources), path = record->filePath()] {
+        IKImageItemPtr full = reader.read(path, ImportMode::SingleFile);
+        MainThread::post([self, target, full] {
+            if (self)
+                self->technicalLinesRead(target, full);
+        });
+    });
+}
+
+void MediaLibrary::technicalLinesRead(const std::weak_ptr<IKImageItem> &target, const IKImageItemPtr &full)
+{
+    const IKImageItemPtr record = target.lock();
+    if (!record || !full)
+        return;
+    copyTrackTexts(*full, *record);
+    if (m_shown != PaneKind::Video || m_shownRecord.lock() != record)
+        return;
+    const VideoPaneState filled = library::ShowVideoViewWithItem(*record);
+    const QString playerDuration = m_videoPane.durationLine;
+    copyPaneLines(filled, m_videoPane);
+    if (!playerDuration.isEmpty())
+        m_videoPane.durationLine = playerDuration;
+    emit paneLinesChanged(PaneKind::Video);
 }
 
 bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &droppedPaths,
@@ -204,9 +251,11 @@ bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &dropped
     if (well == PaneKind::Audio) {
         m_audioPane.artwork = picture;
         m_audioPane.artworkPlaceholder.clear();
+        m_audioPane.artworkReplaced = true;
     } else if (well == PaneKind::Video) {
         m_videoPane.artwork = picture;
         m_videoPane.artworkPlaceholder.clear();
+        m_videoPane.artworkReplaced = true;
     }
     for (const IKImageItemPtr &record : m_model.recordsAt(selectedRows)) {
         record->setFileImage(picture);

@@ -9,8 +9,10 @@
 #include "library/MediaTableModel.h"
 #include "library/PaneFill.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <memory>
 #include <vector>
 
@@ -77,6 +79,9 @@ public:
 signals:
     // After a pane was filled (the controller clears flags and keeps the old values).
     void paneFilled(tagmoor::library::PaneKind pane);
+    // The shown pane's information lines changed, nothing else (a scanned row's
+    // technical lines arrived after it was shown).
+    void paneLinesChanged(tagmoor::library::PaneKind pane);
     void importProgressChanged(int filesDone, int filesFound);
     void importsFinished();
     // bImportLocalFolder / bImportLocalPath (a null path: keep the old one).
@@ -90,6 +95,10 @@ private:
     void fileFinished(Run &run, const ImportProgress &progress, IKImageItemPtr record);
     void runEnded(Run *run);
     void updateProgress();
+    // A folder scan leaves a video's technical lines out; the first show reads
+    // them on a worker, as the single-file import does, and fills them in.
+    void readTechnicalLines(const IKImageItemPtr &record);
+    void technicalLinesRead(const std::weak_ptr<IKImageItem> &target, const IKImageItemPtr &full);
 
     ItemList &m_items;
     MediaSources m_sources;
@@ -99,6 +108,10 @@ private:
     PanePlayer m_audioPlayer;
     PanePlayer m_videoPlayer;
     PaneKind m_shown = PaneKind::None;
+    std::weak_ptr<IKImageItem> m_shownRecord;
+    // Scanned video records whose technical lines were not read yet.
+    QHash<const IKImageItem *, std::weak_ptr<IKImageItem>> m_scannedVideos;
+    QThreadPool m_lineReaders;
     std::vector<std::shared_ptr<Run>> m_runs;
     ImportProgress m_progress;
     int m_refills = 0;

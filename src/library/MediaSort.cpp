@@ -16,6 +16,15 @@ bool MediaSortFlags::flip(MediaColumn column)
 
 QString foldedSortText(const QString &text)
 {
+    // ASCII text has nothing to decompose or strip: folding is lowering case.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        QString folded = text;
+        for (QChar &c : folded)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 32);
+        return folded;
+    }
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());

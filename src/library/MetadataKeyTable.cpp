@@ -53,6 +53,9 @@ void applyKeyField(KeyField field, const media::MetadataItem &item, IKImageItem 
     case F::Lyricist: record.setFileLyricist(valueAsText(item)); break;
     case F::Composer: record.setFileComposer(valueAsText(item)); break;
     case F::TrackNumber: record.setFileAlbumArist(valueAsText(item)); break;
+    case F::Genre: record.setFileGenre(valueAsText(item)); break;
+    case F::Disc: record.setFileDisc(valueAsText(item)); break;
+    case F::Lyrics: record.setFileLyrics(valueAsText(item)); break;
     case F::Location: applyLocationRule(record, valueAsText(item)); break;
     case F::ShootDate: applyDateRule(record, valueAsText(item)); break;
     case F::Keywords:
@@ -80,13 +83,15 @@ const QString kQtDescription = QStringLiteral("mdta/com.apple.quicktime.descript
 
 QList<KeyTableRow> videoRows(bool folderScan)
 {
+    // Titles, artists, albums and places also as QuickTime user data (Android
+    // phones, cameras) and QuickTime metadata keys: the writers replace those too.
     QList<KeyTableRow> rows{
-        {F::Album, {"id3/TALB", "itsk/%A9alb"}},
-        {F::Artist, {"id3/TPE1", "itsk/%A9ART"}},
+        {F::Album, {"id3/TALB", "itsk/%A9alb", "udta/%A9alb", "mdta/com.apple.quicktime.album"}},
+        {F::Artist, {"id3/TPE1", "itsk/%A9ART", "udta/%A9ART", "mdta/com.apple.quicktime.artist"}},
         {F::ID3Artwork, {"id3/APIC"}},
         {F::CoverArt, {"itsk/covr"}},
-        {F::Title, {"id3/TIT2", "itsk/%A9nam"}},
-        {F::Location, {"uiso/loci", kLocationISO6709}},
+        {F::Title, {"id3/TIT2", "itsk/%A9nam", "udta/%A9nam", "mdta/com.apple.quicktime.title"}},
+        {F::Location, {"uiso/loci", kLocationISO6709, "udta/%A9xyz"}},
     };
     if (folderScan) {
         rows << KeyTableRow{F::Make, {"mdta/com.apple.quicktime.make"}}
@@ -149,7 +154,10 @@ const MetadataKeyTable &MetadataKeyTable::mp3Audio()
         {F::Comments, {kID3Comments, kiTunesUserComment}},
         {F::SubTitle, {kID3SubTitle, "itsk/%A9st3"}},
         {F::Band, {kID3Band, kiTunesAlbumArtist}},  // where M4A exports put the band
-        {F::Lyricist, {kID3Lyricist, kiTunesLyrics}},
+        {F::Lyricist, {kID3Lyricist}},
+        {F::Lyrics, {"id3/USLT", kiTunesLyrics}},
+        {F::Genre, {"id3/TCON", "itsk/%A9gen", "itsk/gnre"}},
+        {F::Disc, {"id3/TPOS", "itsk/disk"}},
         {F::Composer, {kID3Composer, kiTunesComposer}},
         {F::TrackNumber, {kID3TrackNumber, "itsk/trkn"}},
         {F::ShootDate, {"uiso/date", kCreationDate, kID3RecordingDates}},
@@ -174,7 +182,10 @@ const MetadataKeyTable &MetadataKeyTable::aiffAudio()
         {F::Comments, {kID3Comments, "caaf/info-comments"}},
         {F::SubTitle, {kID3SubTitle}},
         {F::Band, {kID3Band}},
-        {F::Lyricist, {kID3Lyricist, kiTunesLyrics}},
+        {F::Lyricist, {kID3Lyricist}},
+        {F::Lyrics, {"id3/USLT", kiTunesLyrics}},
+        {F::Genre, {"id3/TCON", "itsk/%A9gen", "caaf/info-genre"}},
+        {F::Disc, {"id3/TPOS"}},
         {F::Composer, {kID3Composer, "caaf/info-composer"}},
         {F::TrackNumber, {"caaf/info-track%20number"}},
         {F::ShootDate, {"uiso/date", kCreationDate, kID3RecordingDates}},

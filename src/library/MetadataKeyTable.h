@@ -15,7 +15,7 @@ namespace tagmoor::library {
 enum class KeyField {
     Album, Artist, ID3Artwork, CoverArt, Title, Location, Make, Model, Software,
     Publisher, Copyright, Keywords, Description, Director, Performer, Producer,
-    ReleasedYear, ShootDate, Comments, SubTitle, Band, Lyricist, Composer, TrackNumber,
+    ReleasedYear, ShootDate, Comments, SubTitle, Band, Lyricist, Composer, TrackNumber, Genre, Disc, Lyrics,
 };
 
 struct KeyTableRow {

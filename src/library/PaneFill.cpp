@@ -105,6 +105,12 @@ AudioPaneState ShowAudioViewWithItem(const IKImageItem &r)
     p.oldBandStr = p.band;
     p.lyricist = orEmpty(r.fileLyricist());
     p.oldLyricStr = p.lyricist;
+    p.genre = orEmpty(r.fileGenre());
+    p.oldGenreStr = p.genre;
+    p.disc = orEmpty(r.fileDisc());
+    p.oldDiscStr = p.disc;
+    p.lyrics = orEmpty(r.fileLyrics());
+    p.oldLyricsStr = p.lyrics;
 
     p.playerPath = r.filePath();
     return p;

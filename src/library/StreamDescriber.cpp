@@ -191,4 +191,29 @@ void describeTracks(const media::MediaAsset &asset, qint64 fileBytes, float asse
         describeAudioTrack(audio.first(), record);
 }
 
+void copyTrackTexts(const IKImageItem &from, IKImageItem &to)
+{
+    to.setAudioCodecIDStr(from.audioCodecIDStr());
+    to.setAudioDataRateStr(from.audioDataRateStr());
+    to.setAudioDurationStr(from.audioDurationStr());
+    to.setAudioFrameRateStr(from.audioFrameRateStr());
+    to.setAudioTrackIDStr(from.audioTrackIDStr());
+    to.setFileAudioEncodeFormat(from.fileAudioEncodeFormat());
+    to.setFileSampleRate(from.fileSampleRate());
+    to.setFileVideoDataRate(from.fileVideoDataRate());
+    to.setFileVideoEncodeFormat(from.fileVideoEncodeFormat());
+    to.setVideoAspectStr(from.videoAspectStr());
+    to.setVideoBitDepStr(from.videoBitDepStr());
+    to.setVideoCodeFPSStr(from.videoCodeFPSStr());
+    to.setVideoCodePointStr(from.videoCodePointStr());
+    to.setVideoColorPrimStr(from.videoColorPrimStr());
+    to.setVideoCurScaleStr(from.videoCurScaleStr());
+    to.setVideoDataRateStr(from.videoDataRateStr());
+    to.setVideoDurationStr(from.videoDurationStr());
+    to.setVideoResolutionStr(from.videoResolutionStr());
+    to.setVideoTransfStr(from.videoTransfStr());
+    to.setVideoYCbCrStr(from.videoYCbCrStr());
+    to.setVideocodeIDStr(from.videocodeIDStr());
+}
+
 } // namespace tagmoor::library

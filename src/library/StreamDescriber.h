@@ -51,5 +51,7 @@ void describeAudioTrack(const media::MediaTrack &track, IKImageItem &record);
 // The first video track and the first audio track of asset; missing tracks leave fields alone.
 void describeTracks(const media::MediaAsset &asset, qint64 fileBytes, float assetSeconds,
                     IKImageItem &record);
+// Copies every field that describeTracks fills from one record of a file to another.
+void copyTrackTexts(const IKImageItem &from, IKImageItem &to);
 
 } // namespace tagmoor::library

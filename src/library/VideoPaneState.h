@@ -46,6 +46,7 @@ struct VideoPaneState {
 
     QImage artwork;
     QString artworkPlaceholder;  // "videoartwork" when there is no artwork
+    bool artworkReplaced = false; // a picture was dropped on the well since the pane was filled
     QString playerPath;
     MapState map;
 
@@ -56,6 +57,24 @@ struct VideoPaneState {
         oldMovieCreatedDate, oldMovieShootDate, oldMoviePublisher, oldMovieCopyright,
         oldMovieKeywords, oldMovieDescription;
 };
+
+// Copies the information and technical lines (nothing the user edits).
+inline void copyPaneLines(const VideoPaneState &from, VideoPaneState &to)
+{
+    for (QString VideoPaneState::*line : {
+             &VideoPaneState::recordDateLine, &VideoPaneState::pixelSizeLine, &VideoPaneState::fileSizeLine,
+             &VideoPaneState::pathLine, &VideoPaneState::resolutionLine, &VideoPaneState::dataRateLine,
+             &VideoPaneState::videoFormatLine, &VideoPaneState::audioFormatLine,
+             &VideoPaneState::createdDateLine, &VideoPaneState::codecIdLine, &VideoPaneState::bitDepthLine,
+             &VideoPaneState::frameRateLine, &VideoPaneState::trackDataRateLine, &VideoPaneState::aspectLine,
+             &VideoPaneState::scaleLine, &VideoPaneState::transferLine, &VideoPaneState::primariesLine,
+             &VideoPaneState::yCbCrLine, &VideoPaneState::chromaLine, &VideoPaneState::durationLine,
+             &VideoPaneState::audioDataRateLine, &VideoPaneState::sampleRateLine,
+             &VideoPaneState::audioCodecLine, &VideoPaneState::audioDurationLine,
+             &VideoPaneState::audioFrameRateLine, &VideoPaneState::channelsLine, &VideoPaneState::compressionLine
+         })
+        to.*line = from.*line;
+}
 
 // Copies the captured old-value strings into the controller's edit state.
 template <class EditState>

@@ -36,7 +36,7 @@ constexpr std::array kAudio = {
     "WAV"sv, "WMA"sv, "AA3"sv, "AAC"sv, "AC3"sv, "AFC"sv, "AIF"sv, "AIFF"sv, "AM"sv, "AT3"sv,
     "AU"sv, "AUD"sv, "CAF"sv, "CDA"sv, "CPF"sv, "DMSA"sv, "DMSE"sv, "DSS"sv, "EMP"sv, "EMX"sv,
     "FLAC"sv, "KPI"sv, "M3D"sv, "M4A"sv, "M4B"sv, "M4R"sv, "MID"sv, "MIDI"sv, "MP3"sv, "OGG"sv,
-    "OMF"sv, "PTF"sv,
+    "OMF"sv, "PTF"sv, "OGA"sv,
 };
 
 constexpr std::array kVideo = {
@@ -45,13 +45,13 @@ constexpr std::array kVideo = {
     "FLV"sv, "HDMOV"sv, "M2P"sv, "M2TS"sv, "M4P"sv, "M4V"sv, "MKV"sv, "MOD"sv, "MOI"sv, "MOV"sv,
     "MP4"sv, "MPE"sv, "MPEG"sv, "MPG"sv, "MXF"sv, "OGM"sv, "PSH"sv, "QT"sv, "QTM"sv, "RCPROJECT"sv,
     "RM"sv, "RMVB"sv, "SCM"sv, "SMIL"sv, "SMJPEG"sv, "SRT"sv, "STX"sv, "SWF"sv, "TIX"sv, "TS"sv,
-    "VOB"sv, "VRO"sv, "WMV"sv, "WTV"sv, "XVID"sv, "YUV"sv,
+    "VOB"sv, "VRO"sv, "WMV"sv, "WTV"sv, "XVID"sv, "YUV"sv, "WEBM"sv,
 };
 
 static_assert(kRawImage.size() == 9);
 static_assert(kImage.size() == 142);
-static_assert(kAudio.size() == 42);
-static_assert(kVideo.size() == 56);
+static_assert(kAudio.size() == 43);
+static_assert(kVideo.size() == 57);
 
 constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 

@@ -72,6 +72,9 @@ inline constexpr ImageRepresentationType IKImageBrowserQuickLookPathRepresentati
     X(QString, fileBand, setFileBand)                                                                \
     X(QString, fileComposer, setFileComposer)                                                        \
     X(QString, fileLyricist, setFileLyricist)                                                        \
+    X(QString, fileGenre, setFileGenre)                                                              \
+    X(QString, fileDisc, setFileDisc)                    /* "1/2" */                                 \
+    X(QString, fileLyrics, setFileLyrics)                /* the words (ID3 USLT, iTunes lyrics) */  \
     X(QString, fileAlbumArist, setFileAlbumArist)        /* audio: the track number text */          \
     X(QString, fileDirector, setFileDirector)                                                        \
     X(QString, fileActor, setFileActor)                                                              \

@@ -25,7 +25,8 @@ QString size_to_unit(uint64_t bytes)
 
 uint64_t sizeFormString(const QString& text)
 {
-    const QString s = text.trimmed();
+    // Views, not copies: the sort of the Size column parses every record's text.
+    const QStringView s = QStringView(text).trimmed();
     qsizetype i = 0;
     if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
         ++i;
@@ -41,7 +42,7 @@ uint64_t sizeFormString(const QString& text)
     if (!ok || !(number > 0))
         return 0;
 
-    const QString unit = s.mid(i).trimmed();
+    const QStringView unit = s.mid(i).trimmed();
     double factor = 1;
     if (unit.compare(QLatin1String("KB"), Qt::CaseInsensitive) == 0)
         factor = 1e3;

@@ -29,6 +29,7 @@ CameraBrowser::CameraBrowser(CameraDevices &devices, CameraState &state, CameraB
                              QObject *parent)
     : QObject(parent), m_devices(devices), m_state(state), m_env(std::move(environment))
 {
+    m_propertyReader.setMaxThreadCount(1);
     connect(&m_devices, &CameraDevices::devicesChanged, this, &CameraBrowser::onDevicesChanged);
     connect(&m_devices, &CameraDevices::listed, this, &CameraBrowser::onListed);
     connect(&m_devices, &CameraDevices::thumbnailFetched, this, &CameraBrowser::onThumbnailFetched);
@@ -130,6 +131,23 @@ int CameraBrowser::indexOfDevicePath(const QString &devicePath) const
             return i;
     }
     return -1;
+}
+
+void CameraBrowser::setSelection(const QList<int> &indexes)
+{
+    m_selection.clear();
+    for (int index : indexes)
+        if (index >= 0 && index < int(m_state.cameItemArray.size()))
+            m_selection << m_state.cameItemArray[index].get();
+}
+
+QList<int> CameraBrowser::selection() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < int(m_state.cameItemArray.size()); ++i)
+        if (m_selection.contains(m_state.cameItemArray[i].get()))
+            indexes << i;
+    return indexes;
 }
 
 QList<CameraDeviceItem *> CameraBrowser::selectedItems(const QList<int> &selection) const
@@ -296,7 +314,7 @@ void CameraBrowser::thumbnailFromFile(int itemIndex)
     download.finalPath = dataPath;
     download.itemIndex = itemIndex;
     m_downloads.emplace(id, std::move(download));
-    m_devices.download(item->device(), item->file(), dataPath, id);
+    m_devices.download(item->device(), item->file(), dataPath, id, CameraRequestPriority::Background);
 }
 
 void CameraBrowser::applyThumbnail(int itemIndex, const QImage &image, const QString &path)
@@ -452,9 +470,9 @@ void CameraBrowser::finishDownload(Download download, const QString &deviceError
 
 void CameraBrowser::showPropertiesOf(const QString &devicePath, const QString &path)
 {
-    // Read on the pool: a large photo does not hold up the window.
+    // Read off the main thread: a large photo does not hold up the window.
     QPointer<CameraBrowser> self(this);
-    QThreadPool::globalInstance()->start([self, devicePath, path] {
+    m_propertyReader.start([self, devicePath, path] {
         const auto source = image::ImageSource::createWithFile(path);
         const image::PropertyDictionary properties =
             source ? source->copyPropertiesAtIndex(0) : image::PropertyDictionary();

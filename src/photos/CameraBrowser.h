@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -73,6 +74,9 @@ public:
     bool isIdle() const { return m_busy == 0 && m_thumbnailsPending == 0; }
     // The device item a record stands for (nullptr for other records).
     CameraDeviceItem *itemOf(const IKImageItemPtr &record) const;
+    // The window's selection as indexes of items() (entries that left the list drop out).
+    void setSelection(const QList<int> &indexes);
+    QList<int> selection() const;
     // The index in items() of the item at device path "FOLDER/NAME" of the current device, or -1.
     int indexOfDevicePath(const QString &devicePath) const;
 
@@ -146,6 +150,9 @@ private:
     std::map<quint64, Download> m_downloads;
     QString m_plannerFolder;
     std::unique_ptr<writers::OutputPathPlanner> m_planner;
+    QList<const IKImageItem *> m_selection;
+    // Reads viewed photos' properties one at a time, so they are shown in download order.
+    QThreadPool m_propertyReader;
     int m_busy = 0;
     int m_thumbnailsPending = 0;
 };

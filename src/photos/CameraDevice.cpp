@@ -6,17 +6,17 @@ namespace tagmoor {
 
 namespace {
 
-// Drivers that do not know a type say "unknown/unknown" or "application/octet-stream".
 bool hasMediaType(const CameraFile &file)
 {
     return file.mimeType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive) ||
            file.mimeType.startsWith(QLatin1String("video/"), Qt::CaseInsensitive);
 }
 
+// Drivers that do not know a type say so: "unknown/unknown", "application/x-unknown", "application/octet-stream".
 bool hasNoType(const CameraFile &file)
 {
-    return file.mimeType.isEmpty() || file.mimeType.startsWith(QLatin1String("unknown"), Qt::CaseInsensitive) ||
-           file.mimeType.compare(QLatin1String("application/octet-stream"), Qt::CaseInsensitive) == 0;
+    return file.mimeType.isEmpty() || file.mimeType.contains(QLatin1String("unknown"), Qt::CaseInsensitive) ||
+           file.mimeType.contains(QLatin1String("octet-stream"), Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -28,6 +28,9 @@ struct CameraFile {
     friend bool operator==(const CameraFile &, const CameraFile &) = default;
 };
 
+// Commands of the user go before background work (thumbnails) waiting for the same device.
+enum class CameraRequestPriority { Command, Background };
+
 class CameraDevices : public QObject
 {
     Q_OBJECT
@@ -44,11 +47,12 @@ public:
 
     // Opens the device when needed and lists every file below "/": listed follows.
     virtual void list(const CameraDeviceId &device) = 0;
-    // The device's own small picture of a file (often an embedded JPEG): thumbnailFetched follows.
+    // The device's own small picture of a file (often an embedded JPEG), as background work:
+    // thumbnailFetched follows.
     virtual void fetchThumbnail(const CameraDeviceId &device, const CameraFile &file) = 0;
     // Writes the file's bytes into the existing file at localPath (replacing its content): downloaded follows.
     virtual void download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath,
-                          quint64 requestId) = 0;
+                          quint64 requestId, CameraRequestPriority priority = CameraRequestPriority::Command) = 0;
     // Deletes the file on the device: deleted follows.
     virtual void remove(const CameraDeviceId &device, const CameraFile &file) = 0;
     // Closes the device's session (it is opened again by the next request).

@@ -24,6 +24,12 @@ namespace {
 constexpr int kMaxFolderDepth = 32;
 constexpr int kMaxFiles = 200000;
 
+// A folder as libgphoto2 names it: UTF-8, "/" for the top.
+QByteArray folderPath(const QString &folder)
+{
+    return folder.isEmpty() ? QByteArrayLiteral("/") : folder.toUtf8();
+}
+
 QString key(const CameraDeviceId &device)
 {
     return device.model + QLatin1Char('\n') + device.port;
@@ -279,7 +285,7 @@ void GphotoSession::closeAll()
 
 void GphotoSession::walk(Camera *camera, const QString &folder, int depth, QList<CameraFile> &files)
 {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const QByteArray path = folderPath(folder);
     ListPtr names = newList();
     if (gp_camera_folder_list_files(camera, path.constData(), names.get(), context()) >= GP_OK) {
         for (int i = 0; i < gp_list_count(names.get()) && files.size() < kMaxFiles; ++i) {
@@ -333,7 +339,7 @@ QByteArray GphotoSession::thumbnail(const CameraDeviceId &device, const CameraFi
     ::CameraFile *raw = nullptr;
     gp_file_new(&raw);
     FilePtr preview(raw);
-    const int result = gp_camera_file_get(open, QFile::encodeName(file.folder.isEmpty() ? QStringLiteral("/") : file.folder).constData(),
+    const int result = gp_camera_file_get(open, folderPath(file.folder).constData(),
                                           file.name.toUtf8().constData(), GP_FILE_TYPE_PREVIEW, raw, context());
     m_contextMessage.clear();
     if (result < GP_OK) {
@@ -365,7 +371,7 @@ QString GphotoSession::download(const CameraDeviceId &device, const CameraFile &
         ::close(fd);
         return QStringLiteral("The download could not be started.");
     }
-    const int result = gp_camera_file_get(open, QFile::encodeName(file.folder.isEmpty() ? QStringLiteral("/") : file.folder).constData(),
+    const int result = gp_camera_file_get(open, folderPath(file.folder).constData(),
                                           file.name.toUtf8().constData(), GP_FILE_TYPE_NORMAL, raw, context());
     gp_file_unref(raw);
     struct stat written{};
@@ -389,7 +395,7 @@ QString GphotoSession::remove(const CameraDeviceId &device, const CameraFile &fi
     Camera *open = camera(device, error);
     if (!open)
         return error;
-    const int result = gp_camera_file_delete(open, QFile::encodeName(file.folder.isEmpty() ? QStringLiteral("/") : file.folder).constData(),
+    const int result = gp_camera_file_delete(open, folderPath(file.folder).constData(),
                                              file.name.toUtf8().constData(), context());
     if (result < GP_OK) {
         dropIfGone(device, result);
@@ -443,10 +449,28 @@ GphotoCameraDevices::~GphotoCameraDevices()
     m_thread.wait();
 }
 
-void GphotoCameraDevices::onWorker(std::function<void(GphotoSession &)> work)
+void GphotoCameraDevices::onWorker(Work work, CameraRequestPriority priority)
 {
-    QMetaObject::invokeMethod(m_session, [session = m_session, work = std::move(work)] { work(*session); },
-                              Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&m_queueMutex);
+        (priority == CameraRequestPriority::Command ? m_commands : m_background).push_back(std::move(work));
+    }
+    // One run per piece of work; each takes the most urgent one waiting then.
+    QMetaObject::invokeMethod(m_session, [this] { runNext(); }, Qt::QueuedConnection);
+}
+
+void GphotoCameraDevices::runNext()
+{
+    Work work;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        std::deque<Work> &queue = m_commands.empty() ? m_background : m_commands;
+        if (queue.empty())
+            return;
+        work = std::move(queue.front());
+        queue.pop_front();
+    }
+    work(*m_session);
 }
 
 void GphotoCameraDevices::deliver(std::function<void()> deliver)
@@ -485,19 +509,23 @@ void GphotoCameraDevices::list(const CameraDeviceId &device)
 
 void GphotoCameraDevices::fetchThumbnail(const CameraDeviceId &device, const CameraFile &file)
 {
-    onWorker([this, device, file](GphotoSession &session) {
-        const QByteArray bytes = session.thumbnail(device, file);
-        deliver([this, device, file, bytes] { emit thumbnailFetched(device, file, bytes); });
-    });
+    onWorker(
+        [this, device, file](GphotoSession &session) {
+            const QByteArray bytes = session.thumbnail(device, file);
+            deliver([this, device, file, bytes] { emit thumbnailFetched(device, file, bytes); });
+        },
+        CameraRequestPriority::Background);
 }
 
 void GphotoCameraDevices::download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath,
-                                   quint64 requestId)
+                                   quint64 requestId, CameraRequestPriority priority)
 {
-    onWorker([this, device, file, localPath, requestId](GphotoSession &session) {
-        const QString error = session.download(device, file, localPath);
-        deliver([this, requestId, error] { emit downloaded(requestId, error); });
-    });
+    onWorker(
+        [this, device, file, localPath, requestId](GphotoSession &session) {
+            const QString error = session.download(device, file, localPath);
+            deliver([this, requestId, error] { emit downloaded(requestId, error); });
+        },
+        priority);
 }
 
 void GphotoCameraDevices::remove(const CameraDeviceId &device, const CameraFile &file)

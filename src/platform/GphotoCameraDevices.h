@@ -7,7 +7,10 @@
 
 #include "platform/CameraDevices.h"
 
+#include <QMutex>
 #include <QThread>
+
+#include <deque>
 
 #include <functional>
 
@@ -29,8 +32,8 @@ public:
     void removeDevice(const CameraDeviceId &device) override;
     void list(const CameraDeviceId &device) override;
     void fetchThumbnail(const CameraDeviceId &device, const CameraFile &file) override;
-    void download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath,
-                  quint64 requestId) override;
+    void download(const CameraDeviceId &device, const CameraFile &file, const QString &localPath, quint64 requestId,
+                  CameraRequestPriority priority = CameraRequestPriority::Command) override;
     void remove(const CameraDeviceId &device, const CameraFile &file) override;
     void close(const CameraDeviceId &device) override;
 
@@ -39,11 +42,17 @@ public:
     static QString describeResult(int result, const QString &contextMessage = {});
 
 private:
-    // Runs work on the worker thread with the session.
-    void onWorker(std::function<void(GphotoSession &)> work);
+    using Work = std::function<void(GphotoSession &)>;
+    // Runs work on the worker thread with the session: commands in order, background
+    // work in order whenever no command waits.
+    void onWorker(Work work, CameraRequestPriority priority = CameraRequestPriority::Command);
+    // On the worker: runs the next waiting piece of work.
+    void runNext();
     // Runs deliver on this object's thread (dropped once this object is gone).
     void deliver(std::function<void()> deliver);
 
+    QMutex m_queueMutex;
+    std::deque<Work> m_commands, m_background;
     QThread m_thread;
     GphotoSession *m_session; // lives on m_thread
 };

@@ -144,7 +144,8 @@ std::optional<PlistNode> parseXml(const QByteArray &bytes, const PlistLimits &li
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = xml.name();
+            // A copy: reading the element's text moves the reader on.
+            const QString name = xml.name().toString();
             if (name == u"plist" && tree.depth() == 0 && !rootSeen)
                 continue;
             if (rootSeen && tree.depth() == 0)
@@ -168,7 +169,7 @@ std::optional<PlistNode> parseXml(const QByteArray &bytes, const PlistLimits &li
                 continue;
             }
             if (name == u"true" || name == u"false") {
-                if (!tree.add(scalar(Kind::Boolean, name.toString()), key))
+                if (!tree.add(scalar(Kind::Boolean, name), key))
                     return std::nullopt;
                 xml.skipCurrentElement();
                 continue;
@@ -187,7 +188,7 @@ std::optional<PlistNode> parseXml(const QByteArray &bytes, const PlistLimits &li
             } else if (name == u"date") {
                 node = scalar(Kind::Date, text.trimmed());
             } else {
-                return tree.fail(QStringLiteral("unknown element <%1>").arg(name.toString())), std::nullopt;
+                return tree.fail(QStringLiteral("unknown element <%1>").arg(name)), std::nullopt;
             }
             if (!tree.add(std::move(node), key))
                 return std::nullopt;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -16,6 +18,7 @@ namespace tagmoor {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+std::atomic_bool g_terminating{false};
 
 struct Hooks {
     std::mutex mutex;
@@ -50,6 +53,7 @@ void watch()
     unsigned char number = 0;
     while (::read(g_pipe[0], &number, 1) != 1) {
     }
+    g_terminating = true;
     std::function<QStringList()> temporaries;
     {
         std::lock_guard lock(hooks().mutex);
@@ -83,6 +87,12 @@ void installTerminationHandler(std::function<QStringList()> liveTemporaries)
             return;
     }
     std::thread(watch).detach();
+    // Cancelled work lets main() return early: the program must still end by
+    // the signal (not with the code of a command that seems to have worked).
+    std::atexit([] {
+        for (int waited = 0; g_terminating && waited < 200; ++waited) // 10 s at most
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);

@@ -172,6 +172,11 @@ bool VideoToolRun::prepareOutput(const QString &path, const QString &source) con
     return true;
 }
 
+QString VideoToolRun::claimOutput(const IKImageItemPtr &item, const QString &wanted)
+{
+    return m_planner ? m_planner->claimPath(item->filePath(), wanted) : wanted;
+}
+
 void VideoToolRun::recordOutput(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
@@ -308,6 +313,11 @@ void VideoToolRun::walkItems(const std::function<bool(const IKImageItemPtr &)> &
 {
     const QList<IKImageItemPtr> items = itemsToProcess();
     m_total = int(items.size());
+    QStringList sources;
+    for (const IKImageItemPtr &item : m_request.items)
+        if (item)
+            sources << item->filePath();
+    m_planner = std::make_unique<writers::OutputPathPlanner>(m_request.storageFolder, sources);
     for (const IKImageItemPtr &item : items) {
         if (m_cancelled || !body(item))
             break;
@@ -321,7 +331,7 @@ void VideoToolRun::runExports(const ExportPlan &plan)
             finishItem();
             return true;
         }
-        const QString output = plan.outputFor(item);
+        const QString output = claimOutput(item, plan.outputFor(item));
         if (!prepareOutput(output, item->filePath())) {
             finishItem();
             return true;
@@ -404,7 +414,8 @@ void VideoToolRun::ConvertGIFMediaFileFileThreader()
             finishItem();
             return true;
         }
-        const QString output = joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".gif"));
+        const QString output = claimOutput(
+            item, joinPath(m_request.storageFolder, baseNameOf(item->fileName()) + QStringLiteral(".gif")));
         if (!prepareOutput(output, item->filePath())) {
             finishItem();
             return true;

@@ -5,6 +5,8 @@
 #include "videotools/VideoExporter.h"
 #include "videotools/VideoTool.h"
 
+#include "writers/OutputPathPlanner.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QSemaphore>
@@ -94,8 +96,12 @@ private:
     void reportProgress(bool force = false);
     void finishItem();
 
+    // The output for wanted: never a source of the run ("clip 2.mov" instead).
+    QString claimOutput(const IKImageItemPtr &item, const QString &wanted);
+
     VideoToolRequest m_request;
     VideoToolServices m_services;
+    std::unique_ptr<writers::OutputPathPlanner> m_planner;
     int m_limit = 1;
     QSemaphore m_slots;
     std::atomic<bool> m_cancelled{false};

@@ -1,6 +1,7 @@
 #include "writers/AudioFrames.h"
 
 #include "writers/ArtworkEncoding.h"
+#include "writers/ChangeTest.h"
 
 namespace tagmoor::writers {
 
@@ -21,6 +22,8 @@ const FrameRow kRows[] = {
     {AudioField::Copyright, "TCOP", "Copyright"},  {AudioField::Publisher, "TPUB", "Publisher"},
     {AudioField::Band, "TPE2", "Band"},            {AudioField::Comments, "COMM", "Comments"},
     {AudioField::Lyrics, "TEXT", "Lyrics"},
+    {AudioField::Genre, "TCON", nullptr},          {AudioField::Disc, "TPOS", nullptr},
+    {AudioField::LyricsText, "USLT", nullptr},
 };
 
 } // namespace
@@ -49,15 +52,13 @@ QString entryKeyFor(AudioField field)
     return {};
 }
 
-QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const QImage &artwork, const QString &dateText)
+QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork)
 {
     QList<Id3Frame> frames;
-    for (const FrameRow &row : kRows) {
-        const QString text = (row.field == AudioField::RecordDate && !dateText.isNull()) ? dateText : pane[row.field];
-        if (!text.isEmpty())
-            frames.append({row.frame, text, {}, {}});
-    }
-    if (pane.artworkShown) {
+    for (const FrameRow &row : kRows)
+        if (fieldChanged(pane, flags, row.field))
+            frames.append({row.frame, pane[row.field], {}, {}});
+    if (pane.artworkShown && pane.artworkEdited) {
         const EncodedArtwork encoded = encodeArtwork(artwork);
         if (!encoded.data.isEmpty())
             frames.append({"APIC", {}, encoded.data, encoded.mimeType});
@@ -65,15 +66,15 @@ QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const QImage &artwork, 
     return frames;
 }
 
-QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry)
+QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry, const AudioPane &own)
 {
     QList<Id3Frame> frames;
     for (const FrameRow &row : kRows) {
         if (!row.entryKey)
             continue;
-        const QString text = entry.textOrEmpty(QLatin1String(row.entryKey));
-        if (!text.isEmpty())
-            frames.append({row.frame, text, {}, {}});
+        const auto text = entry.text(QLatin1String(row.entryKey));
+        if (text && *text != own[row.field])
+            frames.append({row.frame, *text, {}, {}});
     }
     return frames;
 }

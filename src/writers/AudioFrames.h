@@ -10,13 +10,15 @@
 
 namespace tagmoor::writers {
 
-// Frames of every non-empty pane field in frame-table order, then the picture
-// (JPEG or PNG) when the well shows artwork; dateText, when not null, stands
-// in for the recorded date.
-QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const QImage &artwork, const QString &dateText = QString());
+// The frames a save replaces, in frame-table order: each field that passes
+// the change test (an emptied field gives a frame with an empty text, which
+// removes the source's frame), then the picture (JPEG or PNG) when artwork
+// was dropped on the well. Every other frame of the source is carried over.
+QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork);
 
-// Frames of the entry's non-empty texts (no picture, no keywords, no track number).
-QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry);
+// The reload's frames: each entry text that differs from the file's own value
+// (own: the pane as the file fills it), no picture.
+QList<Id3Frame> mp3FramesFromEntry(const MetadataEntry &entry, const AudioPane &own);
 
 // The frame ID of a pane field ("TIT2" for the title; "TRCK" for the album-artist field).
 QByteArray id3FrameFor(AudioField field);

@@ -22,14 +22,18 @@ const ExportRow kExportRows[] = {
     {AudioField::AlbumArtist, keys::kTrackNumber}, {AudioField::Composer, keys::kComposer},
     {AudioField::RecordDate, keys::kCreationDate}, {AudioField::ReleaseYear, keys::kReleaseDate},
     {AudioField::Copyright, keys::kCopyrights}, {AudioField::Publisher, keys::kPublisher},
-    {AudioField::Band, keys::kBand},           {AudioField::Comments, keys::kUserComment},
-    {AudioField::Lyrics, keys::kLyrics},
+    {AudioField::Band, keys::kAlbumArtist},           {AudioField::Comments, keys::kUserComment},
+    {AudioField::Lyrics, keys::kLyricist},     {AudioField::Genre, keys::kGenre},
+    {AudioField::Disc, keys::kDiscNumber},     {AudioField::LyricsText, keys::kLyrics},
 };
 
-// Information-dictionary table order.
+// Vorbis comment fields of the FLAC writers; track (TRACKNUMBER), publisher
+// (LABEL) and album artist (ALBUMARTIST) as in Ogg files.
 const AudioField kFlacFields[] = {
-    AudioField::Title, AudioField::Subtitle, AudioField::Album, AudioField::Artist, AudioField::Composer,
-    AudioField::RecordDate, AudioField::ReleaseYear, AudioField::Copyright, AudioField::Comments, AudioField::Lyrics,
+    AudioField::Title, AudioField::Subtitle, AudioField::Album, AudioField::Artist, AudioField::AlbumArtist,
+    AudioField::Composer, AudioField::RecordDate, AudioField::ReleaseYear, AudioField::Copyright,
+    AudioField::Publisher, AudioField::Band, AudioField::Comments, AudioField::Lyrics,
+    AudioField::Genre, AudioField::Disc, AudioField::LyricsText,
 };
 
 void add(AudioWrite &w, const ExportRow &row, const QString &text)
@@ -40,7 +44,7 @@ void add(AudioWrite &w, const ExportRow &row, const QString &text)
 
 void addArtwork(AudioWrite &w, const AudioPane &pane, const QImage &artwork)
 {
-    if (!pane.artworkShown)
+    if (!pane.artworkShown || !pane.artworkEdited)
         return;
     const EncodedArtwork encoded = encodeArtwork(artwork);
     if (encoded.data.isEmpty())
@@ -52,7 +56,7 @@ void addArtwork(AudioWrite &w, const AudioPane &pane, const QImage &artwork)
 
 void addFlacArtwork(NativeTagEdit &edit, const AudioPane &pane, const QImage &artwork)
 {
-    if (!pane.artworkShown)
+    if (!pane.artworkShown || !pane.artworkEdited)
         return;
     const EncodedArtwork encoded = encodeArtwork(artwork);
     if (!encoded.data.isEmpty())

@@ -29,7 +29,7 @@ AudioWrite buildAudioDateItems(const AudioPane &pane, const media::MetadataItemL
 AudioWrite buildAudioReloadItems(const MetadataEntry &entry, const AudioPane &pane,
                                  const media::MetadataItemList &source);
 
-// FLAC writers: the information-dictionary fields (no track, publisher or band).
+// FLAC writers: Vorbis comment fields.
 // Save: change test only. Date setter: flags and change test, recorded date from dateText.
 NativeTagEdit buildFlacSaveEdit(const AudioPane &pane, const QImage &artwork);
 NativeTagEdit buildFlacDateEdit(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork,

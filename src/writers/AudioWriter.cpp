@@ -23,44 +23,6 @@ namespace tagmoor::writers {
 
 namespace {
 
-// Information-dictionary keys of the FLAC writers.
-QString infoKeyFor(AudioField field)
-{
-    switch (field) {
-    case AudioField::Title: return QStringLiteral("title");
-    case AudioField::Subtitle: return QStringLiteral("subtitle");
-    case AudioField::Album: return QStringLiteral("album");
-    case AudioField::Artist: return QStringLiteral("artist");
-    case AudioField::Composer: return QStringLiteral("composer");
-    case AudioField::RecordDate: return QStringLiteral("recorded date");
-    case AudioField::ReleaseYear: return QStringLiteral("year");
-    case AudioField::Copyright: return QStringLiteral("copyright");
-    case AudioField::Comments: return QStringLiteral("comments");
-    case AudioField::Lyrics: return QStringLiteral("lyricist");
-    default: return {};
-    }
-}
-
-// The FLAC procedure on one file: read the information dictionary, set the
-// edited keys, write it back, then the artwork. Failures are logged and the
-// next step still runs.
-void editInformationDictionary(const QString &path, const NativeTagEdit &edit)
-{
-    const std::unique_ptr<media::AudioFile> file = media::AudioFile::open(path, media::AudioFile::ReadWrite);
-    if (!file)
-        return;
-    QVariantMap info = file->infoDictionary().value_or(QVariantMap());
-    for (const auto &[field, text] : edit.texts) {
-        const QString key = infoKeyFor(field);
-        if (!key.isEmpty())
-            info.insert(key, text);
-    }
-    if (!file->setInfoDictionary(info))
-        qCWarning(lcAudio) << "AudioFileSetProperty failed for property info dictionary:" << path;
-    if (edit.artwork && !file->setAlbumArtwork(edit.artwork->data))
-        qCWarning(lcAudio) << "AudioFileSetProperty failed for album artwork:" << path;
-}
-
 // True unless the source's sound streams are known not to fit an M4A file
 // (PCM, Vorbis, Opus, WMA, FLAC...); an unreadable source is left to the export.
 bool m4aCanHoldAudioOf(const QString &source)
@@ -74,6 +36,20 @@ bool m4aCanHoldAudioOf(const QString &source)
     return true;
 }
 
+// A copy of source at output with the edit applied (or every tag stripped)
+// through TagLib; the reason when nothing could be written, else empty.
+QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QString &output, const NativeTagEdit &edit,
+                      bool strip)
+{
+    QString error;
+    const bool ok = editedCopy(source, output, [&](const QString &copy) {
+        return strip ? env.nativeTags.stripAll(copy, &error) : env.nativeTags.applyEdit(copy, edit, &error);
+    });
+    if (ok)
+        return {};
+    return error.isEmpty() ? QStringLiteral("the copy could not be written") : error;
+}
+
 } // namespace
 
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,
@@ -83,22 +59,18 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
     WriterEnvironment &env = m_env;
-    // The same fields in a copy of the source's own format, for what M4A cannot hold.
-    const auto nativeCopy = [&env, source, output, write, step] {
-        return editedCopy(source, output, [&](const QString &copy) {
-            QString error;
-            const bool ok = step == NativeStep::Strip ? env.nativeTags.stripAll(copy, &error)
-                                                      : env.nativeTags.applyEdit(copy, write.edit, &error);
-            if (!ok)
-                qCWarning(lcWriter) << "cannot write the tags of" << output << error;
-            return ok;
-        });
+    // The same fields in a copy of the source's own format, for what M4A cannot hold;
+    // the reason it could not be written, or an empty text.
+    const auto nativeCopy = [&env, source, output, write, step]() -> QString {
+        return nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
     };
-    const auto finish = [&env, output, sourceDates, createdText, oldCreated, useDateRule](bool written) {
-        if (written) {
+    const auto finish = [&env, source, output, sourceDates, createdText, oldCreated, useDateRule](const QString &failure) {
+        if (failure.isEmpty()) {
             applyFileDates(env.fileDates, output,
                            useDateRule ? outputDates(createdText, oldCreated, sourceDates) : sourceDates);
             env.tracker.reveal(output);
+        } else {
+            env.tracker.fail(source, output, failure);
         }
         env.tracker.finish();
     };
@@ -111,10 +83,12 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     }
     env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A},
                        [nativeCopy, finish](const ExportOutcome &outcome) {
-                           bool written = outcome.completed();
-                           if (outcome.status == media::ExportStatus::Failed)
-                               written = nativeCopy();
-                           finish(written);
+                           if (outcome.completed())
+                               finish({});
+                           else if (outcome.status == media::ExportStatus::Failed)
+                               finish(nativeCopy());
+                           else
+                               finish(failureReason(outcome));
                        });
 }
 
@@ -173,11 +147,13 @@ void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &outp
             quickTime = quickTime || i.identifier() == QLatin1String("mdta/com.apple.quicktime.creationdate");
         WriterEnvironment &env = m_env;
         env.tracker.begin();
-        env.exporter.start({source, output, write.items, videoSaveOutputType(output, quickTime)},
-                           [&env, output, sourceDates](const ExportOutcome &outcome) {
+        env.exporter.start({source, output, write.items, videoSaveOutputType(source, output, quickTime)},
+                           [&env, source, output, sourceDates](const ExportOutcome &outcome) {
                                if (outcome.completed()) {
                                    applyFileDates(env.fileDates, output, sourceDates);
                                    env.tracker.reveal(output);
+                               } else {
+                                   env.tracker.fail(source, output, failureReason(outcome));
                                }
                                env.tracker.finish();
                            });
@@ -188,16 +164,14 @@ void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &outp
 
 void AudioWriter::editFlacCopy(const IKImageItem &item, const QString &output, const NativeTagEdit &edit)
 {
+    // Always from the source: an older output of the same name is replaced, never edited.
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    // A file already at the output is the one edited (a second save builds on the first).
-    const QString base = QFileInfo::exists(output) ? output : source;
-    const bool ok = editedCopy(base, output, [&](const QString &copy) {
-        editInformationDictionary(copy, edit);
-        return true; // a copy that could not be changed stays a plain copy
-    });
-    if (!ok)
+    const QString failure = nativeTagCopy(m_env, source, output, edit, false);
+    if (!failure.isEmpty()) {
+        m_env.tracker.fail(source, output, failure);
         return;
+    }
     applyFileDates(m_env.fileDates, output, sourceDates);
     m_env.tracker.reveal(output);
 }
@@ -210,7 +184,9 @@ void AudioWriter::SaveChangedFlaCAuidoExifItem(const IKImageItem &item, const QS
 void AudioWriter::SetFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                        const ChangeFlags &flags, const QString &dateText)
 {
-    writeDateOnlyCopy(m_env, item.filePath(), output, dateText);
+    QString error;
+    if (!writeDateOnlyCopy(m_env, item.filePath(), output, dateText, &error))
+        m_env.tracker.fail(item.filePath(), output, error);
 }
 
 void AudioWriter::ReloadChangedFlaCAuidoExifItem(const IKImageItem &item, const MetadataEntry &entry,

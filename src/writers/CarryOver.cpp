@@ -32,7 +32,11 @@ const std::initializer_list<Group> kSameField = {
     {"itsk/%A9wrt", "id3/TCOM"},
     {"itsk/%A9day", "id3/TYER"},
     {"itsk/%A9cmt", "id3/COMM"},
-    {"itsk/%A9lyr", "id3/TEXT"},
+    {"itsk/%A9lyr", "id3/USLT"},
+    {"itsk/LYRICIST", "id3/TEXT"},
+    {"itsk/aART", "id3/TPE2"},
+    {"itsk/%A9gen", "itsk/gnre", "id3/TCON"},
+    {"itsk/disk", "id3/TPOS"},
 };
 
 // A new common creation date replaces every date item; the date items

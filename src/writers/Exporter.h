@@ -27,6 +27,9 @@ struct ExportOutcome {
     bool completed() const { return status == media::ExportStatus::Completed; }
 };
 
+// The reason to report for an export that did not complete.
+QString failureReason(const ExportOutcome &outcome);
+
 class Exporter
 {
 public:

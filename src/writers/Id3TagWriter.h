@@ -1,8 +1,9 @@
 #pragma once
 // Writes a copy of an MP3 file whose tags are all replaced by one new ID3v2.3
 // tag (ID3v1, ID3v2, Lyrics3, Lyrics3 v2 and MusicMatch removed; no padding,
-// no unsynchronisation). The copy appears at the output only when complete;
-// the output may be the source itself.
+// no unsynchronisation): the given frames, and with keepOtherFrames every
+// frame of the source's tag that they do not replace (a frame with an empty
+// text only removes). The copy appears at the output only when complete.
 
 #include <QByteArray>
 #include <QList>
@@ -23,7 +24,7 @@ public:
     virtual ~Id3TagWriter() = default;
     // False (with error) when the copy could not be made or tagged.
     virtual bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                           QString *error) = 0;
+                           bool keepOtherFrames, QString *error) = 0;
 };
 
 // Through the media layer's id3lib operations.
@@ -31,7 +32,7 @@ class Id3libTagWriter : public Id3TagWriter
 {
 public:
     bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                   QString *error) override;
+                   bool keepOtherFrames, QString *error) override;
 };
 
 } // namespace tagmoor::writers

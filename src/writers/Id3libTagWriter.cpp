@@ -16,7 +16,7 @@ std::optional<media::Id3Frame> frameOf(const QByteArray &id)
         {"TIT2", F::Title},     {"TIT3", F::Subtitle},  {"TPE1", F::Artist},    {"TALB", F::Album},
         {"TRCK", F::TrackNumber}, {"TCOM", F::Composer}, {"TRDA", F::RecordingDates}, {"TYER", F::Year},
         {"TCOP", F::Copyright}, {"TPUB", F::Publisher}, {"TPE2", F::Band},      {"COMM", F::Comment},
-        {"TEXT", F::Lyricist},
+        {"TEXT", F::Lyricist},  {"TCON", F::Genre},     {"TPOS", F::PartOfSet}, {"USLT", F::Lyrics},
     };
     for (const auto &[name, frame] : table)
         if (name == id)
@@ -27,9 +27,10 @@ std::optional<media::Id3Frame> frameOf(const QByteArray &id)
 } // namespace
 
 bool Id3libTagWriter::writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                                QString *error)
+                                bool keepOtherFrames, QString *error)
 {
     media::Mp3TagRequest request;
+    request.carryOver = keepOtherFrames;
     for (const Id3Frame &f : frames) {
         if (f.id == "APIC") {
             request.picture = f.picture;
@@ -41,6 +42,8 @@ bool Id3libTagWriter::writeCopy(const QString &source, const QString &output, co
             qCWarning(lcWriter) << "no ID3 frame" << f.id;
     }
     const media::Mp3TagResult result = media::writeMp3Copy(source, output, request, true);
+    if (!result.droppedFrames.isEmpty())
+        qCInfo(lcWriter) << "frames with no ID3v2.3 form left out of" << output << result.droppedFrames;
     if (!result.ok && error)
         *error = result.error;
     return result.ok;

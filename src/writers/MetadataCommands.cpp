@@ -4,12 +4,14 @@
 #include "writers/ArtworkEncoding.h"
 #include "writers/MetadataPlist.h"
 #include "writers/OutputPathPlanner.h"
+#include "writers/PaneEditing.h"
+#include "writers/SafeFileOps.h"
+#include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
 #include "writers/WriterChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tagmoor::writers {
 
@@ -41,9 +43,11 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString output = planner.claim(record->filePath(), record->fileName());
+        const QString name = kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
+                                                       : record->fileName();
+        const QString output = planner.claim(record->filePath(), name);
         switch (kind) {
-        case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio); break;
+        case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio, inputs.flags); break;
         case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
         case WriterKind::AudioExport: m_audio.SaveChangedAuidoExifDateItem(*record, output, inputs); break;
         case WriterKind::MxfCopy:
@@ -72,9 +76,12 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
             m_audio.RemoveAuidoExifDateItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
             break;
         case RemovalKind::Video: {
-            const QString wanted = mirror.bImportLocalFolder
-                                       ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
-                                       : plainOutputPath(m_storage, record->fileName());
+            const QString name = isoOutputName(record->filePath(), record->fileName());
+            QString wanted = mirror.bImportLocalFolder
+                                 ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
+                                 : plainOutputPath(m_storage, name);
+            if (name != record->fileName()) // the mirrored path with the new extension
+                wanted = QFileInfo(wanted).path() + QLatin1Char('/') + name;
             m_video.RemoveVideoExifDateAction(*record, planner.claimPath(record->filePath(), wanted), inputs.video);
             break;
         }
@@ -96,9 +103,9 @@ void MetadataCommands::ExportArtwork(const QList<IKImageItemPtr> &records)
             continue;
         const QString name = QFileInfo(record->filePath()).fileName() + QLatin1Char('.') + art.extension;
         const QString output = planner.claim(record->filePath(), name);
-        QSaveFile file(output);
-        if (!file.open(QIODevice::WriteOnly) || file.write(art.data) != art.data.size() || !file.commit()) {
-            qCWarning(lcWriter) << "cannot write" << output << file.errorString();
+        QString error;
+        if (!writeNewFile(output, art.data, &error)) {
+            m_env.tracker.fail(record->filePath(), output, error);
             continue;
         }
         m_env.tracker.reveal(output);
@@ -109,8 +116,10 @@ bool MetadataCommands::ExportMetadata(const QList<IKImageItemPtr> &records)
 {
     QDir().mkpath(m_storage);
     const QString output = m_storage + QStringLiteral("/metadata.plist");
-    if (!writeMetadataPlist(output, documentForRecords(records)))
+    if (!writeMetadataPlist(output, documentForRecords(records))) {
+        m_env.tracker.fail(QString(), output, QStringLiteral("the property list could not be written"));
         return false;
+    }
     m_env.tracker.reveal(output);
     return true;
 }
@@ -122,7 +131,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
     if (!document)
         return false;
     QDir().mkpath(m_storage);
-    OutputPathPlanner planner(m_storage, sourcesOf(records));
+    OutputPathPlanner planner(m_storage, sourcesOf(records) << plistPath);
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
@@ -132,16 +141,22 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         const WriterKind kind = writerFor(record->filePath());
         if (kind == WriterKind::None)
             continue;
-        const QString output = planner.claim(record->filePath(), record->fileName());
+        const QString output = planner.claim(
+            record->filePath(), kind == WriterKind::Video ? isoOutputName(record->filePath(), record->fileName())
+                                                          : record->fileName());
+        // Each file's entry is compared with the file's own values, not with
+        // the pane of whichever record is shown: an unchanged entry writes nothing.
+        SaveInputs own = inputs;
+        showRecord(own, *record);
         switch (kind) {
-        case WriterKind::Mp3: m_mp3.ReloadMp3MetadateItem(*record, *entry, output, inputs.audio); break;
-        case WriterKind::Flac: m_audio.ReloadChangedFlaCAuidoExifItem(*record, *entry, output, inputs.audio); break;
-        case WriterKind::AudioExport: m_audio.ReloadChangedAuidoExifDateItem(*record, *entry, output, inputs.audio); break;
+        case WriterKind::Mp3: m_mp3.ReloadMp3MetadateItem(*record, *entry, output, own.audio); break;
+        case WriterKind::Flac: m_audio.ReloadChangedFlaCAuidoExifItem(*record, *entry, output, own.audio); break;
+        case WriterKind::AudioExport: m_audio.ReloadChangedAuidoExifDateItem(*record, *entry, output, own.audio); break;
         case WriterKind::MxfCopy:
             m_video.copyMxf(*record, output, entry->textOrEmpty(QStringLiteral("Created Date")),
-                            inputs.video.oldValue(VideoField::CreatedDate));
+                            own.video.oldValue(VideoField::CreatedDate));
             break;
-        case WriterKind::Video: m_video.ReloadChangedVideoExifDateAction(*record, *entry, output, inputs.video); break;
+        case WriterKind::Video: m_video.ReloadChangedVideoExifDateAction(*record, *entry, output, own.video); break;
         case WriterKind::None: break;
         }
     }

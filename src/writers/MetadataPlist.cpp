@@ -1,5 +1,7 @@
 #include "writers/MetadataPlist.h"
 
+#include "writers/SafeFileOps.h"
+
 #include "model/FileTypes.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -10,6 +12,8 @@
 #include <QSaveFile>
 
 #include <plist/plist.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -82,10 +86,27 @@ MetadataEntry audioEntry(const IKImageItem &r)
     return e;
 }
 
-// A key with a NUL inside names no file and no field (and cannot be written back).
+// Whether c can stand in XML text as it is (and comes back the same).
+bool xmlSafe(char16_t c)
+{
+    return (c >= 0x20 || c == u'\t' || c == u'\n') && c != 0xFFFE && c != 0xFFFF;
+}
+
+// A key with a NUL, another control character or a broken surrogate names no
+// file and no field, and would not come back the same from our XML.
 bool usableKey(const QString &key)
 {
-    return !key.contains(QChar(u'\0'));
+    return key.isValidUtf16() && std::all_of(key.cbegin(), key.cend(), [](QChar c) { return xmlSafe(c.unicode()); });
+}
+
+// Text for XML output: characters XML cannot hold become replacement characters.
+QByteArray xmlText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (!xmlSafe(c.unicode()) && c != u'\r')
+            c = QChar::ReplacementCharacter;
+    return out.toUtf8();
 }
 
 std::optional<QVariant> valueOf(const PlistNode &node)
@@ -184,11 +205,11 @@ QByteArray toPlistXml(const MetadataDocument &document)
                 const QByteArray bytes = value.toByteArray();
                 node = plist_new_data(bytes.constData(), uint64_t(bytes.size()));
             } else {
-                node = plist_new_string(value.toString().toUtf8().constData());
+                node = plist_new_string(xmlText(value.toString()).constData());
             }
-            plist_dict_set_item(dict, key.toUtf8().constData(), node);
+            plist_dict_set_item(dict, xmlText(key).constData(), node);
         }
-        plist_dict_set_item(static_cast<plist_t>(root.get()), name.toUtf8().constData(), dict);
+        plist_dict_set_item(static_cast<plist_t>(root.get()), xmlText(name).constData(), dict);
     }
     char *xml = nullptr;
     uint32_t length = 0;
@@ -220,14 +241,10 @@ std::optional<MetadataDocument> fromPlistBytes(const QByteArray &bytes)
 
 bool writeMetadataPlist(const QString &path, const MetadataDocument &document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
-        return false;
-    }
-    file.write(toPlistXml(document));
-    if (!file.commit()) {
-        qCWarning(lcWriter) << "cannot write" << path << file.errorString();
+    // A new file renamed into place: a link planted at the path is replaced, not followed.
+    QString error;
+    if (!writeNewFile(path, toPlistXml(document), &error)) {
+        qCWarning(lcWriter) << "cannot write" << path << error;
         return false;
     }
     return true;

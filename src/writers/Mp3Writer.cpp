@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "writers/AudioFrames.h"
-#include "writers/DateOnlyCopy.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
 #include "writers/WriteTracker.h"
@@ -18,49 +17,52 @@ void removeWhereFromMetadata(const QString &path)
         qCInfo(lcWriter).noquote() << result.error;
 }
 
-bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames,
-                      const QString &createdText, const QString &oldCreated, bool removeOrigin)
+bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
+                      const QString &createdText, const QString &oldCreated)
 {
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    if (!ensureParentFolder(output))
+    if (!ensureParentFolder(output)) {
+        m_env.tracker.fail(source, output, QStringLiteral("the storage folder could not be created"));
         return false;
+    }
     QString error;
-    if (!m_env.id3.writeCopy(source, output, frames, &error)) {
-        qCWarning(lcWriter) << "cannot write" << output << error;
+    if (!m_env.id3.writeCopy(source, output, frames, tags == Tags::Edit, &error)) {
+        m_env.tracker.fail(source, output, error.isEmpty() ? QStringLiteral("the ID3 tag could not be written") : error);
         return false;
     }
     applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
-    if (removeOrigin)
+    if (tags == Tags::Strip)
         removeWhereFromMetadata(output);
     m_env.tracker.reveal(output);
     return true;
 }
 
-void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
+void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
+                                           const ChangeFlags &flags)
 {
-    write(item, output, mp3FramesFromPane(pane, item.fileImage()), pane[AudioField::CreatedDate],
-          pane.oldValue(AudioField::CreatedDate), false);
+    write(item, output, mp3FramesFromPane(pane, flags, item.fileImage()), Tags::Edit, pane[AudioField::CreatedDate],
+          pane.oldValue(AudioField::CreatedDate));
 }
 
 void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                    const QString &dateText)
 {
-    // Only the date changes: each file keeps its own tags and pictures.
-    writeDateOnlyCopy(m_env, item.filePath(), output, dateText.isNull() ? QStringLiteral("") : dateText);
+    // Only the date changes: each file keeps its own frames and pictures; the date also gives the file dates.
+    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
+    write(item, output, {{"TRDA", date, {}, {}}}, Tags::Edit, date, QString());
 }
 
 void Mp3Writer::ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,
-                                      const AudioPane &pane)
+                                      const AudioPane &own)
 {
-    write(item, output, mp3FramesFromEntry(entry), entry.textOrEmpty(QStringLiteral("Created Date")),
-          pane.oldValue(AudioField::CreatedDate), false);
+    write(item, output, mp3FramesFromEntry(entry, own), Tags::Edit, entry.textOrEmpty(QStringLiteral("Created Date")),
+          own.oldValue(AudioField::CreatedDate));
 }
 
 void Mp3Writer::RemoveMp3metadataItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
 {
-    // Frames with empty texts would only leave empty tags behind: none are written.
-    write(item, output, {}, pane[AudioField::CreatedDate], pane.oldValue(AudioField::CreatedDate), true);
+    write(item, output, {}, Tags::Strip, pane[AudioField::CreatedDate], pane.oldValue(AudioField::CreatedDate));
 }
 
 } // namespace tagmoor::writers

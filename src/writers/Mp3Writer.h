@@ -1,7 +1,8 @@
 #pragma once
-// The MP3 writers: a copy of the source with all its tags replaced by one
-// ID3v2.3 tag, built on a temporary file beside the output and renamed into
-// place. They run on the calling thread.
+// The MP3 writers: a copy of the source whose tags become one ID3v2.3 tag
+// holding the source's frames with the edited ones replaced, built on a
+// temporary file beside the output and renamed into place. They run on the
+// calling thread.
 
 #include "model/IKImageItem.h"
 #include "writers/Id3TagWriter.h"
@@ -15,21 +16,24 @@ class Mp3Writer
 public:
     explicit Mp3Writer(WriterEnvironment &env) : m_env(env) {}
 
-    // Every non-empty pane field and the artwork; dates by the rule.
-    void SaveChangedMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane);
-    // As the save writer, the recorded date taken from dateText (also for the dates).
+    // The fields that pass the change test and a dropped picture; dates by the rule.
+    void SaveChangedMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
+                                    const ChangeFlags &flags);
+    // The recorded date from dateText (also for the file dates); every other frame kept.
     void SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                             const QString &dateText);
-    // The entry's texts, no picture; dates by the entry's "Created Date".
+    // The entry's texts that differ from the file's own (own: its pane as filled
+    // from the record), no picture; dates by the entry's "Created Date".
     void ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,
-                               const AudioPane &pane);
+                               const AudioPane &own);
     // No tag at all; the download-origin attributes removed from the copy.
     void RemoveMp3metadataItem(const IKImageItem &item, const QString &output, const AudioPane &pane);
 
 private:
     // Copy, retag, date rule, then reveal; true when the output was written.
-    bool write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames,
-               const QString &createdText, const QString &oldCreated, bool removeOrigin);
+    enum class Tags { Edit, Strip };
+    bool write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
+               const QString &createdText, const QString &oldCreated);
 
     WriterEnvironment &m_env;
 };

@@ -46,11 +46,9 @@ OutputPathPlanner::OutputPathPlanner(const QString &storageFolder, const QString
         m_sources.insert(normalisedPath(source));
 }
 
-bool OutputPathPlanner::isFree(const QString &key, const QString &ownSourceKey) const
+bool OutputPathPlanner::isFree(const QString &key) const
 {
-    if (m_claimed.contains(key))
-        return false;
-    return key == ownSourceKey || !m_sources.contains(key);
+    return !m_claimed.contains(key) && !m_sources.contains(key);
 }
 
 QString OutputPathPlanner::claim(const QString &sourcePath, const QString &fileName)
@@ -60,12 +58,12 @@ QString OutputPathPlanner::claim(const QString &sourcePath, const QString &fileN
 
 QString OutputPathPlanner::claimPath(const QString &sourcePath, const QString &wantedPath)
 {
-    const QString own = normalisedPath(sourcePath);
+    m_sources.insert(normalisedPath(sourcePath)); // its own source, listed or not
     const QFileInfo wanted(wantedPath);
     const QString folder = wanted.path();
     const QString name = wanted.fileName();
     QString candidate = wantedPath;
-    for (int number = 2; !isFree(normalisedPath(candidate), own); ++number)
+    for (int number = 2; !isFree(normalisedPath(candidate)); ++number)
         candidate = folder + QLatin1Char('/') + numberedName(name, number);
     m_claimed.insert(normalisedPath(candidate));
     return candidate;

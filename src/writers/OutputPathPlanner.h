@@ -1,9 +1,9 @@
 #pragma once
 // Output paths of one command run: storage folder + "/" + the file's name.
 // Within one run no two files get the same output, and no output lands on
-// the source of another file of the run: a later one gets a free name
-// ("name 2.ext", "name 3.ext", ...). A file's own source path is allowed (it
-// is replaced through a temporary file only after it has been read).
+// a source of the run, its own included: such a file gets the next free name
+// ("name 2.ext", "name 3.ext", ...). An older file at the output that is no
+// source of the run is replaced.
 
 #include <QSet>
 #include <QString>
@@ -14,7 +14,7 @@ namespace tagmoor::writers {
 class OutputPathPlanner
 {
 public:
-    // batchSources: every source path the run will write from.
+    // batchSources: every source path the run reads (files, and any list it reloads).
     OutputPathPlanner(const QString &storageFolder, const QStringList &batchSources);
 
     // The output for the file at sourcePath named fileName; remembered for the run.
@@ -23,7 +23,7 @@ public:
     QString claimPath(const QString &sourcePath, const QString &wantedPath);
 
 private:
-    bool isFree(const QString &key, const QString &ownSourceKey) const;
+    bool isFree(const QString &key) const;
 
     QString m_storage;
     QSet<QString> m_sources;  // normalised source paths of the run

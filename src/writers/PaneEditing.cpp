@@ -25,6 +25,9 @@ const std::array<std::pair<AudioMember, AudioMember>, kAudioFieldCount> kAudio =
     {&library::AudioPaneState::comments, &library::AudioPaneState::oldCommentStr},
     {&library::AudioPaneState::lyricist, &library::AudioPaneState::oldLyricStr},
     {&library::AudioPaneState::createdDate, &library::AudioPaneState::oldCreateDateStr},
+    {&library::AudioPaneState::genre, &library::AudioPaneState::oldGenreStr},
+    {&library::AudioPaneState::disc, &library::AudioPaneState::oldDiscStr},
+    {&library::AudioPaneState::lyrics, &library::AudioPaneState::oldLyricsStr},
 }};
 
 const std::array<std::pair<VideoMember, VideoMember>, kVideoFieldCount> kVideo = {{
@@ -60,6 +63,7 @@ AudioPane audioPaneFrom(const library::AudioPaneState &pane)
         out.old[size_t(i)] = pane.*kAudio[size_t(i)].second;
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
+    out.artworkEdited = pane.artworkReplaced;
     return out;
 }
 
@@ -72,6 +76,7 @@ VideoPane videoPaneFrom(const library::VideoPaneState &pane)
             out.old[size_t(i)] = pane.*kVideo[size_t(i)].second;
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
+    out.artworkEdited = pane.artworkReplaced;
     return out;
 }
 

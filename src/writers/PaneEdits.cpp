@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::array<const char *, kAudioFieldCount> kAudioNames = {
     "title", "subtitle", "album", "artist", "track", "composer", "recorded-date", "release-year",
-    "copyright", "publisher", "band", "comments", "lyrics", "created-date",
+    "copyright", "publisher", "band", "comments", "lyricist", "created-date", "genre", "disc", "lyrics",
 };
 
 constexpr std::array<const char *, kVideoFieldCount> kVideoNames = {

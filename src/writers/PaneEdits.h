@@ -12,9 +12,10 @@ namespace tagmoor::writers {
 
 enum class AudioField {
     Title, Subtitle, Album, Artist, AlbumArtist, Composer, RecordDate, ReleaseYear,
-    Copyright, Publisher, Band, Comments, Lyrics, CreatedDate,
+    Copyright, Publisher, Band, Comments, Lyrics, CreatedDate, Genre, Disc, LyricsText,
 };
-inline constexpr int kAudioFieldCount = int(AudioField::CreatedDate) + 1;
+// Band is the album artist, Lyrics the lyricist and LyricsText the words.
+inline constexpr int kAudioFieldCount = int(AudioField::LyricsText) + 1;
 
 // Latitude, longitude and altitude carry no old-value string.
 enum class VideoField {
@@ -44,6 +45,8 @@ struct PaneTexts {
     std::array<QString, Count> old;   // old-value strings, null when absent
     // Whether the artwork well shows a picture other than the placeholder.
     bool artworkShown = false;
+    // Whether that picture was dropped on the well (else it is the file's own).
+    bool artworkEdited = false;
 
     const QString &operator[](Field f) const { return text[size_t(f)]; }
     QString &operator[](Field f) { return text[size_t(f)]; }

@@ -67,4 +67,28 @@ bool editedCopy(const QString &base, const QString &output, const std::function<
     return true;
 }
 
+bool writeNewFile(const QString &path, const QByteArray &data, QString *error)
+{
+    if (!ensureParentFolder(path)) {
+        *error = QStringLiteral("the folder could not be created");
+        return false;
+    }
+    media::TemporaryOutput temporary(path);
+    if (!temporary.isValid()) {
+        *error = temporary.error();
+        return false;
+    }
+    QFile file(temporary.path());
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (!temporary.commit(true)) {
+        *error = temporary.error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace tagmoor::writers

@@ -2,6 +2,7 @@
 // File steps of the writers over the media layer's file operations, each
 // leaving either the old or the complete new file at the destination.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,10 @@ bool moveReplacing(const QString &source, const QString &destination);
 // Copies base into a temporary file beside output, lets edit change it, then
 // renames it onto output. Nothing changes at output when a step fails.
 bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);
+
+// Writes data as a new file that takes path's name once complete (a link or
+// file standing there is replaced, never written through); false with error.
+bool writeNewFile(const QString &path, const QByteArray &data, QString *error);
 
 // Creates the folder of path when missing.
 bool ensureParentFolder(const QString &path);

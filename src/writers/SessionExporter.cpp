@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/export/ExportSession.h"
+#include "writers/OutputCheck.h"
 #include "writers/SafeFileOps.h"
 
 #include <QFile>
@@ -21,6 +22,14 @@ QString freshNameBeside(const QString &output)
 }
 
 } // namespace
+
+QString failureReason(const ExportOutcome &outcome)
+{
+    if (!outcome.error.isEmpty())
+        return outcome.error;
+    return outcome.status == media::ExportStatus::Cancelled ? QStringLiteral("the export was cancelled")
+                                                            : QStringLiteral("the export failed");
+}
 
 SessionExporter::~SessionExporter()
 {
@@ -71,6 +80,7 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
     session->setOutputPath(part);
     session->setOutputFileType(request.type);
     session->setMetadata(request.metadata);
+    session->setKeepsSourceBrands(true); // a metadata write keeps the file's own brands
     {
         QMutexLocker lock(&m_mutex);
         m_running.insert(session);
@@ -80,6 +90,10 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
         ExportOutcome outcome{raw->status(), raw->error()};
         if (!raw->skippedMetadata().isEmpty())
             qCInfo(lcExport) << "items not written to" << request.output << raw->skippedMetadata();
+        if (outcome.completed()) {
+            if (const auto mismatch = outputMismatch(request.source, part))
+                outcome = {media::ExportStatus::Failed, *mismatch};
+        }
         if (outcome.completed()) {
             if (!moveReplacing(part, request.output)) {
                 QFile::remove(part);

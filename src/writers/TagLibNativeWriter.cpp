@@ -23,6 +23,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
@@ -52,6 +53,9 @@ const char *propertyName(AudioField f)
     case AudioField::Band: return "ALBUMARTIST";
     case AudioField::Comments: return "COMMENT";
     case AudioField::Lyrics: return "LYRICIST";
+    case AudioField::Genre: return "GENRE";
+    case AudioField::Disc: return "DISCNUMBER";
+    case AudioField::LyricsText: return "LYRICS";
     case AudioField::CreatedDate: return nullptr;
     }
     return nullptr;
@@ -71,6 +75,7 @@ const char *infoChunk(AudioField f)
     case AudioField::Copyright: return "ICOP";
     case AudioField::Comments: return "ICMT";
     case AudioField::Lyrics: return "IWRI";
+    case AudioField::Genre: return "IGNR";
     default: return nullptr;
     }
 }
@@ -84,7 +89,12 @@ void setId3(TagLib::ID3v2::Tag &tag, const NativeTagEdit &edit)
         tag.removeFrames(TagLib::ByteVector(id.constData(), 4));
         if (text.isEmpty())
             continue;
-        if (id == "COMM") {
+        if (id == "USLT") {
+            auto *frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF16);
+            frame->setLanguage("eng");
+            frame->setText(tstr(text));
+            tag.addFrame(frame);
+        } else if (id == "COMM") {
             auto *frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
             frame->setLanguage("eng");
             frame->setText(tstr(text));
@@ -214,12 +224,12 @@ bool changeWithTagLib(const QString &path, QString *error, const std::function<b
         TagLib::File *file = ref.file();
         if (!file || !file->isValid() || file->readOnly()) {
             if (error)
-                *error = QStringLiteral("TagLib cannot write %1").arg(path);
+                *error = QStringLiteral("TagLib cannot write the tags of this file");
             return false;
         }
         const bool saved = change(file);
         if (!saved && error)
-            *error = QStringLiteral("TagLib could not save %1").arg(path);
+            *error = QStringLiteral("TagLib could not save the tags");
         return saved;
     } catch (const std::exception &e) {
         if (error)

@@ -1,12 +1,16 @@
 #include "writers/VideoItems.h"
 
 #include "model/FileTypes.h"
+#include "platform/export/OutputFormat.h"
 #include "writers/ArtworkEncoding.h"
 #include "writers/CarryOver.h"
 #include "writers/ChangeTest.h"
 #include "writers/DateItems.h"
 #include "writers/LocationText.h"
+#include "writers/MatroskaCopy.h"
 #include "writers/WriteKeys.h"
+
+#include <algorithm>
 
 namespace tagmoor::writers {
 
@@ -33,10 +37,22 @@ const Row kCameraRows[] = {
     {VideoField::Description, keys::kDescription},
 };
 
-void addLocation(media::MetadataItemList &items, const QString &lat, const QString &lon, const QString &alt)
+// The location in the item form the source already uses (QuickTime keys,
+// QuickTime user data, else the 3GPP box).
+void addLocation(media::MetadataItemList &items, const media::MetadataItemList &source, const QString &lat,
+                 const QString &lon, const QString &alt)
 {
-    if (const auto text = locationText(lat, lon, alt))
-        items << keys::makeItem(keys::kIsoLocation, *text);
+    const auto text = locationText(lat, lon, alt);
+    if (!text)
+        return;
+    const auto has = [&source](const keys::Key &key) {
+        return std::any_of(source.begin(), source.end(),
+                           [&key](const media::MetadataItem &item) { return item.identifier() == key.identifier(); });
+    };
+    const keys::Key key = has(keys::kQuickTimeLocation) ? keys::kQuickTimeLocation
+                          : has(keys::kUserDataLocation) ? keys::kUserDataLocation
+                                                         : keys::kIsoLocation;
+    items << keys::makeItem(key, *text);
 }
 
 } // namespace
@@ -65,8 +81,11 @@ VideoWrite buildVideoSaveItems(const VideoPane &pane, const ChangeFlags &flags,
         out.items << dates.items;
         out.quickTime = dates.quickTime;
     }
-    addLocation(out.items, pane[VideoField::Latitude], pane[VideoField::Longitude], pane[VideoField::Altitude]);
-    if (pane.artworkShown)
+    // The location only once it was edited: a save of other fields leaves the source's as it is.
+    if (flags.gpsInfoChange)
+        addLocation(out.items, source, pane[VideoField::Latitude], pane[VideoField::Longitude],
+                    pane[VideoField::Altitude]);
+    if (pane.artworkShown && pane.artworkEdited)
         if (const auto art = artworkItem(artwork))
             out.items << *art;
     out.items = carryOver(out.items, source);
@@ -102,7 +121,7 @@ VideoWrite buildVideoReloadItems(const MetadataEntry &entry, const VideoPane &pa
                                             pane.oldValue(VideoField::ShootDate));
     out.items << dates.items;
     out.quickTime = dates.quickTime;
-    addLocation(out.items, entry.textOrEmpty(QStringLiteral("Latitude")), entry.textOrEmpty(QStringLiteral("Longitude")),
+    addLocation(out.items, source, entry.textOrEmpty(QStringLiteral("Latitude")), entry.textOrEmpty(QStringLiteral("Longitude")),
                 entry.textOrEmpty(QStringLiteral("Altitude")));
     out.items = carryOver(out.items, source);
     return out;
@@ -120,7 +139,7 @@ VideoWrite buildVideoSidecarItems(const QString &title, const QDateTime &date, c
         out.items << dates.items;
         out.quickTime = dates.quickTime;
     }
-    addLocation(out.items, latitude, longitude, altitude);
+    addLocation(out.items, source, latitude, longitude, altitude);
     out.items = carryOver(out.items, source);
     return out;
 }
@@ -151,10 +170,40 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &r)
     return items;
 }
 
-media::OutputFileType videoSaveOutputType(const QString &outputPath, bool quickTime)
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags)
 {
+    static const QPair<VideoField, const char *> kTags[] = {
+        {VideoField::Title, "title"},         {VideoField::Album, "album"},
+        {VideoField::Artist, "artist"},       {VideoField::Director, "DIRECTOR"},
+        {VideoField::Performer, "PERFORMER"}, {VideoField::Producer, "PRODUCER"},
+        {VideoField::ShootDate, "DATE_RECORDED"}, {VideoField::Publisher, "PUBLISHER"},
+        {VideoField::Copyright, "copyright"}, {VideoField::Description, "description"},
+        {VideoField::Keywords, "KEYWORDS"},
+    };
+    QList<QPair<QString, QString>> tags;
+    for (const auto &[field, key] : kTags)
+        if (fieldChanged(pane, flags, field))
+            tags.append({QString::fromLatin1(key), pane[field]});
+    return tags;
+}
+
+QString isoOutputName(const QString &sourcePath, const QString &fileName)
+{
+    if (media::isoFileTypeOf(sourcePath) != media::OutputFileType::None || isMatroskaFile(sourcePath))
+        return fileName;
+    const QString ext = pathExtension(fileName);
+    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
+    return base + QStringLiteral(".m4v");
+}
+
+media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime)
+{
+    if (quickTime)
+        return media::OutputFileType::QuickTimeMovie;
+    if (const media::OutputFileType own = media::isoFileTypeOf(sourcePath); own != media::OutputFileType::None)
+        return own;
     const QString ext = pathExtension(outputPath);
-    if (quickTime || ext.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0
+    if (ext.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0
         || ext.compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0)
         return media::OutputFileType::QuickTimeMovie;
     return media::OutputFileType::AppleM4V;

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPair>
 
 namespace tagmoor::writers {
 
@@ -36,8 +37,18 @@ VideoWrite buildVideoSidecarItems(const QString &title, const QDateTime &date, c
 // Removal: a blank item for each field the record holds; no carry-over.
 media::MetadataItemList buildVideoRemovalItems(const IKImageItem &record);
 
-// QuickTime movie when quickTime is set or the output ends in .mp4/.mov, else Apple M4V.
-media::OutputFileType videoSaveOutputType(const QString &outputPath, bool quickTime);
+// QuickTime movie when quickTime is set; else the ISO source's own kind (its
+// brand); for other sources QuickTime when the output ends in .mp4/.mov, else Apple M4V.
+media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime);
+
+// The save's edits for a Matroska file: the fields that pass the change test
+// as FFmpeg metadata keys (device make, model and software have no Matroska tag).
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags);
+
+// The name of the output of a video that is written into an ISO file: the
+// source's name, its extension made ".m4v" when the source is neither an ISO
+// nor a Matroska file (an AVI or MPEG stream cannot keep its name).
+QString isoOutputName(const QString &sourcePath, const QString &fileName);
 
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
 std::optional<media::MetadataItem> artworkItem(const QImage &artwork);

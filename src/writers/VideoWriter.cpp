@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <thread>
+
 namespace tagmoor::writers {
 
 void VideoWriter::exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
@@ -24,34 +26,59 @@ void VideoWriter::exportWithDateRule(const QString &source, const QString &outpu
     env.tracker.begin();
     env.exporter.start({source, output, items, type}, [&env, source, output, sourceDates, createdText, oldCreated](
                                                           const ExportOutcome &outcome) {
-        if (outcome.status == media::ExportStatus::Failed) {
-            // The writer's fallback: the source unchanged, so the user still gets a file.
-            copyReplacing(source, output);
-        }
-        if (outcome.completed() || outcome.status == media::ExportStatus::Failed) {
-            if (QFileInfo::exists(output)) {
-                applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
-                env.tracker.reveal(output);
-            }
+        // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
+        if (outcome.completed()) {
+            applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+            env.tracker.reveal(output);
+        } else {
+            env.tracker.fail(source, output, failureReason(outcome));
         }
         env.tracker.finish();
     });
 }
 
+void VideoWriter::writeMatroska(const IKImageItem &item, const QString &output, const MatroskaEdit &edit,
+                                const QString &createdText, const QString &oldCreated)
+{
+    const QString source = item.filePath();
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
+    WriterEnvironment &env = m_env;
+    env.tracker.begin();
+    std::thread([&env, source, output, edit, sourceDates, createdText, oldCreated] {
+        const QString failure = writeMatroskaCopy(source, output, edit);
+        if (failure.isEmpty()) {
+            applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+            env.tracker.reveal(output);
+        } else {
+            env.tracker.fail(source, output, failure);
+        }
+        env.tracker.finish();
+    }).detach();
+}
+
 void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
 {
+    if (isMatroskaFile(item.filePath())) {
+        writeMatroska(item, output, {matroskaTagsFromPane(inputs.video, inputs.flags), false},
+                      inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+        return;
+    }
     const auto asset = media::MediaAsset::open(item.filePath());
     const VideoWrite write = buildVideoSaveItems(inputs.video, inputs.flags, asset->metadata(), item.fileImage());
-    exportWithDateRule(item.filePath(), output, write.items, videoSaveOutputType(output, write.quickTime),
+    exportWithDateRule(item.filePath(), output, write.items, videoSaveOutputType(item.filePath(), output, write.quickTime),
                        inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
 }
 
 void VideoWriter::ReloadChangedVideoExifDateAction(const IKImageItem &item, const MetadataEntry &entry,
                                                    const QString &output, const VideoPane &pane)
 {
+    if (isMatroskaFile(item.filePath())) {
+        m_env.tracker.fail(item.filePath(), output, QStringLiteral("a property list cannot be reloaded into a Matroska file"));
+        return;
+    }
     const auto asset = media::MediaAsset::open(item.filePath());
     const VideoWrite write = buildVideoReloadItems(entry, pane, asset->metadata());
-    const auto type = write.quickTime ? media::OutputFileType::QuickTimeMovie : media::OutputFileType::AppleM4V;
+    const auto type = videoSaveOutputType(item.filePath(), output, write.quickTime);
     exportWithDateRule(item.filePath(), output, write.items, type, entry.textOrEmpty(QStringLiteral("Created Date")),
                        pane.oldValue(VideoField::CreatedDate));
 }
@@ -64,7 +91,7 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, sourcePath);
     const auto asset = media::MediaAsset::open(sourcePath);
     const VideoWrite write = buildVideoSidecarItems(title, date, altitude, latitude, longitude, asset->metadata());
-    const auto type = write.quickTime ? media::OutputFileType::QuickTimeMovie : media::OutputFileType::AppleM4V;
+    const auto type = videoSaveOutputType(sourcePath, output, write.quickTime);
     WriterEnvironment &env = m_env;
     env.tracker.begin();
     env.exporter.start({sourcePath, output, write.items, type}, [&env, sourcePath, output, sourceDates, date](
@@ -74,7 +101,9 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
             applyFileDates(env.fileDates, output, dates);
             // The new file takes the source's place; a failed move leaves the source as it was.
             if (output != sourcePath && !moveReplacing(output, sourcePath))
-                qCWarning(lcWriter) << "could not replace" << sourcePath;
+                env.tracker.fail(sourcePath, output, QStringLiteral("the new file could not replace the source"));
+        } else {
+            env.tracker.fail(sourcePath, output, failureReason(outcome));
         }
         env.tracker.finish();
     });
@@ -90,15 +119,15 @@ void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QStr
         date ? placeDate(asset->metadata(), *date) : dateSetterItems(asset->metadata(), dateText);
     WriterEnvironment &env = m_env;
     env.tracker.begin();
-    env.exporter.start({sourcePath, output, items, media::OutputFileType::QuickTimeMovie},
+    env.exporter.start({sourcePath, output, items, videoSaveOutputType(sourcePath, output, false)},
                        [&env, sourcePath, output, dateText](const ExportOutcome &outcome) {
-                           if (outcome.status == media::ExportStatus::Failed)
-                               copyReplacing(sourcePath, output);
-                           if (outcome.completed() || outcome.status == media::ExportStatus::Failed) {
+                           if (outcome.completed()) {
                                // The source's dates as they are now.
                                const FileDatePair dates = datesFromText(dateText, readFileDates(env.fileDates, sourcePath));
                                applyFileDates(env.fileDates, output, dates);
                                env.tracker.reveal(output);
+                           } else {
+                               env.tracker.fail(sourcePath, output, failureReason(outcome));
                            }
                            env.tracker.finish();
                        });
@@ -106,12 +135,16 @@ void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QStr
 
 void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane)
 {
+    if (isMatroskaFile(item.filePath())) {
+        writeMatroska(item, output, {{}, true}, pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
+        return;
+    }
     // Blank items would leave empty atoms behind; the output gets no metadata at all.
     media::MetadataItemList items;
     for (const media::MetadataItem &blank : buildVideoRemovalItems(item))
         if (!blank.stringValue().isEmpty() || !blank.dataValue().isEmpty())
             items << blank;
-    exportWithDateRule(item.filePath(), output, items, media::OutputFileType::AppleM4V,
+    exportWithDateRule(item.filePath(), output, items, videoSaveOutputType(item.filePath(), output, false),
                        pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
 }
 
@@ -120,9 +153,10 @@ void VideoWriter::copyMxf(const IKImageItem &item, const QString &output, const 
 {
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, item.filePath());
     // An existing output of that name is kept; it then gets the dates.
-    copyIfMissing(item.filePath(), output);
-    if (!QFileInfo::exists(output))
+    if (!copyIfMissing(item.filePath(), output)) {
+        m_env.tracker.fail(item.filePath(), output, QStringLiteral("the file could not be copied"));
         return;
+    }
     applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
     m_env.tracker.reveal(output);
 }

@@ -6,6 +6,7 @@
 #include "model/IKImageItem.h"
 #include "platform/export/ExportTypes.h"
 #include "platform/media/MetadataItem.h"
+#include "writers/MatroskaCopy.h"
 #include "writers/MetadataPlist.h"
 #include "writers/WriterEnvironment.h"
 
@@ -37,6 +38,9 @@ public:
     void copyMxf(const IKImageItem &item, const QString &output, const QString &createdText, const QString &oldCreated);
 
 private:
+    // The Matroska procedure on a worker: the copy, then dates by the rule and the reveal.
+    void writeMatroska(const IKImageItem &item, const QString &output, const MatroskaEdit &edit,
+                       const QString &createdText, const QString &oldCreated);
     // Exports, then on completion sets dates by the rule (text against old) and
     // reveals; on failure copies the source first.
     void exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,

@@ -1,6 +1,7 @@
 #include "writers/WriteTracker.h"
 
 #include "platform/FileViewer.h"
+#include "platform/Log.h"
 
 namespace tagmoor::writers {
 
@@ -37,10 +38,42 @@ void WriteTracker::reveal(const QString &path)
         handler(path);
 }
 
+void WriteTracker::fail(const QString &source, const QString &output, const QString &reason)
+{
+    const WriteFailure failure{source, output, reason};
+    std::function<void(const WriteFailure &)> handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_failures << failure;
+        handler = m_onFailure;
+    }
+    qCWarning(lcWriter).noquote() << "not written:" << source << "-" << reason;
+    if (handler)
+        handler(failure);
+}
+
+QList<WriteFailure> WriteTracker::failures() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_failures;
+}
+
+void WriteTracker::setFailureHandler(std::function<void(const WriteFailure &)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_onFailure = std::move(handler);
+}
+
 void WriteTracker::setRevealHandler(std::function<void(const QString &)> handler)
 {
     QMutexLocker lock(&m_mutex);
     m_onReveal = std::move(handler);
+}
+
+bool WriteTracker::isBusy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_running > 0;
 }
 
 void WriteTracker::waitForAll()

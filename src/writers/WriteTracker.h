@@ -1,7 +1,8 @@
 #pragma once
 // Follows the writes of one or more commands: counts running exports, lets
-// a caller wait for all of them, records each output, and reveals it in the
-// file viewer (from whichever thread the write finished on).
+// a caller wait for all of them, records each file's result (the output
+// written, or the reason it was not) and reveals outputs in the file viewer
+// (from whichever thread the write finished on).
 
 #include <QMutex>
 #include <QString>
@@ -16,6 +17,13 @@ class FileViewer;
 
 namespace tagmoor::writers {
 
+// A file that could not be written: its source, the output it was meant for, and why.
+struct WriteFailure {
+    QString source;
+    QString output;
+    QString reason;
+};
+
 class WriteTracker
 {
 public:
@@ -26,13 +34,21 @@ public:
     void finish();
     // Records path as an output and reveals it rooted at the storage folder.
     void reveal(const QString &path);
+    // Records that source could not be written to output, with the reason; nothing was revealed.
+    void fail(const QString &source, const QString &output, const QString &reason);
+    // Whether a begun write has not finished yet.
+    bool isBusy() const;
     // Waits until every begun write has finished.
     void waitForAll();
     // Outputs revealed so far, in order.
     QStringList outputs() const;
+    // Files that could not be written so far, in order.
+    QList<WriteFailure> failures() const;
     QString storageFolder() const { return m_storage; }
     // Called after each reveal, on the thread that finished the write.
     void setRevealHandler(std::function<void(const QString &path)> handler);
+    // Called after each failure, on the thread that finished the write.
+    void setFailureHandler(std::function<void(const WriteFailure &failure)> handler);
 
 private:
     FileViewer &m_viewer;
@@ -41,7 +57,9 @@ private:
     QWaitCondition m_idle;
     int m_running = 0;
     QStringList m_outputs;
+    QList<WriteFailure> m_failures;
     std::function<void(const QString &)> m_onReveal;
+    std::function<void(const WriteFailure &)> m_onFailure;
 };
 
 } // namespace tagmoor::writers

@@ -53,6 +53,24 @@ protected:
         return rows;
     }
 
+    // The media table's row of the record of path (-1 when it is not listed).
+    static int rowOf(AppDelegate &app, const QString &path)
+    {
+        const auto &list = app.media().model().mediaList();
+        for (int row = 0; row < int(list.size()); ++row)
+            if (list[size_t(row)]->filePath() == path)
+                return row;
+        return -1;
+    }
+    // The titles of the alerts shown so far, in order.
+    QStringList askedTitles() const
+    {
+        QStringList titles;
+        for (const AlertRequest &alert : services.alerts.alerts())
+            titles << alert.title;
+        return titles;
+    }
+
     // Serves the event loop until run has finished; false after the timeout.
     static bool waitForRun(videotools::VideoToolRun &run, int timeoutMs = 60000)
     {

@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
+#include "app/OnlineSettings.h"
 #include "app/RecordingServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -68,13 +70,16 @@ TEST_F(PreferencesTest, StoredValuesReloadByTheirRules)
         QString dateFormat;
     };
     const Case cases[] = {
-        {"font name without size gives size 0", {{"fontName", "DejaVu Serif"}}, "DejaVu Serif 0", 0,
+        // The first start stores the name but no size: the next start uses 14, not 0.
+        {"font name without size gives size 14", {{"fontName", "DejaVu Serif"}}, "DejaVu Serif 14", 14,
          "Lower left corner", "MM/DD/YYYY HH:MM"},
         {"size as number", {{"fontName", "DejaVu Sans"}, {"fontsize", 22}}, "DejaVu Sans 22", 22,
          "Lower left corner", "MM/DD/YYYY HH:MM"},
         {"size as text with a tail", {{"fontName", "A"}, {"fontsize", " 12pt"}}, "A 12", 12,
          "Lower left corner", "MM/DD/YYYY HH:MM"},
-        {"size that is not a number", {{"fontName", "A"}, {"fontsize", "big"}}, "A 0", 0,
+        {"size that is not a number", {{"fontName", "A"}, {"fontsize", "big"}}, "A 14", 14,
+         "Lower left corner", "MM/DD/YYYY HH:MM"},
+        {"size zero or below", {{"fontName", "A"}, {"fontsize", -3}}, "A 14", 14,
          "Lower left corner", "MM/DD/YYYY HH:MM"},
         {"size without name is ignored", {{"fontsize", 30}}, "Lucida Grande 14", 14,
          "Lower left corner", "MM/DD/YYYY HH:MM"},
@@ -240,4 +245,51 @@ TEST_F(PreferencesTest, SingleValuesAreCheckedBeforeStoring)
     ASSERT_TRUE(stored_);
     EXPECT_EQ(stored(prefkey::storagePath).toString(), QDir(home.path()).filePath(QStringLiteral("out")));
     EXPECT_EQ(a.storagelocation(), stored(prefkey::storagePath).toString());
+}
+
+TEST_F(PreferencesTest, ApplyRefusesAFolderThatCannotBeMadeAndUnusableAddresses)
+{
+    AppDelegate &a = start();
+    QFile blocker(home.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList refusedFolders{blocker.fileName() + QStringLiteral("/sub"), blocker.fileName(),
+                                     QStringLiteral("relative/folder"), QString()};
+    for (const QString &folder : refusedFolders) {
+        SCOPED_TRACE(folder.toStdString());
+        a.ShowPreferenceSetting();
+        a.preferenceWindow().pathLabel = folder;
+        const qsizetype alerts = services.alerts.alerts().size();
+        EXPECT_FALSE(a.ResetPreferenceSetting());
+        ASSERT_EQ(services.alerts.alerts().size(), alerts + 1);
+        EXPECT_EQ(services.alerts.alerts().last().title, QStringLiteral("The storage folder cannot be created"));
+        EXPECT_FALSE(services.alerts.alerts().last().informativeText.isEmpty());
+        EXPECT_TRUE(a.preferenceWindow().visible) << "the window stays open";
+        EXPECT_EQ(a.storagelocation(), defaultFolder());
+        EXPECT_EQ(stored(prefkey::storagePath).toString(), defaultFolder());
+    }
+
+    // Unusable addresses are refused too; a tile address counts only while tiles are on.
+    a.preferenceWindow().pathLabel = defaultFolder();
+    a.preferenceWindow().online.mapTileUrl = QStringLiteral("https://tiles.example/{z}/{x}.png");
+    EXPECT_FALSE(a.ResetPreferenceSetting());
+    a.preferenceWindow().online.mapTilesEnabled = false;
+    a.preferenceWindow().online.updateUrl = QStringLiteral("http://updates.example/v.plist");
+    EXPECT_FALSE(a.ResetPreferenceSetting());
+    EXPECT_FALSE(services.defaults.contains(onlinekey::updateUrl));
+
+    // A good window stores the online settings beside the five, and takes effect at once.
+    const QString folder = home.path() + QStringLiteral("/new/out");
+    a.preferenceWindow().pathLabel = folder;
+    a.preferenceWindow().online.updateUrl = QStringLiteral("https://updates.example/v.plist");
+    a.preferenceWindow().online.checkUpdatesAtStart = true;
+    ASSERT_TRUE(a.ResetPreferenceSetting());
+    EXPECT_EQ(a.storagelocation(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const OnlineSettings online = OnlineSettings::load(services.defaults);
+    EXPECT_EQ(online.updateUrl, QStringLiteral("https://updates.example/v.plist"));
+    EXPECT_TRUE(online.checkUpdatesAtStart);
+    EXPECT_FALSE(online.mapTilesEnabled);
+    a.ShowPreferenceSetting();
+    EXPECT_EQ(a.preferenceWindow().online, online);
 }

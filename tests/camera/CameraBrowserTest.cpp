@@ -248,6 +248,46 @@ TEST_F(CameraFixture, ItemsKeepTheirDeviceAndGoWithIt)
     EXPECT_FALSE(app->windowState().downloadPhotoEnabled);
 }
 
+TEST_F(CameraFixture, PollingKeepsDevicesGivenByModelAndPort)
+{
+    // The USB search finds nothing here; the card given by model and port must survive every look.
+    GphotoCameraDevices devices;
+    QList<QList<CameraDeviceId>> reports;
+    QObject::connect(&devices, &CameraDevices::devicesChanged, &devices,
+                     [&](const QList<CameraDeviceId> &present) { reports << present; });
+    devices.addDevice(directory(card()));
+    devices.startDiscovery(10);
+    ASSERT_TRUE(waitFor([&] { return reports.size() >= 4; }));
+    devices.stopDiscovery();
+    for (const QList<CameraDeviceId> &present : reports)
+        EXPECT_TRUE(present.contains(directory(card())));
+    devices.removeDevice(directory(card()));
+    const qsizetype before = reports.size();
+    ASSERT_TRUE(waitFor([&] { return reports.size() > before; }));
+    EXPECT_FALSE(reports.last().contains(directory(card())));
+}
+
+TEST_F(CameraFixture, ADownloadGoesBeforeThumbnailsStillWaiting)
+{
+    GphotoCameraDevices devices;
+    const CameraDeviceId card = directory(this->card());
+    const CameraFile photo{QStringLiteral("/DCIM/100TEST"), QStringLiteral("IMG_0001.JPG"), {}, -1};
+    QStringList answers;
+    QObject::connect(&devices, &CameraDevices::thumbnailFetched, &devices,
+                     [&](const CameraDeviceId &, const CameraFile &, const QByteArray &) { answers << QStringLiteral("thumbnail"); });
+    QObject::connect(&devices, &CameraDevices::downloaded, &devices,
+                     [&](quint64, const QString &) { answers << QStringLiteral("download"); });
+    constexpr int kThumbnails = 40;
+    for (int i = 0; i < kThumbnails; ++i)
+        devices.fetchThumbnail(card, photo);
+    const QString target = home.path() + QStringLiteral("/download.jpg");
+    QFile(target).open(QIODevice::WriteOnly);
+    devices.download(card, photo, target, 1);
+    ASSERT_TRUE(waitFor([&] { return answers.size() == kThumbnails + 1; }));
+    EXPECT_LT(answers.indexOf(QStringLiteral("download")), kThumbnails / 2);
+    EXPECT_EQ(testsupport::sha256(target), testsupport::sha256(this->card(QStringLiteral("DCIM/100TEST/IMG_0001.JPG"))));
+}
+
 TEST_F(CameraFixture, ViewExifDownloadsPhotosInTheBackgroundAndSkipsMovies)
 {
     openCard();

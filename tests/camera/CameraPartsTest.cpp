@@ -47,6 +47,8 @@ TEST(CameraFileTypes, ListedByMimeTypeElseByExtension)
         {"MVI_0001.MP4", "video/mp4", true, true},
         {"MVI_0001.MOV", "", true, true},           // no type: the tables decide
         {"IMG_0001.JPG", "unknown/unknown", true, false},
+        {"IMG_0001.HEIC", "application/x-unknown", true, false}, // a format the driver has no type for
+        {"CLIP0001.M2TS", "application/octet-stream", true, true},
         {"VOICE001.WAV", "audio/x-wav", false, false},
         {"MISC.TXT", "text/plain", false, false},
         {"DATA.BIN", "", false, false},

@@ -2,7 +2,10 @@
 #include "support/CliRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,4 +40,39 @@ TEST(CliBinary, SettingsStoresInTheUserConfigFolder)
     r = runCli(home, {"nonsense"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("unknown command")));
+}
+
+TEST(CliBinary, UpdateCheckReadsAnAnswerAndSaysWhenItCannot)
+{
+    QTemporaryDir home;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(home.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString newer = write(QStringLiteral("newer.plist"),
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                "<key>lastestVersion</key><string>99.1</string>"
+                                "<key>WhatsNew</key><string>*Fix A*Fix B</string></dict></plist>");
+    CliRun r = runCli(home, {"--json", "update", "check", "--plist", newer});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject object = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(object.value(QStringLiteral("latestVersion")).toString(), QStringLiteral("99.1"));
+    EXPECT_EQ(object.value(QStringLiteral("currentVersion")).toString(), QStringLiteral(TAGMOOR_VERSION));
+    EXPECT_TRUE(object.value(QStringLiteral("updateAvailable")).toBool());
+    EXPECT_EQ(object.value(QStringLiteral("releaseNotes")).toString(), QStringLiteral("\nFix A\nFix B"));
+
+    // A broken answer, a refused address and an unreachable server exit 2 with the reason.
+    const QString broken = write(QStringLiteral("broken.plist"), "<html>oops</html>");
+    for (const QStringList &arguments : {QStringList{"update", "check", "--plist", broken},
+                                         QStringList{"update", "check", "--url", "http://example.com/v.plist"},
+                                         QStringList{"update", "check", "--url", "http://127.0.0.1:9/v.plist"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        r = runCli(home, arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("could not check"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(runCli(home, {"update"}).code, 1);
+    EXPECT_EQ(runCli(home, {"update", "check", "--url", "https://a/", "--plist", broken}).code, 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/export/TemporaryOutput.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +18,6 @@
 using namespace tagmoor::media;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList hiddenEntries(const QString &folder)
 {
@@ -65,10 +55,10 @@ TEST(TemporaryOutput, ShortNamesBesideAnyOutputAndNothingLeftWhenDropped)
         EXPECT_LT(name.size(), 40);
         EXPECT_TRUE(isTemporaryName(name)) << name.toStdString();
         EXPECT_EQ(liveTemporaries(), QStringList{temp.path()});
-        ASSERT_TRUE(writeFile(temp.path(), "new"));
+        ASSERT_TRUE(testsupport::writeBytes(temp.path(), "new"));
         ASSERT_TRUE(temp.commit());
     }
-    EXPECT_EQ(readFile(final), QByteArray("new"));
+    EXPECT_EQ(testsupport::fileBytes(final), QByteArray("new"));
     {
         TemporaryOutput dropped(dir.filePath(QStringLiteral("other.mp3")));
         ASSERT_TRUE(dropped.isValid());
@@ -81,7 +71,7 @@ TEST(TemporaryOutput, ReplacingKeepsModeAndAttributesAndNeverFollowsALink)
 {
     QTemporaryDir dir;
     const QString final = dir.filePath(QStringLiteral("song.flac"));
-    ASSERT_TRUE(writeFile(final, "old"));
+    ASSERT_TRUE(testsupport::writeBytes(final, "old"));
     ::chmod(QFile::encodeName(final).constData(), 0640);
     const bool attributes =
         ::setxattr(QFile::encodeName(final).constData(), "user.kept", "k", 1, 0) == 0
@@ -89,13 +79,13 @@ TEST(TemporaryOutput, ReplacingKeepsModeAndAttributesAndNeverFollowsALink)
 
     TemporaryOutput temp(final);
     ASSERT_TRUE(temp.isValid());
-    ASSERT_TRUE(writeFile(temp.path(), "new"));
+    ASSERT_TRUE(testsupport::writeBytes(temp.path(), "new"));
     if (attributes)
         ::setxattr(QFile::encodeName(temp.path()).constData(), "user.both", "new", 3, 0);
     const ino_t fresh = inodeOf(temp.path());
     EXPECT_FALSE(temp.commit(false)) << "a file is there";
     ASSERT_TRUE(temp.commit(true)) << temp.error().toStdString();
-    EXPECT_EQ(readFile(final), QByteArray("new"));
+    EXPECT_EQ(testsupport::fileBytes(final), QByteArray("new"));
     EXPECT_EQ(inodeOf(final), fresh);
     struct stat st {};
     ::stat(QFile::encodeName(final).constData(), &st);
@@ -111,16 +101,16 @@ TEST(TemporaryOutput, ReplacingKeepsModeAndAttributesAndNeverFollowsALink)
     // A link at the output path is replaced by the output; its target stays.
     const QString target = dir.filePath(QStringLiteral("target"));
     const QString link = dir.filePath(QStringLiteral("link.flac"));
-    ASSERT_TRUE(writeFile(target, "precious"));
+    ASSERT_TRUE(testsupport::writeBytes(target, "precious"));
     ASSERT_EQ(::symlink("target", QFile::encodeName(link).constData()), 0);
     for (bool replace : {false, true}) {
         TemporaryOutput viaLink(link);
-        ASSERT_TRUE(writeFile(viaLink.path(), "output"));
+        ASSERT_TRUE(testsupport::writeBytes(viaLink.path(), "output"));
         EXPECT_EQ(viaLink.commit(replace), replace);
     }
     EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readFile(link), QByteArray("output"));
-    EXPECT_EQ(readFile(target), QByteArray("precious"));
+    EXPECT_EQ(testsupport::fileBytes(link), QByteArray("output"));
+    EXPECT_EQ(testsupport::fileBytes(target), QByteArray("precious"));
 
     // A folder is never replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
@@ -153,14 +143,14 @@ TEST(TemporaryOutput, StartUpCleanupRemovesOnlyOurAbandonedTemporaries)
         {QStringLiteral(".tagmoor-%1-abcd1234.part.mp3").arg(ended), false},
     };
     for (const Case &c : cases)
-        ASSERT_TRUE(writeFile(dir.filePath(c.name), "x")) << c.name.toStdString();
+        ASSERT_TRUE(testsupport::writeBytes(dir.filePath(c.name), "x")) << c.name.toStdString();
     // Named after an ended process but locked: someone still holds it.
     const QString held = dir.filePath(QStringLiteral("sub/.tagmoor-%1-held0000.part").arg(ended));
-    ASSERT_TRUE(writeFile(held, "x"));
+    ASSERT_TRUE(testsupport::writeBytes(held, "x"));
     const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     // A link with the pattern name, pointing at a file that must stay.
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("keep")), "x"));
+    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("keep")), "x"));
     const QString link = dir.filePath(QStringLiteral(".tagmoor-%1-link0000.part").arg(ended));
     ASSERT_EQ(::symlink("keep", QFile::encodeName(link).constData()), 0);
 

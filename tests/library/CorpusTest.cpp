@@ -42,7 +42,7 @@ const std::vector<Expected> &expectations()
         {"audio/QuickTime.m4a",
          {{"fileTitle", "Sample"}, {"fileArist", "Phil Harvey"}, {"fileAblumName", "album"},
           {"fileReleasedYear", "2006"}, {"fileAlbumArist", "1/2"}, {"fileComposer", "Composer"},
-          {"fileComments", "comments"}, {"fileLyricist", "these are lyrics"}}},
+          {"fileComments", "comments"}, {"fileLyrics", "these are lyrics"}}},
         {"audio/AIFF.aif",
          {{"fileTitle", "ExifTool test AIFF"}, {"fileArist", "the artist"}, {"fileAblumName", "the album"},
           {"fileComposer", "Composer"}, {"fileReleasedYear", "2006"}}},
@@ -71,8 +71,8 @@ const std::vector<Expected> &expectations()
           {"fileAudioEncodeFormat", "AAC"}, {"fileduratStr", "4s"}}},
         {"video/itunes.mov",
          {{"fileArist", "Stan"}, {"fileTitle", "Cool cool"}, {"videoResolutionStr", "1920 X 1080"},
-          // The location sits in a user-data atom, which the key table does not read.
-          {"latitudeFormat", QJsonValue::Undefined}}},
+          // The location sits in a user-data atom (exiftool: 33 deg 59' 42.36" N, 118 deg 28' 34.32" W).
+          {"latitudeFormat", "+"}, {"filelatitude", 33.9951}, {"longtitudeFormat", "-"}, {"filelongtitude", 118.4762}}},
         {"video/QuickTime.mov",
          {{"videoResolutionStr", "320 X 240"}, {"videocodeIDStr", "jpeg"}, {"fileVideoEncodeFormat", "JPEG"},
           {"videoCodeFPSStr", "30.00 FPS"}}},
@@ -91,7 +91,7 @@ TEST(Corpus, CheckedFieldsAgreeWithExiftool)
         ASSERT_FALSE(path.isEmpty()) << e.file;
         const IKImageItemPtr record = importOne(path);
         ASSERT_TRUE(record) << e.file;
-        const QJsonObject json = recordToJson(*record);
+        const QJsonObject json = recordFieldsToJson(*record);
         for (const auto &[field, expected] : e.fields) {
             const QJsonValue actual = json.value(QLatin1String(field));
             if (expected.isDouble())

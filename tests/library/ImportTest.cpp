@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -78,6 +79,60 @@ TEST(FolderScan, DepthFirstWithHiddenEntriesAndNoLoops)
     EXPECT_EQ(files.last(), "top/z.mp3");
     EXPECT_EQ(steps[steps.size() - 3].kind, ImportStep::FolderDone);
     EXPECT_EQ(steps[steps.size() - 2].kind, ImportStep::SingleFileStart);
+}
+
+TEST(FolderScan, RecordsComeInNameOrderWhateverTheReadersFinishFirst)
+{
+    QTemporaryDir dir;
+    QStringList expected;
+    // Names whose creation order, case and length differ from their name order.
+    const QStringList names{"b.mp3", "A.mp3", "sub/zz.mov", "sub/a.mp3", "C.mov", "aa.mp3", ".dot.mp3"};
+    for (const QString &name : names)
+        touch(dir.filePath(name));
+    for (int i = 39; i >= 0; --i)
+        touch(dir.filePath(QStringLiteral("many/%1.mp3").arg(i, 2, 10, QLatin1Char('0'))));
+    expected << ".dot.mp3" << "A.mp3" << "aa.mp3" << "b.mp3" << "C.mov";
+    for (int i = 0; i < 40; ++i)
+        expected << QStringLiteral("many/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    expected << "sub/a.mp3" << "sub/zz.mov";
+
+    std::vector<IKImageItemPtr> items;
+    MediaLibrary library(items);
+    library.importNow({dir.path()});
+    QStringList got;
+    for (const QString &path : paths(items))
+        got << QDir(dir.path()).relativeFilePath(path);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(library.refillCount(), int(expected.size()));
+}
+
+TEST(FolderScan, ShownVideoGetsTheTechnicalLinesOfASingleFileImport)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("scan")));
+    const QString clip = testsupport::copyCorpus(QStringLiteral("video/small_video.mp4"), dir.filePath("scan"));
+    std::vector<IKImageItemPtr> single, scanned;
+    MediaLibrary alone(single);
+    alone.importNow({clip});
+    MediaLibrary library(scanned);
+    library.importNow({dir.filePath("scan")});
+    ASSERT_EQ(single.size(), 1u);
+    ASSERT_EQ(scanned.size(), 1u);
+    ASSERT_FALSE(single[0]->videocodeIDStr().isEmpty());
+    EXPECT_TRUE(scanned[0]->videocodeIDStr().isEmpty());
+
+    QSignalSpy lines(&library, &MediaLibrary::paneLinesChanged);
+    QSignalSpy filled(&library, &MediaLibrary::paneFilled);
+    EXPECT_EQ(library.tableViewSelectionDidChange(0), PaneKind::Video);
+    ASSERT_TRUE(lines.wait(20000));
+    EXPECT_EQ(filled.size(), 1);  // the edit state is left alone
+    alone.tableViewSelectionDidChange(0);
+    for (auto field : {&IKImageItem::videocodeIDStr, &IKImageItem::videoResolutionStr, &IKImageItem::videoCodeFPSStr,
+                       &IKImageItem::audioCodecIDStr, &IKImageItem::fileSampleRate})
+        EXPECT_EQ((scanned[0].get()->*field)(), (single[0].get()->*field)());
+    EXPECT_EQ(library.videoPane().codecIdLine, alone.videoPane().codecIdLine);
+    EXPECT_EQ(library.videoPane().frameRateLine, alone.videoPane().frameRateLine);
 }
 
 TEST(Import, FolderAndFileFlagsReachTheController)

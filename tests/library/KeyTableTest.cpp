@@ -138,7 +138,7 @@ TEST(KeyTable, Mp3TableAudioRows)
     EXPECT_EQ(r.fileComments(), QStringLiteral("comment"));
     EXPECT_EQ(r.fileSubTitle(), QStringLiteral("subtitle"));
     EXPECT_EQ(r.fileBand(), QStringLiteral("band"));
-    EXPECT_EQ(r.fileLyricist(), QStringLiteral("lyrics"));
+    EXPECT_EQ(r.fileLyrics(), QStringLiteral("lyrics")); // the words, not the lyricist
     EXPECT_EQ(r.fileComposer(), QStringLiteral("composer"));
     EXPECT_EQ(r.fileAlbumArist(), QStringLiteral("3/12"));
     EXPECT_EQ(r.shootDateStr(), QStringLiteral("2020-01-02 04:04:05")) << "03:04:05Z in Berlin";

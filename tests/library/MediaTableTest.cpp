@@ -67,6 +67,24 @@ TEST(MediaTable, TextsCompareIgnoringCaseAndDiacritics)
     EXPECT_EQ(names(model), (QStringList{"fox", "ECHO2", "écho", "Delta"}));
 }
 
+TEST(MediaTable, FoldedKeysOfAsciiAndOtherTexts)
+{
+    struct Case {
+        QString text;
+        QString folded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hello World 42.mp3"), QStringLiteral("hello world 42.mp3")},
+        {QStringLiteral("[Live] AZ az @`{"), QStringLiteral("[live] az az @`{")},
+        {QStringLiteral("ÉCHO"), QStringLiteral("echo")},
+        {QStringLiteral("Ça Ünd Øre"), QStringLiteral("ca und øre")},
+        {QStringLiteral("ﬁle"), QStringLiteral("file")},  // a compatibility ligature decomposes
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(foldedSortText(c.text), c.folded) << c.text.toStdString();
+}
+
 TEST(MediaTable, SizeTimeAndDateSortSmallToLargeFirst)
 {
     std::vector<IKImageItemPtr> records = namedRecords({"big", "small", "mid", "tiny"});

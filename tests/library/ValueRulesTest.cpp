@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LocationRuleTest,
     ::testing::Values(
         LocationCase{"+37.3349-122.0090+010.000/", "+", 37.3349, "-", 122.009, "+", 10.0},
-        // Two signed parts: latitude and both signs, no longitude.
-        LocationCase{"+48.8577+002.2950/", "+", 48.8577, "+", 0, nullptr, 0},
+        // Two signed parts (no altitude, as iTunes and phones write it): latitude and longitude.
+        LocationCase{"+48.8577+002.2950/", "+", 48.8577, "+", 2.295, nullptr, 0},
         LocationCase{"-33.8688+151.2093-005.5/", "-", 33.8688, "+", 151.2093, "-", 5.5},
         LocationCase{"+32.0929+034.8620+028.516/", "+", 32.0929, "+", 34.862, "+", 28.516},
         LocationCase{"garbage", nullptr, 0, nullptr, 0, nullptr, 0},

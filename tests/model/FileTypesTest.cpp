@@ -10,8 +10,8 @@ TEST(FileTypes, TablesHaveTheirSizesAndUpperCaseEntries)
 {
     EXPECT_EQ(rawImageExtensions().size(), 9u);
     EXPECT_EQ(imageExtensions().size(), 142u);
-    EXPECT_EQ(audioExtensions().size(), 42u);
-    EXPECT_EQ(videoExtensions().size(), 56u);
+    EXPECT_EQ(audioExtensions().size(), 43u);
+    EXPECT_EQ(videoExtensions().size(), 57u);
     for (auto table : {rawImageExtensions(), imageExtensions(), audioExtensions(), videoExtensions()})
         for (std::string_view e : table)
             for (char c : e)
@@ -38,6 +38,7 @@ TEST(FileTypes, Lookups)
         {"audio", GetAudioType, "mp3", 38},
         {"audio", GetAudioType, "OPUS", 0},
         {"audio", GetAudioType, "PTF", 41},
+        {"audio", GetAudioType, "oga", 42},
         {"audio", GetAudioType, "mp4", -1},
         {"audio", GetAudioType, "FlAc", 30},
         {"video", GetViedoType, "mp4", 30},
@@ -47,6 +48,7 @@ TEST(FileTypes, Lookups)
         {"video", GetViedoType, "Mov", 29},
         {"video", GetViedoType, "dvr-ms", 15},
         {"video", GetViedoType, "YUV", 55},
+        {"video", GetViedoType, "WebM", 56},
         {"video", GetViedoType, "mp3", -1},
         {"image", GetDragImageType, "dcr", 31}, // first of the two DCR entries
         {"image", GetDragImageType, "CDR", 17}, // first of the two CDR entries

@@ -59,8 +59,8 @@ TEST_F(PhotoCli, FieldsTreeAndInfoShowThePhoto)
     run = cli({QStringLiteral("--json"), QStringLiteral("info"), photo});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject record = QJsonDocument::fromJson(run.out).array().at(0).toObject();
-    EXPECT_EQ(record.value(QStringLiteral("fileName")).toString(), QStringLiteral("DSCN0010.jpg"));
-    EXPECT_EQ(record.value(QStringLiteral("fileMake")).toString(), QStringLiteral("NIKON"));
+    EXPECT_EQ(record.value(QStringLiteral("name")).toString(), QStringLiteral("DSCN0010.jpg"));
+    EXPECT_EQ(record.value(QStringLiteral("make")).toString(), QStringLiteral("NIKON"));
 }
 
 TEST_F(PhotoCli, WritesReportOutputsAndFailures)

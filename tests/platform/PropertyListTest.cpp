@@ -1,64 +1,18 @@
 #include "platform/PropertyList.h"
 
-#include <gtest/gtest.h>
+#include "support/PlistBytes.h"
 
-#include <QtEndian>
+#include <gtest/gtest.h>
 
 using tagmoor::parsePropertyList;
 using tagmoor::PlistLimits;
 using tagmoor::PlistNode;
 using Kind = PlistNode::Kind;
 
-namespace {
-
-// A "bplist00" file from encoded objects (object 0 is the root), with 4-byte
-// offsets and references.
-QByteArray binaryPlist(const QList<QByteArray> &objects)
-{
-    QByteArray out("bplist00");
-    QList<quint32> offsets;
-    for (const QByteArray &object : objects) {
-        offsets << quint32(out.size());
-        out += object;
-    }
-    const quint64 table = quint64(out.size());
-    for (quint32 offset : offsets) {
-        char be[4];
-        qToBigEndian(offset, be);
-        out.append(be, 4);
-    }
-    QByteArray trailer(32, '\0');
-    trailer[6] = 4;
-    trailer[7] = 4;
-    qToBigEndian(quint64(objects.size()), trailer.data() + 8);
-    qToBigEndian(quint64(0), trailer.data() + 16);
-    qToBigEndian(table, trailer.data() + 24);
-    return out + trailer;
-}
-
-QByteArray ref(quint32 index)
-{
-    QByteArray be(4, '\0');
-    qToBigEndian(index, be.data());
-    return be;
-}
-
-QByteArray utf16Text(const std::u16string &text)
-{
-    QByteArray out(1, char(0x60 | text.size()));
-    for (char16_t c : text) {
-        out += char(c >> 8);
-        out += char(c & 0xff);
-    }
-    return out;
-}
-
-QByteArray asciiText(const QByteArray &text)
-{
-    return QByteArray(1, char(0x50 | text.size())) + text;
-}
-
-} // namespace
+using testsupport::binaryPlist;
+using testsupport::plistAscii;
+using testsupport::plistRef;
+using testsupport::plistUtf16;
 
 TEST(PropertyList, ReadsXmlAndBinaryTrees)
 {
@@ -81,9 +35,9 @@ TEST(PropertyList, ReadsXmlAndBinaryTrees)
     EXPECT_EQ(root->children.at(1).children.size(), 2);
 
     // dict { "Title": "x", "k": [1] } in binary, the key in UTF-16.
-    const auto bin = parsePropertyList(binaryPlist({QByteArray("\xd2", 1) + ref(1) + ref(2) + ref(3) + ref(4),
-                                                    utf16Text(u"Title"), asciiText("k"), asciiText("x"),
-                                                    QByteArray("\xa1", 1) + ref(5), QByteArray("\x10\x01", 2)}));
+    const auto bin = parsePropertyList(binaryPlist({QByteArray("\xd2", 1) + plistRef(1) + plistRef(2) + plistRef(3) + plistRef(4),
+                                                    plistUtf16(u"Title"), plistAscii("k"), plistAscii("x"),
+                                                    QByteArray("\xa1", 1) + plistRef(5), QByteArray("\x10\x01", 2)}));
     ASSERT_TRUE(bin);
     EXPECT_EQ(bin->keys, QStringList({"Title", "k"}));
     EXPECT_EQ(bin->children.at(0).text, QStringLiteral("x"));
@@ -95,7 +49,7 @@ TEST(PropertyList, KeepsAKeyWithANulAsText)
 {
     // The key "a\0b" in UTF-16 (a library assertion once stopped the program on it).
     const auto root = parsePropertyList(
-        binaryPlist({QByteArray("\xd1", 1) + ref(1) + ref(2), utf16Text(std::u16string(u"a\0b", 3)), asciiText("v")}));
+        binaryPlist({QByteArray("\xd1", 1) + plistRef(1) + plistRef(2), plistUtf16(std::u16string(u"a\0b", 3)), plistAscii("v")}));
     ASSERT_TRUE(root);
     ASSERT_EQ(root->keys.size(), 1);
     EXPECT_EQ(root->keys.at(0), QStringView(u"a\0b", 3).toString());
@@ -112,7 +66,7 @@ TEST(PropertyList, RefusesHostileStructure)
     EXPECT_TRUE(error.contains(QStringLiteral("nested deeper"))) << error.toStdString();
     QList<QByteArray> nested;
     for (int i = 0; i < depth; ++i)
-        nested << (i + 1 < depth ? QByteArray("\xa1", 1) + ref(quint32(i + 1)) : QByteArray("\xa0", 1));
+        nested << (i + 1 < depth ? QByteArray("\xa1", 1) + plistRef(quint32(i + 1)) : QByteArray("\xa0", 1));
     error.clear();
     EXPECT_FALSE(parsePropertyList(binaryPlist(nested), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("nested deeper"))) << error.toStdString();
@@ -123,13 +77,13 @@ TEST(PropertyList, RefusesHostileStructure)
     };
     const QByteArray array = QByteArray("\xa1", 1);
     const Case cases[] = {
-        {"an array that holds itself", binaryPlist({array + ref(0)})},
+        {"an array that holds itself", binaryPlist({array + plistRef(0)})},
         {"a shared container (exponential when expanded)",
-         binaryPlist({QByteArray("\xa2", 1) + ref(1) + ref(1), QByteArray("\xa0", 1)})},
-        {"a reference past the object table", binaryPlist({array + ref(7)})},
+         binaryPlist({QByteArray("\xa2", 1) + plistRef(1) + plistRef(1), QByteArray("\xa0", 1)})},
+        {"a reference past the object table", binaryPlist({array + plistRef(7)})},
         {"a string longer than the file", binaryPlist({QByteArray("\x5f\x10\x7f", 3) + "ab"})},
         {"a count of 2^62 references", binaryPlist({QByteArray("\xaf\x13\x40\0\0\0\0\0\0\0", 10)})},
-        {"a key that is not text", binaryPlist({QByteArray("\xd1", 1) + ref(1) + ref(1), QByteArray("\x10\x01", 2)})},
+        {"a key that is not text", binaryPlist({QByteArray("\xd1", 1) + plistRef(1) + plistRef(1), QByteArray("\x10\x01", 2)})},
         {"an unknown marker", binaryPlist({QByteArray("\x70", 1)})},
         {"a bare trailer", QByteArray("bplist00") + QByteArray(32, '\xff')},
         {"a truncated header", QByteArray("bplist00\xd1", 9)},

@@ -30,6 +30,18 @@ QString corpus(const QString &relative)
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString copyCorpus(const QString &relative, const QString &dir)
 {
     const QString src = corpus(relative);

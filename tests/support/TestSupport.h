@@ -35,6 +35,9 @@ ProcessResult run(const QString &program, const QStringList &args, int timeoutMs
 QJsonObject exiftool(const QString &path, const QStringList &extra = {});
 // ffprobe -show_format -show_streams as JSON ({} on failure).
 QJsonObject ffprobe(const QString &path, const QStringList &extra = {});
+// A file's bytes (empty if unreadable); writes bytes as the whole file (true on success).
+QByteArray fileBytes(const QString &path);
+bool writeBytes(const QString &path, const QByteArray &bytes);
 // SHA-256 of a file's bytes, hex; empty if unreadable.
 QString sha256(const QString &path);
 

@@ -259,7 +259,7 @@ TEST(ExportTools, SpeedChangesTheDurationAndStretchesTheSound)
     }
 }
 
-TEST(ExportTools, TheSourceAtTheOutputPathSurvivesUntilReplaced)
+TEST(ExportTools, ASourceAtTheOutputPathIsNeverWrittenOver)
 {
     RealExports t;
     // A source that already lies in the storage folder under the output's name.
@@ -270,8 +270,8 @@ TEST(ExportTools, TheSourceAtTheOutputPathSurvivesUntilReplaced)
     auto run = t.tools.CompressSelectedMediaFileAction("Low video quality");
     ASSERT_TRUE(run && waitForRun(*run));
     EXPECT_EQ(run->failureCount(), 0);
-    EXPECT_NE(testsupport::sha256(clip), before); // replaced by the compressed copy
-    EXPECT_EQ(QDir(t.storage).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
-    EXPECT_EQ(codecsOf(clip), "h264,aac");
-    EXPECT_NEAR(streamsOf(clip)[0].duration, 1.0, 0.05);
+    EXPECT_EQ(testsupport::sha256(clip), before); // the source stays; the output takes the next free name
+    EXPECT_EQ(QDir(t.storage).entryList(QDir::Files | QDir::Hidden), QStringList({"clip 2.mp4", "clip.mp4"}));
+    EXPECT_EQ(codecsOf(t.stored("clip 2.mp4")), "h264,aac");
+    EXPECT_NEAR(streamsOf(t.stored("clip 2.mp4"))[0].duration, 1.0, 0.05);
 }

@@ -55,6 +55,7 @@ TEST_F(WriterFixture, OggArtworkReplacesTheOlderCoverFields)
     const QImage picture = redPicture();
     record->setFileImage(picture);
     inputs.audio.artworkShown = true;
+    inputs.audio.artworkEdited = true;
     save({record});
     const QString out = finish().value(0);
     ASSERT_FALSE(out.isEmpty());
@@ -66,7 +67,7 @@ TEST_F(WriterFixture, OggArtworkReplacesTheOlderCoverFields)
     EXPECT_EQ(import(out)->fileImage().size(), picture.size());
 }
 
-TEST_F(WriterFixture, Mp3GetsOneId3v23TagWithThePaneFields)
+TEST_F(WriterFixture, Mp3GetsOneId3v23TagWithTheEditedFieldsAndKeepsTheOthers)
 {
     const QString source = testsupport::makeTone(work + QStringLiteral("/song.mp3"), 1.0,
                                                  {"-id3v2_version", "4", "-write_id3v1", "1", "-metadata",
@@ -77,13 +78,14 @@ TEST_F(WriterFixture, Mp3GetsOneId3v23TagWithThePaneFields)
     IKImageItemPtr record = import(source);
     ASSERT_EQ(record->fileTitle(), QStringLiteral("Old title"));
     show(record);
-    inputs.audio[AudioField::Title] = kNonAscii;    // no flag needed: every non-empty field is written
-    inputs.audio[AudioField::Artist] = QStringLiteral("Artist");
-    inputs.audio[AudioField::AlbumArtist] = QStringLiteral("7");
-    inputs.audio[AudioField::Comments] = QStringLiteral("A comment");
-    inputs.audio[AudioField::RecordDate] = QStringLiteral("2001:02:03 04:05:06");
+    type(AudioField::Title, kNonAscii);
+    type(AudioField::Artist, QStringLiteral("Artist"));
+    type(AudioField::AlbumArtist, QStringLiteral("7"));
+    type(AudioField::Comments, QStringLiteral("A comment"));
+    type(AudioField::RecordDate, QStringLiteral("2001:02:03 04:05:06"));
     record->setFileImage(redPicture());
     inputs.audio.artworkShown = true;
+    inputs.audio.artworkEdited = true;
     save({record});
     const QString out = finish().value(0);
     ASSERT_EQ(out, storage + QStringLiteral("/song.mp3"));
@@ -102,7 +104,8 @@ TEST_F(WriterFixture, Mp3GetsOneId3v23TagWithThePaneFields)
     EXPECT_EQ(exif(tool, QStringLiteral("ID3v2_3:Track")), QStringLiteral("7"));
     EXPECT_EQ(exif(tool, QStringLiteral("ID3v2_3:Comment")), QStringLiteral("A comment"));
     EXPECT_EQ(exif(tool, QStringLiteral("ID3v2_3:PictureMIMEType")), QStringLiteral("image/jpeg"));
-    EXPECT_TRUE(exif(tool, QStringLiteral("ID3v2_3:Genre")).isEmpty());
+    // The genre was not edited: it stays (the source's ID3v2.4 frame as ID3v2.3); no ID3v1 tag.
+    EXPECT_EQ(exif(tool, QStringLiteral("ID3v2_3:Genre")), QStringLiteral("Rock"));
     EXPECT_TRUE(tool.value(QStringLiteral("ID3v1:Title")).isUndefined());
 
     const IKImageItemPtr back = import(out);
@@ -119,7 +122,7 @@ TEST_F(WriterFixture, Mp3EmptyFieldDropsTheFrameAndRemovalLeavesNoTag)
                                                  {"-id3v2_version", "3", "-metadata", "title=T", "-metadata", "album=A"});
     IKImageItemPtr record = import(source);
     show(record);
-    inputs.audio[AudioField::Title] = QString("");
+    type(AudioField::Title, QString(""));
     save({record});
     const QString out = finish().value(0);
     QJsonObject tool = testsupport::exiftool(out);
@@ -142,9 +145,12 @@ TEST_F(WriterFixture, FlacFieldsReadBack)
     IKImageItemPtr record = import(source);
     show(record);
     type(AudioField::Title, kNonAscii);
-    type(AudioField::Band, QStringLiteral("ignored for FLAC"));
+    type(AudioField::Band, QStringLiteral("Album Artist"));
+    type(AudioField::AlbumArtist, QStringLiteral("3/9"));
+    type(AudioField::Publisher, QStringLiteral("Label"));
     record->setFileImage(redPicture());
     inputs.audio.artworkShown = true;
+    inputs.audio.artworkEdited = true;
     save({record});
     const QString out = finish().value(0);
     ASSERT_FALSE(out.isEmpty());
@@ -156,7 +162,9 @@ TEST_F(WriterFixture, FlacFieldsReadBack)
     EXPECT_FALSE(back->fileImage().isNull());
     const QJsonObject tool = testsupport::exiftool(out);
     EXPECT_EQ(exif(tool, QStringLiteral("Vorbis:Title")), kNonAscii);
-    EXPECT_TRUE(exif(tool, QStringLiteral("Vorbis:Albumartist")).isEmpty());
+    EXPECT_EQ(exif(tool, QStringLiteral("Vorbis:Albumartist")), QStringLiteral("Album Artist"));
+    EXPECT_EQ(exif(tool, QStringLiteral("Vorbis:TrackNumber")), QStringLiteral("3/9"));
+    EXPECT_EQ(exif(tool, QStringLiteral("Vorbis:Label")), QStringLiteral("Label"));
     EXPECT_EQ(exif(tool, QStringLiteral("FLAC:PictureMIMEType")), QStringLiteral("image/jpeg"));
     // No date rule for FLAC: the source's modification date.
     EXPECT_EQ(dates.modificationDate(out), dates.modificationDate(source));
@@ -277,7 +285,7 @@ TEST_F(WriterFixture, RealMp3FilesEndWithOneTagAndTheSameAudio)
         const QString source = testsupport::copyCorpus(QString::fromLatin1(relative), work);
         IKImageItemPtr record = import(source);
         show(record);
-        inputs.audio[AudioField::Title] = kNonAscii;
+        type(AudioField::Title, kNonAscii);
         save({record});
         const QString out = finish().value(0);
         viewer.clear();
@@ -291,5 +299,35 @@ TEST_F(WriterFixture, RealMp3FilesEndWithOneTagAndTheSameAudio)
         }
         standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
         commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+    }
+}
+
+// Album artist, genre, disc and lyrics land in each format's own place and read back.
+TEST_F(WriterFixture, AlbumArtistGenreDiscAndLyricsReadBackFromEveryFormat)
+{
+    REQUIRE_CORPUS();
+    const QStringList sources = {
+        testsupport::makeTone(work + QStringLiteral("/a.mp3"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.flac"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.ogg"), 0.5, {"-metadata", "genre=Old"}),
+        testsupport::makeTone(work + QStringLiteral("/a.wav"), 0.5),
+        testsupport::copyCorpus(QStringLiteral("audio/QuickTime.m4a"), work),
+    };
+    for (const QString &source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_FALSE(source.isEmpty());
+        show(import(source));
+        type(AudioField::Band, QStringLiteral("The Band"));
+        type(AudioField::Genre, QStringLiteral("Ska"));
+        type(AudioField::Disc, QStringLiteral("1/3"));
+        type(AudioField::LyricsText, kNonAscii);
+        save({import(source)});
+        const QStringList outputs = finish();
+        ASSERT_FALSE(outputs.isEmpty());
+        const IKImageItemPtr back = import(outputs.last());
+        EXPECT_EQ(back->fileBand(), QStringLiteral("The Band"));
+        EXPECT_EQ(back->fileGenre(), QStringLiteral("Ska"));
+        EXPECT_EQ(back->fileDisc(), QStringLiteral("1/3"));
+        EXPECT_EQ(back->fileLyrics(), kNonAscii);
     }
 }

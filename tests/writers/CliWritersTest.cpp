@@ -1,8 +1,7 @@
 // The writing commands of tagmoor-cli run in-process: save with --set and
 // --artwork, usage errors, export, reload and removal.
-#include "app/RecordingServices.h"
-#include "cli/CliRunner.h"
-#include "cli/ExitCode.h"
+#include "writers/CliFixture.h"
+
 #include "library/AudioMetadataReader.h"
 #include "library/VideoMetadataReader.h"
 #include "support/TestSupport.h"
@@ -18,44 +17,7 @@ using namespace tagmoor::cli;
 
 namespace {
 
-class CliWritersTest : public ::testing::Test
-{
-protected:
-    CliWritersTest()
-    {
-        registerCommands(registry);
-        storage = home.path() + QStringLiteral("/out");
-        work = home.path() + QStringLiteral("/in");
-        QDir().mkpath(work);
-    }
-
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(QStringList arguments)
-    {
-        arguments.prepend(storage);
-        arguments.prepend(QStringLiteral("--storage"));
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        Console console(outStream, errStream);
-        const CliPlatform platform{defaults, fileDates, version, home.path()};
-        const int code = CliRunner(registry, console).run(arguments, platform);
-        outStream.flush();
-        errStream.flush();
-        return {code, out, err};
-    }
-
-    QTemporaryDir home;
-    QString storage;
-    QString work;
-    MemoryDefaultsStore defaults;
-    PosixFileDates fileDates;
-    FixedVersionSource version;
-    CommandRegistry registry;
-};
+using CliWritersTest = CliFixture;
 
 QString exif(const QString &path, const QString &tag)
 {
@@ -122,8 +84,7 @@ TEST_F(CliWritersTest, ExportReloadAndRemove)
 
 // Rows of both kinds in one save: the shown pane is the video's; the audio pane
 // was never filled, so its empty fields equal its (empty) old values and the
-// M4A keeps its own tags through carry-over. (The MP3 writer writes the pane's
-// non-empty fields only, by design, so the MP3 copy carries no old tags.)
+// M4A keeps its own tags through carry-over (WriteContractTest checks every kind).
 TEST_F(CliWritersTest, MixedBatchLeavesTheOtherKindsTagsAlone)
 {
     REQUIRE_CORPUS();

@@ -94,14 +94,14 @@ TEST_F(WriterFixture, AudioDateSettersWriteTheRecordingDate)
     EXPECT_EQ(back->fileTitle(), QStringLiteral("Keep"));
     EXPECT_EQ(back->fileComments(), QString()) << "a date setter writes the date and nothing else";
 
-    // A second FLAC save edits the output of the first.
+    // A second FLAC save starts from the source again, not from the output of the first.
     show(import(flac));
     type(AudioField::Artist, QStringLiteral("Second"));
     writer.SaveChangedFlaCAuidoExifItem(*record, storage + QStringLiteral("/f.flac"), inputs.audio);
     finish();
     back = import(storage + QStringLiteral("/f.flac"));
     EXPECT_EQ(back->fileArist(), QStringLiteral("Second"));
-    EXPECT_EQ(back->shootDateStr(), date);
+    EXPECT_EQ(back->shootDateStr(), record->shootDateStr());
 }
 
 TEST_F(WriterFixture, VideoDateSetterWritesTheSourcesOwnDateItem)

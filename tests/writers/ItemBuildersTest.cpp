@@ -59,16 +59,28 @@ TEST(VideoItems, GroupsLocationArtworkAndOutputType)
                                             sourceItem("itsk", "%A9gen")};
     ChangeFlags flags;
     flags.basicInfoChange = true;
+    // The location is written once latitude or longitude was edited, not before.
     VideoWrite w = buildVideoSaveItems(pane, flags, source, QImage());
+    EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9nam", "mdta/com.apple.quicktime.director",
+                                                 "mdta/com.apple.quicktime.creationdate", "itsk/%A9gen"}));
+    flags.gpsInfoChange = true;
+    w = buildVideoSaveItems(pane, flags, source, QImage());
     EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9nam", "mdta/com.apple.quicktime.director", "uiso/loci",
                                                  "mdta/com.apple.quicktime.creationdate", "itsk/%A9gen"}));
     EXPECT_EQ(w.items[2].value.toString(), QStringLiteral("+1.5+2.5+"));
     EXPECT_FALSE(w.quickTime);
+    // ... in the form the source used: QuickTime keys, or QuickTime user data.
+    for (const auto &[space, key] : {std::pair{"mdta", "com.apple.quicktime.location.ISO6709"}, std::pair{"udta", "%A9xyz"}}) {
+        const QStringList ids = identifiers(buildVideoSaveItems(pane, flags, {sourceItem(space, key)}, QImage()).items);
+        EXPECT_TRUE(ids.contains(QStringLiteral("%1/%2").arg(QLatin1String(space), QLatin1String(key)))) << key;
+        EXPECT_FALSE(ids.contains(QStringLiteral("uiso/loci"))) << key;
+    }
 
     flags.cameraInfoChange = true;
     QImage art(4, 4, QImage::Format_RGB32);
     art.fill(Qt::blue);
     pane.artworkShown = true;
+    pane.artworkEdited = true;
     w = buildVideoSaveItems(pane, flags, source, art);
     EXPECT_TRUE(w.quickTime);
     const QStringList ids = identifiers(w.items);
@@ -84,10 +96,10 @@ TEST(VideoItems, GroupsLocationArtworkAndOutputType)
         }
     }
 
-    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/s/clip.m4v"), true), media::OutputFileType::QuickTimeMovie);
-    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/s/clip.m4v"), false), media::OutputFileType::AppleM4V);
-    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/s/clip.MP4"), false), media::OutputFileType::QuickTimeMovie);
-    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/s/clip.mkv"), false), media::OutputFileType::AppleM4V);
+    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/none/clip.mkv"), QStringLiteral("/s/clip.m4v"), true), media::OutputFileType::QuickTimeMovie);
+    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/none/clip.mkv"), QStringLiteral("/s/clip.m4v"), false), media::OutputFileType::AppleM4V);
+    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/none/clip.mkv"), QStringLiteral("/s/clip.MP4"), false), media::OutputFileType::QuickTimeMovie);
+    EXPECT_EQ(videoSaveOutputType(QStringLiteral("/none/clip.mkv"), QStringLiteral("/s/clip.mkv"), false), media::OutputFileType::AppleM4V);
 }
 
 TEST(VideoItems, ReloadKeywordsAsRawDataAndRemovalBlanks)
@@ -124,41 +136,61 @@ TEST(AudioItems, ExportTableRowsFlagsAndDateSetter)
     EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "itsk/%A9gen"}));
     flags.cameraInfoChange = true;
     w = buildAudioSaveItems(pane, flags, {}, QImage());
-    EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "id3/TPE2", "itsk/%A9lyr"}));
+    // The lyricist has no iTunes atom of its own: a free-form item (the lyrics are in %A9lyr).
+    EXPECT_EQ(identifiers(w.items), QStringList({"itsk/%A9st3", "itsk/trkn", "itsk/aART", "itsk/LYRICIST"}));
     EXPECT_EQ(w.edit.texts.size(), 4);
 
     w = buildAudioDateItems(paneWithOld<AudioPane>(kAudioFieldCount), {}, QImage(), QStringLiteral("2001:02:03 04:05:06"));
     ASSERT_EQ(identifiers(w.items), QStringList({"comn/creationDate"}));
     EXPECT_EQ(w.edit.texts.value(0).first, AudioField::RecordDate);
 
-    // FLAC: no track, publisher or band; no flags on save.
+    // FLAC: track, band and the others too; no flags on save.
     const NativeTagEdit edit = buildFlacSaveEdit(pane, QImage());
-    ASSERT_EQ(edit.texts.size(), 2);
+    ASSERT_EQ(edit.texts.size(), 4);
     EXPECT_EQ(edit.texts[0].first, AudioField::Subtitle);
-    EXPECT_EQ(edit.texts[1].first, AudioField::Lyrics);
+    EXPECT_EQ(edit.texts[1].first, AudioField::AlbumArtist);
+    EXPECT_EQ(edit.texts[2].first, AudioField::Band);
+    EXPECT_EQ(edit.texts[3].first, AudioField::Lyrics);
     EXPECT_TRUE(buildFlacDateEdit(pane, ChangeFlags{}, QImage(), QStringLiteral("x")).texts.isEmpty());
 }
 
-TEST(AudioFrames, PaneAndEntryFramesInTableOrder)
+TEST(AudioFrames, OnlyChangedFieldsInTableOrder)
 {
-    AudioPane pane;
+    AudioPane pane = paneWithOld<AudioPane>(kAudioFieldCount);
     pane[AudioField::Lyrics] = QStringLiteral("L");
     pane[AudioField::Title] = QStringLiteral("T");
     pane[AudioField::AlbumArtist] = QStringLiteral("5");
-    pane[AudioField::RecordDate] = QStringLiteral("pane date");
-    QList<Id3Frame> frames = mp3FramesFromPane(pane, QImage(), QStringLiteral("given date"));
-    QStringList ids;
-    for (const auto &f : frames)
-        ids << QString::fromLatin1(f.id) + QLatin1Char('=') + f.text;
-    EXPECT_EQ(ids, QStringList({"TIT2=T", "TRCK=5", "TRDA=given date", "TEXT=L"}));
+    pane[AudioField::Composer] = QStringLiteral(""); // emptied: its frame goes
+    pane.setOld(AudioField::Artist, QStringLiteral("same"));
+    pane[AudioField::Artist] = QStringLiteral("same"); // unchanged: no frame
+    ChangeFlags flags;
+    flags.basicInfoChange = true;
+    const auto texts = [](const QList<Id3Frame> &frames) {
+        QStringList ids;
+        for (const auto &f : frames)
+            ids << QString::fromLatin1(f.id) + QLatin1Char('=') + f.text;
+        return ids;
+    };
+    // Lyrics is a camera-group field: without its flag it is not written.
+    EXPECT_EQ(texts(mp3FramesFromPane(pane, flags, QImage())), QStringList({"TIT2=T", "TRCK=5", "TCOM="}));
+    flags.cameraInfoChange = true;
+    EXPECT_EQ(texts(mp3FramesFromPane(pane, flags, QImage())).last(), QStringLiteral("TEXT=L"));
+    // Artwork: only a picture dropped on the well is written.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    pane.artworkShown = true;
+    EXPECT_FALSE(texts(mp3FramesFromPane(pane, flags, picture)).contains(QStringLiteral("APIC=")));
+    pane.artworkEdited = true;
+    EXPECT_TRUE(texts(mp3FramesFromPane(pane, flags, picture)).contains(QStringLiteral("APIC=")));
 
+    // Reload: entry texts that differ from the file's own values.
+    AudioPane own;
+    own[AudioField::Title] = QStringLiteral("");
+    own[AudioField::Band] = QStringLiteral("B");
     MetadataEntry entry;
     entry.fields = {{QStringLiteral("Track Number"), QStringLiteral("9")}, {QStringLiteral("Lyrics"), QStringLiteral("L")},
                     {QStringLiteral("Title"), QStringLiteral("")}, {QStringLiteral("Band"), QStringLiteral("B")}};
-    ids.clear();
-    for (const auto &f : mp3FramesFromEntry(entry))
-        ids << QString::fromLatin1(f.id);
-    EXPECT_EQ(ids, QStringList({"TPE2", "TEXT"}));
+    EXPECT_EQ(texts(mp3FramesFromEntry(entry, own)), QStringList({"TEXT=L"}));
 }
 
 TEST(MetadataPlist, XmlAndBinaryRoundTripKeepOrder)

@@ -93,19 +93,21 @@ TEST(OutputPaths, SameNameInOneRunGetsFreeName)
     EXPECT_EQ(planner.claim(QStringLiteral("/c/clip.mov"), QStringLiteral("clip.mov")), storage + QStringLiteral("/clip 3.mov"));
 }
 
-TEST(OutputPaths, OwnSourceAllowedOtherSourcesAvoided)
+TEST(OutputPaths, NoOutputLandsOnASourceOfTheRunItsOwnIncluded)
 {
     QTemporaryDir tmp;
     const QString storage = tmp.path();
     const QString inStore = storage + QStringLiteral("/song.mp3");
     const QString inStore2 = storage + QStringLiteral("/song 2.mp3");
     OutputPathPlanner planner(storage, {QStringLiteral("/music/song.mp3"), inStore, inStore2});
-    // The file in the storage folder writes over its own path (through a temporary file).
-    EXPECT_EQ(planner.claim(inStore, QStringLiteral("song.mp3")), inStore);
-    // The outside file must not land on either source of the run.
+    // The file in the storage folder does not write over itself nor over the other source there.
+    EXPECT_EQ(planner.claim(inStore, QStringLiteral("song.mp3")), storage + QStringLiteral("/song 3.mp3"));
     EXPECT_EQ(planner.claim(QStringLiteral("/music/song.mp3"), QStringLiteral("song.mp3")),
-              storage + QStringLiteral("/song 3.mp3"));
-    EXPECT_EQ(planner.claim(inStore2, QStringLiteral("song 2.mp3")), inStore2);
+              storage + QStringLiteral("/song 4.mp3"));
+    EXPECT_EQ(planner.claim(inStore2, QStringLiteral("song 2.mp3")), storage + QStringLiteral("/song 2 2.mp3"));
+    // A source left out of the list is still protected from its own output.
+    OutputPathPlanner unlisted(storage, {});
+    EXPECT_EQ(unlisted.claim(inStore, QStringLiteral("song.mp3")), storage + QStringLiteral("/song 2.mp3"));
 }
 
 TEST(OutputPaths, MirroredPathStaysInsideStorage)

@@ -58,8 +58,9 @@ TEST_F(WriterFixture, VideoSaveRoundTrip)
     EXPECT_EQ(exif(tool, QStringLiteral("Composite:GPSPosition")), QStringLiteral("37 deg 19' 48.00\" N, 122 deg 1' 48.00\" W"));
     EXPECT_EQ(exif(tool, QStringLiteral("UserData:DateTimeOriginal")), QStringLiteral("2021:03:04 05:06:07"));
     EXPECT_EQ(exif(tool, QStringLiteral("Keys:Copyright")), QStringLiteral("(c) 2024"));
-    // A .mp4 output is a QuickTime movie.
-    EXPECT_EQ(exif(tool, QStringLiteral("QuickTime:MajorBrand")).left(5), QStringLiteral("Apple"));
+    // An MPEG-4 file stays one, with its own brands.
+    EXPECT_EQ(exif(tool, QStringLiteral("QuickTime:MajorBrand")),
+              exif(testsupport::exiftool(record->filePath()), QStringLiteral("QuickTime:MajorBrand")));
 
     // Output date rule: the typed created date on both dates.
     const QDateTime typed = *parseDateText(QStringLiteral("2020:01:02 03:04:05"));
@@ -120,19 +121,22 @@ TEST_F(WriterFixture, SameNameTwiceAndSourceInStorage)
     const QString b = testsupport::makeClip(work + QStringLiteral("/b/clip.mov"), {.seconds = 1, .extraArgs = {}});
     const QString inStore = testsupport::makeClip(storage + QStringLiteral("/own.mov"), {.seconds = 1, .extraArgs = {}});
     ASSERT_FALSE(a.isEmpty() || b.isEmpty() || inStore.isEmpty());
+    const QString inStoreHash = testsupport::sha256(inStore);
     const QList<IKImageItemPtr> records = {import(a), import(b), import(inStore)};
     show(records.first());
     type(VideoField::Title, QStringLiteral("Batch"));
     save(records);
     QStringList outputs = finish();
     outputs.sort();
+    // The source in the storage folder is left alone; its output takes the next free name.
     EXPECT_EQ(outputs, QStringList({storage + QStringLiteral("/clip 2.mov"), storage + QStringLiteral("/clip.mov"),
-                                    storage + QStringLiteral("/own.mov")}));
+                                    storage + QStringLiteral("/own 2.mov")}));
+    EXPECT_EQ(testsupport::sha256(inStore), inStoreHash);
     for (const QString &out : outputs) {
         EXPECT_EQ(import(out)->fileTitle(), QStringLiteral("Batch")) << out.toStdString();
         EXPECT_EQ(decodeErrors(out), QString()) << out.toStdString();
     }
-    EXPECT_EQ(QDir(storage).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary left
+    EXPECT_EQ(QDir(storage).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary left
 }
 
 TEST_F(WriterFixture, MxfIsCopiedWithDates)

@@ -50,6 +50,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
     rewrite.type = r.type;
     rewrite.metadata = metadata;
     rewrite.movieBoxFirst = r.optimizeForNetworkUse;
+    rewrite.keepSourceBrands = r.keepSourceBrands;
     rewrite.videoTransform = plan->videoTransform;
 
     bool done = false;

@@ -43,6 +43,7 @@ struct ExportRequest {
     std::optional<MediaTimeRange> timeRange;
     std::optional<AudioMix> audioMix;
     bool optimizeForNetworkUse = false;
+    bool keepSourceBrands = false; // an ISO output of the source's own type keeps its ftyp
 };
 
 struct ExportPlan {

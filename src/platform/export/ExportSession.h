@@ -52,6 +52,7 @@ public:
     void setAudioMix(const AudioMix &mix) { m_request.audioMix = mix; }
     // Movie box before the media data, so players can start before the download ends.
     void setShouldOptimizeForNetworkUse(bool on) { m_request.optimizeForNetworkUse = on; }
+    void setKeepsSourceBrands(bool on) { m_request.keepSourceBrands = on; }
 
     // Starts the export once; later calls do nothing. completion may be empty.
     void exportAsynchronously(std::function<void()> completion);

@@ -1,5 +1,6 @@
 #include "platform/export/FileOperations.h"
 
+#include "platform/SourceFile.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/TemporaryOutput.h"
 
@@ -25,6 +26,8 @@ QString systemError()
 
 FileResult copyFile(const QString &source, const QString &target, bool replace)
 {
+    if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
+        return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem)};
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return {false, QStringLiteral("The file %1 could not be opened: %2").arg(source, systemError())};

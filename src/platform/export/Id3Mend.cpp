@@ -75,7 +75,7 @@ QByteArray mendedId3Tag(const QByteArray &header, const QByteArray &body, bool *
     return h + out;
 }
 
-bool mendId3Utf16(const QString &path, QString *error)
+bool mendId3Utf16(const QString &path, QString *error, const QByteArray &extraFrames)
 {
     const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -88,10 +88,24 @@ bool mendId3Utf16(const QString &path, QString *error)
     QByteArray header, body;
     bool ok = readExactly(in, 0, 10, &header) && header.startsWith("ID3") && header.at(3) == 3
         && !(uchar(header.at(5)) & 0xC0); // no unsynchronisation, no extended header
-    const quint32 size = ok ? syncsafe(header.constData() + 6) : 0;
+    quint32 size = ok ? syncsafe(header.constData() + 6) : 0;
     ok = ok && quint64(size) + 10 <= quint64(st.st_size) && readExactly(in, 10, size, &body);
-    bool changed = false;
-    const QByteArray tag = ok ? mendedId3Tag(header, body, &changed) : QByteArray();
+    // Where the audio begins: after the tag, or at the start when there is none.
+    quint64 audioStart = ok ? 10 + quint64(size) : 0;
+    if (!ok && !extraFrames.isEmpty()) {
+        // No tag of ours yet: the extra frames become the whole tag.
+        header = QByteArray("ID3\x03\0\0\0\0\0\0", 10);
+        body.clear();
+        audioStart = 0;
+        ok = true;
+    }
+    bool changed = !extraFrames.isEmpty();
+    if (ok)
+        body += extraFrames; // id3lib wrote no padding
+
+    bool mended = false;
+    const QByteArray tag = ok ? mendedId3Tag(header, body, &mended) : QByteArray();
+    changed = changed || mended;
     if (!changed) {
         ::close(in);
         return true;
@@ -101,7 +115,7 @@ bool mendId3Utf16(const QString &path, QString *error)
     if (written) {
         const int out = openEmptyForWriting(temp.path());
         FileCopier copier(in, out);
-        written = out >= 0 && copier.write(tag) && copier.copyRange(10 + size, quint64(st.st_size) - 10 - size);
+        written = out >= 0 && copier.write(tag) && copier.copyRange(audioStart, quint64(st.st_size) - audioStart);
         if (out >= 0)
             ::close(out);
     }

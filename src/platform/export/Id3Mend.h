@@ -9,7 +9,8 @@
 namespace tagmoor::media {
 
 // True when the tag is fine or was repaired; false (with error) when the file could not be rewritten.
-bool mendId3Utf16(const QString &path, QString *error = nullptr);
+// extraFrames (whole ID3v2.3 frames) are appended to the tag, which is created when the file has none.
+bool mendId3Utf16(const QString &path, QString *error = nullptr, const QByteArray &extraFrames = {});
 
 // The repaired tag bytes (header included) for a tag body; unchanged input gives an equal result.
 QByteArray mendedId3Tag(const QByteArray &header, const QByteArray &body, bool *changed);

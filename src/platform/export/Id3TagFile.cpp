@@ -27,6 +27,9 @@ ID3_FrameID frameId(Id3Frame f)
     case Id3Frame::Band: return ID3FID_BAND;
     case Id3Frame::Comment: return ID3FID_COMMENT;
     case Id3Frame::Lyricist: return ID3FID_LYRICIST;
+    case Id3Frame::Genre: return ID3FID_CONTENTTYPE;
+    case Id3Frame::PartOfSet: return ID3FID_PARTINSET;
+    case Id3Frame::Lyrics: return ID3FID_UNSYNCEDLYRICS;
     }
     return ID3FID_NOFRAME;
 }
@@ -45,6 +48,13 @@ std::vector<unicode_t> swappedUnits(const QString &text)
 }
 
 } // namespace
+
+QByteArray id3FrameId(Id3Frame frame)
+{
+    static const char *const ids[] = {"TIT2", "TIT3", "TPE1", "TALB", "TRCK", "TCOM", "TRDA", "TYER",
+                                      "TCOP", "TPUB", "TPE2", "COMM", "TEXT", "TCON", "TPOS", "USLT"};
+    return ids[int(frame)];
+}
 
 struct Id3TagFile::Impl {
     ID3_Tag tag;

@@ -33,7 +33,13 @@ enum class Id3Frame {
     Band,         // TPE2 (62)
     Comment,      // COMM (4)
     Lyricist,     // TEXT (43)
+    Genre,        // TCON (32)
+    PartOfSet,    // TPOS (53)
+    Lyrics,       // USLT (81), without language or description
 };
+
+// The four-character ID ("TIT2").
+QByteArray id3FrameId(Id3Frame frame);
 
 class Id3TagFile
 {

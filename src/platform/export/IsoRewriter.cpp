@@ -189,14 +189,28 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
     movie->removeMetadata();
     const MetadataBoxes meta = buildMetadataBoxes(o.metadata);
     r.skippedItems = meta.skipped;
-    if (!meta.moovMeta.isEmpty())
-        movie->appendRawChild(meta.moovMeta);
+    // User data first: readers that take every meta box for a full box
+    // (mutagen) stop at a QuickTime meta and would miss the iTunes list in udta.
     if (!meta.udta.isEmpty())
         movie->appendRawChild(meta.udta);
+    if (!meta.moovMeta.isEmpty())
+        movie->appendRawChild(meta.moovMeta);
     if (o.videoTransform)
         movie->setVideoTransform(*o.videoTransform);
 
-    const QByteArray ftyp = ftypBox(o.type);
+    // The source's own ftyp (its brands) when it names the same kind of file.
+    QByteArray ftyp = ftypBox(o.type);
+    for (const Placed &p : placed) {
+        if (!o.keepSourceBrands)
+            break;
+        QByteArray own;
+        if (p.box.type == "ftyp" && p.box.size <= 4096 && readExactly(in.fd, p.box.offset, p.box.size, &own)
+            && own.size() >= 12 && fileTypeOfBrand(own.mid(int(p.box.headerSize), 4)) == o.type) {
+            ftyp = own;
+        }
+        if (p.box.type == "ftyp")
+            break;
+    }
     const bool moovFirst = o.movieBoxFirst || firstMediaIndex < 0 || moovIndex < firstMediaIndex;
     // The head: boxes before the first media box that the new ftyp (and moov) replace.
     const int headEnd = firstMediaIndex < 0 ? int(placed.size()) : firstMediaIndex;

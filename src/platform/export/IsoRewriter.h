@@ -21,6 +21,7 @@ struct IsoRewriteOptions {
     OutputFileType type = OutputFileType::QuickTimeMovie;
     MetadataItemList metadata;
     bool movieBoxFirst = false;              // network use: moov before the media data
+    bool keepSourceBrands = false;           // the source's ftyp when it names the same type
     std::optional<QTransform> videoTransform; // display matrix of the first video track
     // Progress 0..1; returning false cancels.
     std::function<bool(double)> progress;

@@ -163,11 +163,19 @@ std::optional<QByteArray> ilstData(const QByteArray &fourcc, const MetadataItem 
     uint32_t type = 0;
     QByteArray bytes;
     if (fourcc == "covr") {
+        const QByteArray raw = itemBytes(item);
         PictureFormat f = PictureFormat::None;
-        bytes = artworkAsJpegOrPng(itemBytes(item), &f);
-        if (f == PictureFormat::None)
+        bytes = artworkAsJpegOrPng(raw, &f);
+        if (f != PictureFormat::None)
+            return dataBox(f == PictureFormat::Jpeg ? kTypeJPEG : kTypePNG, 0, bytes);
+        if (raw.isEmpty() || item.dataType.isEmpty())
             return std::nullopt;
-        return dataBox(f == PictureFormat::Jpeg ? kTypeJPEG : kTypePNG, 0, bytes);
+        // A cover carried over that no decoder reads: byte for byte, under its own type.
+        const uint32_t own = item.dataType == kDataTypePNG ? kTypePNG
+                           : item.dataType == kDataTypeBMP ? kTypeBMP
+                           : item.dataType == kDataTypeJPEG ? kTypeJPEG
+                                                            : kTypeImplicit;
+        return dataBox(own, 0, raw);
     }
     if (!typedValue(item, &type, &bytes))
         return std::nullopt;
@@ -179,7 +187,9 @@ QByteArray handler(const QByteArray &type)
     QByteArray payload;
     putU32(payload, 0);
     payload.append(type);
-    payload.append(QByteArray(12, '\0'));
+    // The iTunes list's handler names its maker, as iTunes and cameras write it.
+    payload.append(type == "mdir" ? QByteArray("appl") : QByteArray(4, '\0'));
+    payload.append(QByteArray(8, '\0'));
     payload.append('\0');
     return fullBox("hdlr", 0, 0, payload);
 }

@@ -1,5 +1,7 @@
 #include "platform/export/OutputFormat.h"
 
+#include <QFile>
+
 #include <QSet>
 
 namespace tagmoor::media {
@@ -67,6 +69,32 @@ FileTypeBrands brandsFor(OutputFileType type)
     case OutputFileType::None: break;
     }
     return {};
+}
+
+OutputFileType fileTypeOfBrand(const QByteArray &major)
+{
+    if (major.isEmpty() || major == "qt  ")
+        return OutputFileType::QuickTimeMovie;
+    if (major.startsWith("M4V"))
+        return OutputFileType::AppleM4V;
+    if (major == "M4A " || major == "M4B " || major == "M4P ")
+        return OutputFileType::AppleM4A;
+    return OutputFileType::MPEG4;
+}
+
+OutputFileType isoFileTypeOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return OutputFileType::None;
+    const QByteArray head = file.read(12);
+    if (head.size() < 12)
+        return OutputFileType::None;
+    const QByteArray type = head.mid(4, 4);
+    if (type == "ftyp")
+        return fileTypeOfBrand(head.mid(8, 4));
+    static const QList<QByteArray> quickTimeBoxes = {"moov", "mdat", "wide", "free", "skip", "pnot"};
+    return quickTimeBoxes.contains(type) ? OutputFileType::QuickTimeMovie : OutputFileType::None;
 }
 
 const char *muxerFor(OutputFileType type)

@@ -66,6 +66,8 @@ ProbedSource probeSource(const QString &path)
             s.duration = double(st->duration) * av_q2d(st->time_base);
         else
             s.duration = result.duration;
+        if (st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0)
+            s.frameRate = av_q2d(st->avg_frame_rate);
         s.width = par->width;
         s.height = par->height;
         s.sampleRate = par->sample_rate;

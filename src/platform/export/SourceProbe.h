@@ -16,6 +16,7 @@ struct ProbedStream {
     QString codecName;        // libavcodec name: "h264", "aac", "pcm_s16le"...
     bool attachedPicture = false;
     double duration = 0;      // seconds, 0 when unknown
+    double frameRate = 0;     // video: average frames per second, 0 when unknown
     int width = 0;
     int height = 0;
     int sampleRate = 0;

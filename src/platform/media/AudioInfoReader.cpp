@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <taglib/tfilestream.h>
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/flacfile.h>
@@ -219,7 +220,8 @@ QString infoKeyForId3Frame(const QString &frame)
         {"TYER", "year"}, {"TCOP", "copyright"}, {"TCOM", "composer"}, {"COMM", "comments"},
         {"TEXT", "lyricist"}, {"TIT3", "subtitle"}, {"TCON", "genre"}, {"TRDA", "recorded date"},
         {"TSSE", "encoding application"}, {"TENC", "encoding application"}, {"TBPM", "tempo"},
-        {"TKEY", "key signature"}, {"TIME", "time signature"},
+        {"TKEY", "key signature"}, {"TIME", "time signature"}, {"TPE2", "album artist"}, {"TPUB", "publisher"},
+        {"TPOS", "disc"}, {"USLT", "lyrics"},
     };
     return keys.value(frame);
 }
@@ -238,7 +240,8 @@ AudioInfo readAudioInfo(const QString &path)
             info.recognised = true;
             readAiffChunks(*source, chunks, e);
             info.id3TagSize = id3ChunkSize(chunks);
-            TagLib::RIFF::AIFF::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            TagLib::FileStream stream(fileName(path), true); // sources are only read
+            TagLib::RIFF::AIFF::File f(&stream, true, TagLib::AudioProperties::Fast);
             if (f.isValid() && f.hasID3v2Tag())
                 addId3(e, *f.tag(), &info.artwork);
             if (f.isValid() && f.audioProperties())
@@ -247,13 +250,15 @@ AudioInfo readAudioInfo(const QString &path)
             info.recognised = true;
             readRiffInfo(*source, chunks, e);
             info.id3TagSize = id3ChunkSize(chunks);
-            TagLib::RIFF::WAV::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            TagLib::FileStream stream(fileName(path), true);
+            TagLib::RIFF::WAV::File f(&stream, true, TagLib::AudioProperties::Fast);
             if (f.isValid() && f.hasID3v2Tag())
                 addId3(e, *f.ID3v2Tag(), &info.artwork);
             if (f.isValid() && f.audioProperties())
                 info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
         } else if (magic == "fLaC" || (magic.startsWith("ID3") && source->bytesAt(mp3Id3Size(*source).value_or(0), 4) == "fLaC")) {
-            TagLib::FLAC::File f(fileName(path), true, TagLib::AudioProperties::Fast);
+            TagLib::FileStream stream(fileName(path), true);
+            TagLib::FLAC::File f(&stream, TagLib::ID3v2::FrameFactory::instance(), true, TagLib::AudioProperties::Fast);
             if (f.isValid()) {
                 info.recognised = true;
                 if (f.hasXiphComment()) {
@@ -277,7 +282,8 @@ AudioInfo readAudioInfo(const QString &path)
             info.recognised = true;
             readAu(*source, e, info);
         } else {
-            TagLib::MPEG::File m(fileName(path), true, TagLib::AudioProperties::Fast);
+            TagLib::FileStream stream(fileName(path), true);
+            TagLib::MPEG::File m(&stream, TagLib::ID3v2::FrameFactory::instance(), true, TagLib::AudioProperties::Fast);
             if (m.isValid() && m.audioProperties() && m.audioProperties()->sampleRate() > 0) {
                 info.recognised = true;
                 info.id3TagSize = mp3Id3Size(*source);

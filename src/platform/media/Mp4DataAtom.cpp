@@ -52,7 +52,7 @@ DecodedValue decodeDataAtom(const QByteArray &payload, const QByteArray &itemTyp
     switch (typeIndicator) {
     case 1: // UTF-8
     case 4: // UTF-8 sort
-        return {text::utf8OrMacRoman(v), kDataTypeUTF8};
+        return {text::utf8(v), kDataTypeUTF8};
     case 2: // UTF-16
     case 5:
         return {text::utf16(v), kDataTypeUTF16};

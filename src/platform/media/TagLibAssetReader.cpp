@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QVariantMap>
+#include <taglib/tfilestream.h>
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -170,7 +171,10 @@ TagReadResult readAudioTags(const QString &path)
     TagReadResult r;
     const QByteArray native = QFile::encodeName(path);
     try {
-        TagLib::FileRef ref(native.constData(), true, TagLib::AudioProperties::Fast);
+        // Sources are only read: opened read-only, so no bug here can change them.
+        TagLib::FileStream stream(native.constData(), true);
+        TagLib::FileStream mpegStream(native.constData(), true);
+        TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
         TagLib::File *file = ref.file();
         // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
         std::unique_ptr<TagLib::MPEG::File> mpeg;
@@ -178,7 +182,8 @@ TagReadResult readAudioTags(const QString &path)
             QFile probe(path);
             if (!probe.open(QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
                 return r;
-            mpeg = std::make_unique<TagLib::MPEG::File>(native.constData(), true, TagLib::AudioProperties::Fast);
+            mpeg = std::make_unique<TagLib::MPEG::File>(&mpegStream, TagLib::ID3v2::FrameFactory::instance(), true,
+                                                        TagLib::AudioProperties::Fast);
             file = mpeg.get();
             if (!file->isValid())
                 return r;

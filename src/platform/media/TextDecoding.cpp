@@ -43,6 +43,11 @@ QString utf8OrMacRoman(const QByteArray &bytes)
     return chopNul(out);
 }
 
+QString utf8(const QByteArray &bytes)
+{
+    return chopNul(QString::fromUtf8(bytes));
+}
+
 QString utf16(const QByteArray &bytes)
 {
     QByteArray b = bytes;
@@ -67,7 +72,7 @@ QString bomOrUtf8(const QByteArray &bytes)
         return nul >= 0 ? s.left(nul) : s;
     }
     const qsizetype nul = bytes.indexOf('\0');
-    return utf8OrMacRoman(nul >= 0 ? bytes.left(nul) : bytes);
+    return utf8(nul >= 0 ? bytes.left(nul) : bytes);
 }
 
 QString packedLanguage(quint16 code)

@@ -6,8 +6,11 @@
 
 namespace tagmoor::media::text {
 
-// UTF-8 when the bytes are valid UTF-8, else Mac Roman (QuickTime's legacy text).
+// UTF-8 when the bytes are valid UTF-8, else Mac Roman (QuickTime's legacy text
+// under a Mac language code).
 QString utf8OrMacRoman(const QByteArray &bytes);
+// Text declared UTF-8: invalid bytes become replacement characters (U+FFFD).
+QString utf8(const QByteArray &bytes);
 // UTF-16 with an optional byte-order mark (big-endian without one).
 QString utf16(const QByteArray &bytes);
 // 3GPP string: UTF-16 when it starts with a byte-order mark, else UTF-8. Stops at a terminating zero.

@@ -49,7 +49,7 @@ QString takeString(const QByteArray &p, qsizetype &offset)
     }
     const qsizetype nul = rest.indexOf('\0');
     offset += nul >= 0 ? nul + 1 : rest.size();
-    return text::utf8OrMacRoman(nul >= 0 ? rest.left(nul) : rest);
+    return text::utf8(nul >= 0 ? rest.left(nul) : rest);
 }
 
 MetadataItemList decodeIso(const QByteArray &type, const QByteArray &p)
@@ -131,7 +131,9 @@ MetadataItemList decodeQuickTimeText(const QByteArray &type, const QByteArray &p
         const QByteArray bytes = p.mid(at + 4, size);
         at += 4 + size;
         // Packed ISO language codes mean UTF-8 (or UTF-16 with a BOM); Mac codes mean Mac text.
+        const bool packed = lang >= 0x400 && lang != 0x7fff;
         QString s = (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) ? text::utf16(bytes)
+                    : packed                                                      ? text::utf8(bytes)
                                                                                   : text::utf8OrMacRoman(bytes);
         out.append(item(kKeySpaceQuickTimeUserData, type, s, kDataTypeUTF8, text::packedLanguage(lang)));
     }

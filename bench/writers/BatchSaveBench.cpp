@@ -1,0 +1,138 @@
+// Saving title and artist into copies of 1,000 small files, whole processes:
+// `tagmoor-cli --storage OUT save --set title=… --set artist=… FOLDER` against
+// `cp -r` of the folder followed by the peer tagging the copies (mid3v2 for
+// MP3, kid3-cli for M4A and FLAC). Each file has a 30 KB cover. Then one large
+// video saved twice to the same storage folder (the second save replaces the
+// first output), each against cp of the file.
+//
+//   bench_writers_batch [--files N] [--large-mb N] [--keep DIR]
+#include "support/PeerRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+QString cli()
+{
+    return qEnvironmentVariable("TAGMOOR_BENCH_CLI", QStringLiteral(TAGMOOR_CLI));
+}
+
+bool makeSample(const QString &dir, const QString &kind)
+{
+    const QString cover = dir + "/cover.jpg";
+    if (!QFileInfo::exists(cover)
+        && !ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=500x500", "-frames:v", "1", "-q:v", "2", cover}))
+        return false;
+    QStringList codec{"-c:a", "flac"};
+    if (kind == "mp3")
+        codec = QStringList{"-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "3"};
+    else if (kind == "m4a")
+        codec = QStringList{"-c:a", "aac", "-b:a", "64k"};
+    return ffmpeg(QStringList{"-f", "lavfi", "-i", "sine=d=1", "-i", cover, "-map", "0", "-map", "1", "-c:v", "copy",
+                              "-disposition:v", "attached_pic", "-metadata", "title=Song", "-metadata",
+                              "artist=Artist", "-metadata", "album=Album", "-metadata", "genre=Jazz"}
+                  + codec + QStringList{dir + "/sample." + kind});
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        files << folder + "/" + name;
+    return files;
+}
+
+void clear(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+void line(const char *what, const Measured &m)
+{
+    std::printf("  %-44s %7.2f s\n", what, m.seconds);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QStringList args = app.arguments();
+    const int files = args.contains("--files") ? args.value(args.indexOf("--files") + 1).toInt() : 1000;
+    const int largeMb = args.contains("--large-mb") ? args.value(args.indexOf("--large-mb") + 1).toInt() : 1024;
+    QTemporaryDir temp;
+    const QString root = args.contains("--keep") ? args.value(args.indexOf("--keep") + 1) : temp.path();
+
+    for (const QString kind : {"mp3", "m4a", "flac"}) {
+        const QString samples = root + "/samples";
+        QDir().mkpath(samples);
+        if (!QFileInfo::exists(samples + "/sample." + kind) && !makeSample(samples, kind))
+            return 1;
+        const QString source = root + "/" + kind + "-source";
+        if (!QFileInfo::exists(source)) {
+            QDir().mkpath(source);
+            for (int i = 0; i < files; ++i)
+                QFile::copy(samples + "/sample." + kind, source + QStringLiteral("/f%1.").arg(i, 5, 10, QLatin1Char('0')) + kind);
+        }
+        const QString out = root + "/" + kind + "-out";
+        const QString copy = root + "/" + kind + "-copy";
+        clear(out);
+        const Measured ours = measure({cli(), "--storage", out, "save", "--set", "title=New title", "--set",
+                                       "artist=New artist", source});
+        QDir(copy).removeRecursively();
+        const Measured cp = measure({"cp", "-r", source, copy});
+        Measured tagger;
+        const char *peer = kind == "mp3" ? "mid3v2" : "kid3-cli";
+        if (kind == "mp3" && installed("mid3v2"))
+            tagger = measure(QStringList{"mid3v2", "-t", "New title", "-a", "New artist"} + filesIn(copy));
+        else if (kind != "mp3" && installed("kid3-cli"))
+            tagger = measure({"kid3-cli", "-c", "select all", "-c", "set title 'New title'", "-c",
+                              "set artist 'New artist'", "-c", "save", copy});
+        const Measured peerTotal{cp.seconds > 0 && tagger.seconds > 0 ? cp.seconds + tagger.seconds : -1, 0};
+        std::printf("%d %s files, title and artist into copies:\n", files, qPrintable(kind));
+        line("tagmoor-cli save", ours);
+        line("cp -r", cp);
+        line(peer, tagger);
+        std::printf("  ratio: %s (goal ≤ 2.00)\n",
+                    qPrintable(ratio(ours, peerTotal, QStringLiteral("cp + %1").arg(QString::fromLatin1(peer)))));
+        std::fflush(stdout);
+    }
+
+    // A large video: the save, then the same save again over its earlier output.
+    const QString large = root + "/large.mp4";
+    if (!QFileInfo::exists(large)) {
+        const QString part = root + "/part.mp4";
+        if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720:r=25:d=20", "-c:v", "mpeg4", "-b:v", "40M",
+                     "-metadata", "title=Old", part}))
+            return 1;
+        const int repeats = std::max(1, int(qint64(largeMb) * 1024 * 1024 / std::max<qint64>(1, QFileInfo(part).size())));
+        if (!ffmpeg({"-stream_loop", QString::number(repeats - 1), "-i", part, "-c", "copy", large}))
+            return 1;
+        QFile::remove(part);
+    }
+    const QString out = root + "/large-out";
+    clear(out);
+    const QStringList save{cli(), "--storage", out, "save", "--set", "title=New title", large};
+    const Measured first = measure(save);
+    const Measured cpFirst = measure({"cp", large, root + "/large-copy.mp4"});
+    const Measured again = measure(save);
+    const Measured cpAgain = measure({"cp", large, root + "/large-copy.mp4"});
+    QFile::remove(root + "/large-copy.mp4");
+    std::printf("%lld MB video, new title:\n", QFileInfo(large).size() / 1000000);
+    line("tagmoor-cli save", first);
+    line("cp", cpFirst);
+    line("tagmoor-cli save again, replacing that output", again);
+    line("cp again, replacing its copy", cpAgain);
+    std::printf("  ratios: %s, replacing %s (goal ≤ 1.10)\n", qPrintable(ratio(first, cpFirst, "cp")),
+                qPrintable(ratio(again, cpAgain, "cp")));
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "cli/CopyCommand.h"
+
+#include "app/AppDelegate.h"
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
+#include "cli/MetadataCommandSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tagmoor::cli {
+
+QString CopyCommand::summary() const { return QStringLiteral("copy a value of each file into another field"); }
+
+QString CopyCommand::usage() const
+{
+    return QStringLiteral("title-to-name|name-to-title|camera-date-to-file-dates|created-date-to-camera-date "
+                          "[--dry-run] PATH...");
+}
+
+QString CopyCommand::help() const
+{
+    return QStringLiteral(
+        "usage: tagmoor-cli copy KIND [--dry-run] PATH...\n"
+        "\n"
+        "Writes a new file per PATH into the storage folder:\n"
+        "  title-to-name                the title as the file name (\"Holiday.mov\"; a\n"
+        "                               second \"Holiday\" gets \"Holiday 2.mov\"); the\n"
+        "                               file dates are kept; untitled files are skipped\n"
+        "  name-to-title                the file name (without extension) as the title,\n"
+        "                               in place of every title item\n"
+        "  camera-date-to-file-dates    the camera date as creation and modification date\n"
+        "  created-date-to-camera-date  the file's creation date as the camera date (on\n"
+        "                               Linux a copied file was created when it was\n"
+        "                               copied: check with --dry-run first)\n"
+        "One line per file: \"SOURCE -> OUTPUT: VALUE (written|would write|skipped: reason)\".\n"
+        "--dry-run writes nothing. No source and no existing output of another file is\n"
+        "ever written over. Exit code 4 when a file could not be written.\n");
+}
+
+int CopyCommand::run(CliContext &context, const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return context.usageError(*this, QStringLiteral("no KIND given"));
+    const std::optional<batch::MediaCopy> copy = batch::mediaCopyNamed(arguments.first());
+    if (!copy)
+        return context.usageError(*this, QStringLiteral("no copy \"%1\"").arg(arguments.first()));
+    bool dryRun = false;
+    QStringList paths;
+    for (const QString &arg : arguments.mid(1)) {
+        if (arg == QLatin1String("--dry-run"))
+            dryRun = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(arg));
+        else
+            paths << absoluteArgument(arg);
+    }
+    if (paths.isEmpty())
+        return context.usageError(*this, QStringLiteral("no PATH given"));
+    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
+        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
+
+    AppDelegate &app = context.app();
+    const QList<int> rows = importAndSelectAll(app, paths);
+    const QList<batch::FieldCopyStep> steps = dryRun ? app.previewMediaCopy(*copy, rows) : app.runMediaCopy(*copy, rows);
+    int failures = 0;
+    QString text;
+    QJsonArray array;
+    for (const batch::FieldCopyStep &step : steps) {
+        failures += !step.error.isEmpty();
+        const QString outcome = !step.error.isEmpty() ? QStringLiteral("skipped: ") + step.error
+                                : dryRun              ? QStringLiteral("would write")
+                                                      : QStringLiteral("written");
+        const QString value = step.replaced.isEmpty() || step.replaced == step.value
+                                  ? step.value
+                                  : QStringLiteral("%1 in place of %2").arg(step.value, step.replaced);
+        text += QStringLiteral("%1 -> %2: %3 (%4)\n")
+                    .arg(step.record->filePath(), step.output.isEmpty() ? QStringLiteral("(none)") : step.output,
+                         value, outcome);
+        QJsonObject object{{QStringLiteral("source"), step.record->filePath()},
+                           {QStringLiteral("value"), step.value},
+                           {QStringLiteral("written"), step.written}};
+        if (!step.replaced.isEmpty())
+            object.insert(QStringLiteral("replaces"), step.replaced);
+        if (!step.output.isEmpty())
+            object.insert(QStringLiteral("output"), step.output);
+        if (!step.error.isEmpty())
+            object.insert(QStringLiteral("error"), step.error);
+        array.append(object);
+    }
+    if (context.options().json)
+        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    else
+        context.console().out(text);
+    return failures > 0 ? ExitFailures : ExitDone;
+}
+
+} // namespace tagmoor::cli

@@ -1,0 +1,16 @@
+#pragma once
+// The check an export passes before it takes its output's name: the output
+// holds the same kinds of streams as the source (as many video and audio
+// streams) and lasts as long, within one frame.
+
+#include <QString>
+
+#include <optional>
+
+namespace tagmoor::writers {
+
+// Why output does not match source; nullopt when it does, or when the source
+// itself cannot be read as media (nothing to compare against).
+std::optional<QString> outputMismatch(const QString &source, const QString &output);
+
+} // namespace tagmoor::writers
