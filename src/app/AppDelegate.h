@@ -217,6 +217,8 @@ public:
     void setOutputWrittenHandler(std::function<void(const QString &path)> handler);
     // Files that could not be written since start-up or the last change of the storage folder.
     QList<writers::WriteFailure> writeFailures() const;
+    // Files written without some of what was edited (the format has no place for it), with the reason.
+    QList<writers::WriteFailure> writeNotes() const;
     // Called with each file that could not be written, on the thread that finished the write.
     void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 

@@ -148,6 +148,11 @@ QList<writers::WriteFailure> AppDelegate::writeFailures() const
     return m_writerEnv ? m_writerEnv->tracker().failures() : QList<writers::WriteFailure>();
 }
 
+QList<writers::WriteFailure> AppDelegate::writeNotes() const
+{
+    return m_writerEnv ? m_writerEnv->tracker().notes() : QList<writers::WriteFailure>();
+}
+
 void AppDelegate::setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler)
 {
     m_writeFailed = std::move(handler);

@@ -51,6 +51,8 @@ int finishWrites(CliContext &context)
     QJsonArray array;
     for (const QString &path : outputs)
         array.append(path);
+    for (const writers::WriteFailure &n : app.writeNotes())
+        context.console().err(QStringLiteral("note: written in part: %1: %2\n").arg(n.source, n.reason));
     const QList<writers::WriteFailure> failures = app.writeFailures();
     QJsonArray failed;
     for (const writers::WriteFailure &f : failures) {

@@ -41,6 +41,7 @@ const QHash<QString, QString> &bundledNames()
         {"camera-web", "device-mobile"},           {"document-open-remote", "device-mobile"},
         {"document-properties", "info-circle"},
         {"edit-rename", "edit"},                   {"edit-undo", "arrow-back-up"},
+        {"edit-copy", "copy"},
     };
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "writers/ArtworkEncoding.h"
+#include "writers/ChangeTest.h"
 #include "writers/MetadataPlist.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/PaneEditing.h"
@@ -24,6 +25,19 @@ QStringList sourcesOf(const QList<IKImageItemPtr> &records)
         if (r)
             paths << r->filePath();
     return paths;
+}
+
+} // namespace
+
+namespace {
+
+// Whether a field of the video pane other than the created date passes the change test.
+bool videoFieldsEdited(const SaveInputs &inputs)
+{
+    for (int i = 0; i < kVideoFieldCount; ++i)
+        if (VideoField(i) != VideoField::CreatedDate && fieldChanged(inputs.video, inputs.flags, VideoField(i)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -51,6 +65,8 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
         case WriterKind::AudioExport: m_audio.SaveChangedAuidoExifDateItem(*record, output, inputs); break;
         case WriterKind::MxfCopy:
+            if (videoFieldsEdited(inputs))
+                m_env.tracker.note(record->filePath(), QStringLiteral("MXF files are copied without metadata"));
             m_video.copyMxf(*record, output, inputs.video[VideoField::CreatedDate],
                             inputs.video.oldValue(VideoField::CreatedDate));
             break;

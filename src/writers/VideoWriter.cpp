@@ -59,8 +59,12 @@ void VideoWriter::writeMatroska(const IKImageItem &item, const QString &output, 
 void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
 {
     if (isMatroskaFile(item.filePath())) {
-        writeMatroska(item, output, {matroskaTagsFromPane(inputs.video, inputs.flags), false},
-                      inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+        QStringList unwritten;
+        const auto tags = matroskaTagsFromPane(inputs.video, inputs.flags, &unwritten);
+        if (!unwritten.isEmpty())
+            m_env.tracker.note(item.filePath(), QStringLiteral("Matroska files hold no %1").arg(unwritten.join(QStringLiteral(", "))));
+        writeMatroska(item, output, {tags, false}, inputs.video[VideoField::CreatedDate],
+                      inputs.video.oldValue(VideoField::CreatedDate));
         return;
     }
     const auto asset = media::MediaAsset::open(item.filePath());

@@ -52,6 +52,19 @@ void WriteTracker::fail(const QString &source, const QString &output, const QStr
         handler(failure);
 }
 
+void WriteTracker::note(const QString &source, const QString &why)
+{
+    qCWarning(lcWriter).noquote() << "written in part:" << source << "-" << why;
+    QMutexLocker lock(&m_mutex);
+    m_notes << WriteFailure{source, {}, why};
+}
+
+QList<WriteFailure> WriteTracker::notes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_notes;
+}
+
 QList<WriteFailure> WriteTracker::failures() const
 {
     QMutexLocker lock(&m_mutex);

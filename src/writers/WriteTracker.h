@@ -36,6 +36,10 @@ public:
     void reveal(const QString &path);
     // Records that source could not be written to output, with the reason; nothing was revealed.
     void fail(const QString &source, const QString &output, const QString &reason);
+    // Records that the output of source was written without some of what was edited (why: the reason).
+    void note(const QString &source, const QString &why);
+    // Those notes so far, as failures whose output was written.
+    QList<WriteFailure> notes() const;
     // Whether a begun write has not finished yet.
     bool isBusy() const;
     // Waits until every begun write has finished.
@@ -58,6 +62,7 @@ private:
     int m_running = 0;
     QStringList m_outputs;
     QList<WriteFailure> m_failures;
+    QList<WriteFailure> m_notes;
     std::function<void(const QString &)> m_onReveal;
     std::function<void(const WriteFailure &)> m_onFailure;
 };

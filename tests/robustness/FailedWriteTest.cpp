@@ -1,6 +1,6 @@
 // Saves into a storage folder that cannot take them (a full disk, a read-only
-// folder) report the file and the reason, and leave neither a temporary nor a
-// partial output behind.
+// folder) fail with exit code 4, naming the file and the reason, and leave
+// neither a temporary nor a partial output behind.
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kExitFailures = 4;
 
 // A small file system of its own at a folder (root only), unmounted at the end.
 class SmallMount
@@ -53,8 +55,8 @@ protected:
         const testsupport::CliRun run = testsupport::runCli(
             m_home, {QStringLiteral("--storage"), m_storage, QStringLiteral("save"), QStringLiteral("--set"),
                      QStringLiteral("title=Full"), m_song});
-        EXPECT_NE(run.code, -1) << "no crash, no hang";
-        EXPECT_TRUE(run.err.contains(m_storage + QStringLiteral("/song.mp3")) && run.err.contains(reason))
+        EXPECT_EQ(run.code, kExitFailures) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("not written: ") + m_song) && run.err.contains(reason))
             << "names the file and the reason: " << run.err.toStdString();
         EXPECT_EQ(QDir(m_storage).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
             << "no temporary, no partial output";

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -232,6 +233,43 @@ TEST_F(HostileCli, DoubleDashEndsOptions)
         cli({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=x"), QStringLiteral("--"), QStringLiteral("-dash.mp3")});
     EXPECT_EQ(save.code, 0) << save.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_storage + QStringLiteral("/-dash.mp3")));
+}
+
+TEST_F(HostileCli, ASaveStartsFromItsSourceAndReplacesWhatIsAtTheOutput)
+{
+    // Two sources named alike: b's copy must hold b's sound, whatever lies at the output.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("a")) && QDir(m_dir.path()).mkpath(QStringLiteral("b")));
+    const QString a = testsupport::makeTone(m_dir.filePath(QStringLiteral("a/song.flac")), 1.0);
+    const QString b = testsupport::makeTone(m_dir.filePath(QStringLiteral("b/song.flac")), 2.0);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    const QString output = m_storage + QStringLiteral("/song.flac");
+    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    struct Case {
+        const char *what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a's earlier output", [&] { cli({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("artist=A"), a}); }},
+        {"a junk file", [&] { testsupport::writeBytes(output, "junk"); }},
+        {"a link to another file", [&] {
+             testsupport::writeBytes(victim, "precious");
+             ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(output).constData());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(output);
+        c.plant();
+        const testsupport::CliRun run = cli({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("artist=B"), b});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo(output).isSymLink());
+        const QJsonObject format = testsupport::ffprobe(output).value(QStringLiteral("format")).toObject();
+        EXPECT_NEAR(format.value(QStringLiteral("duration")).toString().toDouble(), 2.0, 0.05) << "b's sound";
+        const QJsonObject tags = format.value(QStringLiteral("tags")).toObject();
+        EXPECT_EQ(tags.value(QStringLiteral("ARTIST")).toString() + tags.value(QStringLiteral("artist")).toString(),
+                  QStringLiteral("B"));
+    }
+    EXPECT_EQ(testsupport::fileBytes(victim), QByteArray("precious"));
 }
 
 TEST_F(HostileCli, HostilePropertyListsAreRefusedOrReadWithoutHarm)

@@ -347,6 +347,13 @@ TEST_F(WriteContractTest, MatroskaKeepsItsKindAttachmentsChaptersAndTags)
                   .value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(),
               QStringLiteral("matroska,webm"));
 
+    // A field Matroska has no tag for is named, not dropped in silence.
+    const Result make = run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("make=Canon"), mkv},
+                            storage + QStringLiteral("/make"));
+    EXPECT_EQ(make.code, ExitDone);
+    EXPECT_TRUE(make.err.contains(QStringLiteral("note: written in part: %1: Matroska files hold no make").arg(mkv)))
+        << make.err.toStdString();
+
     ASSERT_EQ(run({QStringLiteral("remove-metadata"), mkv}, storage + QStringLiteral("/removed")).code, ExitDone);
     const QString removed = probe(storage + QStringLiteral("/removed/film.mkv"));
     EXPECT_FALSE(removed.contains(QStringLiteral("tag:")));
