@@ -73,9 +73,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_photoPane = new PhotoDropArea(m_app, body);
     m_photoPane->setFixedWidth(280);
     row->addWidget(m_photoPane);
-    // Map tiles: a URL and an off switch in the defaults store (set again by the preference window).
-    const OnlineSettings online = OnlineSettings::load(m_app.services().defaults);
-    TileSource::shared().configure(online.mapTileUrl, online.mapTilesEnabled);
+    configureMapTiles();
     m_photoView = new PhotoPaneView(m_app, central, m_photoPane);
     m_photoPane->column()->addWidget(m_photoView, 1);
 
@@ -223,8 +221,16 @@ void MainWindow::updateEnabled()
             button->setEnabled(b.enabled);
 }
 
+void MainWindow::configureMapTiles()
+{
+    // The tile server and its switch of the preferences' online settings.
+    const OnlineSettings online = OnlineSettings::load(m_app.services().defaults);
+    TileSource::shared().configure(online.mapTileUrl, online.mapTilesEnabled);
+}
+
 void MainWindow::refreshFromState()
 {
+    configureMapTiles();
     m_storageLabel->setText(tr("Storage folder: %1").arg(QDir::toNativeSeparators(m_app.storagelocation())));
     m_storageLabel->setToolTip(QDir::toNativeSeparators(m_app.storagelocation()));
     m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
@@ -257,8 +263,6 @@ void MainWindow::showPreferences()
 {
     PreferenceDialog dialog(m_app, this);
     dialog.exec();
-    const OnlineSettings online = OnlineSettings::load(m_app.services().defaults);
-    TileSource::shared().configure(online.mapTileUrl, online.mapTilesEnabled);
     refreshFromState();
 }
 

@@ -28,9 +28,6 @@ public:
     static QString defaultUrlTemplate() { return QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"); }
     // urlTemplate: "{z}", "{x}", "{y}" are replaced; online false: only cached tiles.
     void configure(const QString &urlTemplate, bool online);
-    // Defaults-store keys of the two settings.
-    static QString urlKey() { return onlinekey::mapTileUrl; }
-    static QString onlineKey() { return onlinekey::mapTilesEnabled; }
     // The folder of the disk cache (tests point XDG_CACHE_HOME elsewhere).
     QString cacheFolder() const;
     bool online() const { return m_online; }
