@@ -25,6 +25,7 @@
 #include "batch/MediaFieldCopy.h"
 #include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
+#include "photos/DateStamp.h"
 #include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
@@ -316,6 +317,21 @@ public:
     QStringList ClickCreatedDateChangedSaveAction();
     void ClickDateChangedCancelAction();
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
+    // The photos the last photo command could not write, "name: reason" each.
+    const QStringList &photoFailures() const { return m_photoFailures; }
+
+    // Date stamp and compression (AppDelegatePhotoStamp.cpp).
+    struct StampedPhoto {
+        QString output;
+        QString text;
+        QRect rectangle; // pixels from the top left
+    };
+    // The stamp's settings from the preferences (font, size, colour, corner, order).
+    photos::StampSettings stampSettings() const;
+    // Stamps every selected photo into "name_date.ext" in the storage folder.
+    QList<StampedPhoto> AddDateOnPhotoAction(const photos::StampSettings &settings);
+    // The final file of one photo ("name_date.ext" in the storage folder); empty on failure.
+    QString compressPhotowithFilePath(const QString &path);
 
     // Batch dates (AppDelegateDates.cpp): the multi-date window over the
     // media table's selected rows or the photo browser's selection, and the
@@ -391,6 +407,7 @@ private:
     EditState m_edit;
     PhotoState m_photo;
     photos::PhotoPaneState m_photoPane;
+    QStringList m_photoFailures;
     ImportState m_import;
     CameraState m_camera;
     WindowState m_window;

@@ -240,6 +240,7 @@ QStringList AppDelegate::runPhotoRewrites(const photos::PhotoEdit &edit,
 
 void AppDelegate::reportPhotoFailures(const QStringList &failures)
 {
+    m_photoFailures = failures;
     if (failures.isEmpty())
         return;
     for (const QString &failure : failures)

@@ -13,7 +13,7 @@ namespace tagmoor {
 namespace onlinekey {
 inline const QString updateUrl = QStringLiteral("updateURL");
 inline const QString checkUpdatesAtStart = QStringLiteral("checkForUpdatesAtStart");
-inline const QString mapTilesEnabled = QStringLiteral("mapTilesEnabled");
+inline const QString mapTilesEnabled = QStringLiteral("mapNetworkTiles");
 inline const QString mapTileUrl = QStringLiteral("mapTileURL");
 } // namespace onlinekey
 

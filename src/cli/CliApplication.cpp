@@ -12,6 +12,7 @@
 #include "platform/export/TemporaryOutput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTextStream>
 
@@ -22,7 +23,10 @@ namespace tagmoor::cli {
 int runCli(int argc, char **argv)
 {
     pinLocalTimeZone();
-    QCoreApplication app(argc, argv);
+    // A GUI application without windows: the date stamp lays out text with fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
     installLogSink({QString(), true, QtWarningMsg});

@@ -29,6 +29,11 @@ QString PhotoCommand::help() const
         "  dates set --original TEXT [--digitized TEXT] PATH...\n"
         "                                copies with new EXIF dates (TIFF DateTime follows\n"
         "                                the original date); file dates from it\n"
+        "  stamp [--corner lower-left|lower-right|upper-left|upper-right] [--order mdy|dmy|ymd]\n"
+        "        [--font NAME] [--size N] [--color #RRGGBB] PATH...\n"
+        "                                \"name_date.ext\" with the capture date drawn in a\n"
+        "                                corner (--size: points at 1000 pixels of width)\n"
+        "  compress PATH...              \"name_date.ext\", re-encoded (JPEG 0.9 or PNG)\n"
         "\n"
         "Copies go into the storage folder under the photo's name; a raw photo that\n"
         "cannot be rewritten becomes \"name.tif\". A photo that cannot be written is\n"
@@ -71,7 +76,8 @@ int PhotoCommand::run(CliContext &context, const QStringList &arguments)
     using Runner = int (*)(CliContext &, const CliCommand &, const QStringList &);
     const std::pair<const char *, Runner> runners[] = {
         {"fields", runPhotoFields}, {"tree", runPhotoTree}, {"remove", runPhotoRemove},
-        {"gps", runPhotoGps},       {"dates", runPhotoDates},
+        {"gps", runPhotoGps},       {"dates", runPhotoDates}, {"stamp", runPhotoStamp},
+        {"compress", runPhotoCompress},
     };
     for (const auto &[name, runner] : runners)
         if (word == QLatin1String(name))

@@ -19,7 +19,7 @@ class PhotoCommand : public CliCommand
 public:
     QString name() const override { return QStringLiteral("photo"); }
     QString summary() const override;
-    QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates ..."); }
+    QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates|stamp|compress ..."); }
     QString help() const override;
     int run(CliContext &context, const QStringList &arguments) override;
 };
@@ -33,5 +33,7 @@ int runPhotoTree(CliContext &context, const CliCommand &command, const QStringLi
 int runPhotoRemove(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoGps(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoDates(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoStamp(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoCompress(CliContext &context, const CliCommand &command, const QStringList &arguments);
 
 } // namespace tagmoor::cli

@@ -54,6 +54,8 @@ int printOutputs(CliContext &context, const QStringList &outputs)
     OutputRecord record;
     record.add(QStringLiteral("outputs"), QJsonArray::fromStringList(outputs));
     context.output().write(record);
+    if (!context.app().photoFailures().isEmpty())
+        return ExitFailures;
     return context.alerts().stopped() ? ExitAlert : ExitDone;
 }
 

@@ -39,7 +39,7 @@ const QHash<QString, QString> &bundledNames()
         {"document-edit", "edit"},                 {"go-previous", "arrow-back-up"},
         {"text-x-generic-template", "template"},   {"dialog-ok-apply", "check"},
         {"camera-web", "device-mobile"},           {"document-open-remote", "device-mobile"},
-        {"document-properties", "info-circle"},
+        {"document-properties", "info-circle"},    {"edit-copy", "copy"},
         {"edit-rename", "edit"},                   {"edit-undo", "arrow-back-up"},
         {"edit-copy", "copy"},
     };

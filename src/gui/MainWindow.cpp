@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/OnlineSettings.h"
 #include "app/CountText.h"
 #include "app/UpdateChecker.h"
 #include "gui/AboutDialog.h"
@@ -72,10 +73,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_photoPane = new PhotoDropArea(m_app, body);
     m_photoPane->setFixedWidth(280);
     row->addWidget(m_photoPane);
-    // Map tiles: a URL and an off switch in the defaults store.
-    const DefaultsStore &defaults = m_app.services().defaults;
-    TileSource::shared().configure(defaults.value(TileSource::urlKey()).value_or(QVariant()).toString(),
-                                   defaults.value(TileSource::onlineKey()).value_or(true).toBool());
+    configureMapTiles();
     m_photoView = new PhotoPaneView(m_app, central, m_photoPane);
     m_photoPane->column()->addWidget(m_photoView, 1);
 
@@ -88,6 +86,8 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_storageLabel = new QLabel(mediaPane);
     m_storageLabel->setStyleSheet(QStringLiteral("color: rgb(120,116,115); font-size: 11px;"));
     m_storageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path gives way to the buttons (the tooltip has it whole).
+    m_storageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     footer->addWidget(m_storageLabel, 1);
     auto *metadata = new MetadataActions(m_app, mediaPane);
     footer->addWidget(metadata);
@@ -221,9 +221,18 @@ void MainWindow::updateEnabled()
             button->setEnabled(b.enabled);
 }
 
+void MainWindow::configureMapTiles()
+{
+    // The tile server and its switch of the preferences' online settings.
+    const OnlineSettings online = OnlineSettings::load(m_app.services().defaults);
+    TileSource::shared().configure(online.mapTileUrl, online.mapTilesEnabled);
+}
+
 void MainWindow::refreshFromState()
 {
+    configureMapTiles();
     m_storageLabel->setText(tr("Storage folder: %1").arg(QDir::toNativeSeparators(m_app.storagelocation())));
+    m_storageLabel->setToolTip(QDir::toNativeSeparators(m_app.storagelocation()));
     m_header->closeButton()->setProperty("image", m_app.windowState().closeButtonImage);
     m_photoPane->refresh();
     updateEnabled();

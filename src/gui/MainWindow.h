@@ -58,6 +58,7 @@ private:
     // Enables the menu items and the buttons by what the context holds now.
     void updateEnabled();
     void showPreferences();
+    void configureMapTiles();
     void showAbout();
     void popUpMenu(const MenuPopUp &popUp);
     void showUpdateOutcome(const UpdateOutcome &outcome);

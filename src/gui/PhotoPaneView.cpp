@@ -92,6 +92,8 @@ PhotoPaneView::PhotoPaneView(AppDelegate &app, QWidget *overlayHost, QWidget *pa
     photoMenu->addAction(tr("Edit GPS…"), this, [this] { run([this] { m_app.EditeGPSExifDataPhoto(); }); });
     photoMenu->addAction(tr("Add GPS…"), this, [this] { run([this] { m_app.AddGPSExifDataPhoto(); }); });
     photoMenu->addAction(tr("Change Date…"), this, [this] { run([this] { m_app.ChangeDateExifFromPhoto(); }); });
+    photoMenu->addSeparator();
+    photoMenu->addAction(tr("Add Date Stamp"), this, [this] { run([this] { m_app.AddDateOnPhotoAction(m_app.stampSettings()); }); });
     photo->setMenu(photoMenu);
     photo->setPopupMode(QToolButton::InstantPopup);
     connect(add, &QToolButton::clicked, this, [this] {

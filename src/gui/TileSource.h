@@ -3,6 +3,7 @@
 // folder, fetched from a configurable URL ("https://tile.openstreetmap.org/{z}/{x}/{y}.png"
 // by default) with a proper User-Agent when network tiles are on, and kept in memory.
 
+#include "app/OnlineSettings.h"
 #include <QCache>
 #include <QImage>
 #include <QObject>
@@ -27,9 +28,6 @@ public:
     static QString defaultUrlTemplate() { return QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"); }
     // urlTemplate: "{z}", "{x}", "{y}" are replaced; online false: only cached tiles.
     void configure(const QString &urlTemplate, bool online);
-    // Defaults-store keys of the two settings.
-    static QString urlKey() { return QStringLiteral("mapTileURL"); }
-    static QString onlineKey() { return QStringLiteral("mapNetworkTiles"); }
     // The folder of the disk cache (tests point XDG_CACHE_HOME elsewhere).
     QString cacheFolder() const;
     bool online() const { return m_online; }

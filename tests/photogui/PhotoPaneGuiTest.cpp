@@ -91,8 +91,19 @@ TEST_F(PhotoPaneGuiTest, DropShowsTilesTreeInfoAndMap)
     EXPECT_TRUE(view->isVisible());
     QLabel *hint = window->photoPane()->findChild<QLabel *>(QStringLiteral("hint"));
     EXPECT_FALSE(hint->isVisible());
-    view->model()->thumbnails().waitForDone();
-    serve(100);
+    // Tiles ask for their pictures when shown; wait (bounded) until each one has it.
+    QElapsedTimer waited;
+    waited.start();
+    auto allPictured = [&] {
+        for (int row = 0; row < 5; ++row)
+            if (!view->model()->data(view->model()->index(row), Qt::DecorationRole).canConvert<QIcon>())
+                return false;
+        return true;
+    };
+    while (!allPictured() && waited.elapsed() < 20000) {
+        view->model()->thumbnails().waitForDone();
+        serve(50);
+    }
     // Every tile has its picture, no larger than the tile.
     for (int row = 0; row < 5; ++row) {
         const QVariant picture = view->model()->data(view->model()->index(row), Qt::DecorationRole);

@@ -69,7 +69,7 @@ TEST_F(PhotoCli, WritesReportOutputsAndFailures)
     const QString photo = testsupport::copyCorpus(QStringLiteral("photo/DSCN0010.jpg"), in());
     const QString heic = testsupport::copyCorpus(QStringLiteral("photo/IMG_5195.HEIC"), in());
     auto run = cli({QStringLiteral("photo"), QStringLiteral("remove"), QStringLiteral("gps"), photo, heic});
-    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.code, 4);
     EXPECT_TRUE(run.err.contains(QStringLiteral("IMG_5195.HEIC"))) << run.err.toStdString();
     EXPECT_TRUE(run.outText().contains(out() + QStringLiteral("/DSCN0010.jpg")));
     EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/IMG_5195.HEIC")));
