@@ -54,8 +54,10 @@ QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QStri
 
 QString audioOutputName(const QString &sourcePath, const QString &fileName)
 {
+    // Renamed only when the sound is known to go into M4A: a source FFmpeg cannot
+    // read keeps its name, so the copy of its own kind can still land there.
     if (!isAudioFile(sourcePath) || media::isoFileTypeOf(sourcePath) != media::OutputFileType::None
-        || !m4aCanHoldAudioOf(sourcePath))
+        || !media::probeSource(sourcePath).ok || !m4aCanHoldAudioOf(sourcePath))
         return fileName;
     const QString ext = pathExtension(fileName);
     const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
