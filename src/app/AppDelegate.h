@@ -316,6 +316,9 @@ public:
     QStringList ClickDateChangedSaveAction();
     QStringList ClickCreatedDateChangedSaveAction();
     void ClickDateChangedCancelAction();
+    // The edit panel's apply (AppDelegatePhotoApply.cpp): copies of the selected
+    // photos with each edited field written; marked fields count as edited.
+    QStringList ClickApplyChangeAction(const QList<photos::PhotoField> &marked = {});
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
     // The photos the last photo command could not write, "name: reason" each.
     const QStringList &photoFailures() const { return m_photoFailures; }

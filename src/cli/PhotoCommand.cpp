@@ -29,6 +29,11 @@ QString PhotoCommand::help() const
         "  dates set --original TEXT [--digitized TEXT] PATH...\n"
         "                                copies with new EXIF dates (TIFF DateTime follows\n"
         "                                the original date); file dates from it\n"
+        "  apply --set FIELD=TEXT... PATH...\n"
+        "                                copies with the set fields written (title, artist,\n"
+        "                                description, copyright, make, model, camera-date,\n"
+        "                                comments, keywords, gps-date, gps-time, altitude,\n"
+        "                                latitude, longitude); an empty TEXT leaves the field\n"
         "  stamp [--corner lower-left|lower-right|upper-left|upper-right] [--order mdy|dmy|ymd]\n"
         "        [--font NAME] [--size N] [--color #RRGGBB] PATH...\n"
         "                                \"name_date.ext\" with the capture date drawn in a\n"
@@ -77,6 +82,7 @@ int PhotoCommand::run(CliContext &context, const QStringList &arguments)
     const std::pair<const char *, Runner> runners[] = {
         {"fields", runPhotoFields}, {"tree", runPhotoTree}, {"remove", runPhotoRemove},
         {"gps", runPhotoGps},       {"dates", runPhotoDates}, {"stamp", runPhotoStamp},
+        {"apply", runPhotoApply},
         {"compress", runPhotoCompress},
     };
     for (const auto &[name, runner] : runners)

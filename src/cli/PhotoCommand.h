@@ -33,6 +33,7 @@ int runPhotoTree(CliContext &context, const CliCommand &command, const QStringLi
 int runPhotoRemove(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoGps(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoDates(CliContext &context, const CliCommand &command, const QStringList &arguments);
+int runPhotoApply(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoStamp(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoCompress(CliContext &context, const CliCommand &command, const QStringList &arguments);
 

@@ -1,9 +1,10 @@
-// tagmoor-cli photo remove / gps / dates: copies of the photos with changed groups.
+// tagmoor-cli photo remove / gps / dates / apply: copies of the photos with changed groups.
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "cli/MetadataCommandSupport.h"
 #include "cli/PhotoCommand.h"
+#include "photos/PhotoFields.h"
 #include "photos/PhotoReading.h"
 #include "photos/PhotoRemovals.h"
 
@@ -146,6 +147,40 @@ int runPhotoDates(CliContext &context, const CliCommand &command, const QStringL
     // Without --digitized every photo keeps its own digitized date.
     window.diginalDatelab = parsed.values.value(QStringLiteral("digitized"));
     return printOutputs(context, app.ClickDateChangedSaveAction());
+}
+
+int runPhotoApply(CliContext &context, const CliCommand &command, const QStringList &arguments)
+{
+    QList<std::pair<photos::PhotoField, QString>> sets;
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("--set")) {
+            rest << arguments[i];
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return context.usageError(command, QStringLiteral("--set needs FIELD=TEXT"));
+        const QString assignment = arguments[++i];
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        const auto field = equals > 0 ? photos::photoFieldNamed(assignment.left(equals)) : std::nullopt;
+        if (!field || !photos::photoFieldInfo(*field).editable)
+            return context.usageError(command, QStringLiteral("unknown field in \"--set %1\"").arg(assignment));
+        sets.append({*field, assignment.mid(equals + 1)});
+    }
+    if (sets.isEmpty())
+        return context.usageError(command, QStringLiteral("apply needs --set FIELD=TEXT"));
+    const Options parsed = parseOptions(rest, {});
+    if (!parsed.error.isEmpty())
+        return context.usageError(command, parsed.error);
+    AppDelegate &app = context.app();
+    addPhotosAndSelectAll(app, parsed.paths);
+    app.StartEditViewAction();
+    QList<photos::PhotoField> marked;
+    for (const auto &[field, text] : sets) {
+        app.photoPane().fields[field] = text;
+        marked << field;
+    }
+    return printOutputs(context, app.ClickApplyChangeAction(marked));
 }
 
 } // namespace tagmoor::cli

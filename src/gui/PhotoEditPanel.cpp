@@ -52,14 +52,21 @@ PhotoEditPanel::PhotoEditPanel(AppDelegate &app, QWidget *parent)
     auto *buttons = new QHBoxLayout();
     auto *editGps = new QPushButton(tr("Edit GPS…"), this);
     auto *addGps = new QPushButton(tr("Add GPS…"), this);
+    auto *apply = new QPushButton(tr("Apply"), this);
+    apply->setObjectName(QStringLiteral("editApplyBtn"));
     auto *hide = new QPushButton(tr("Hide"), this);
     buttons->addWidget(editGps);
     buttons->addWidget(addGps);
     buttons->addStretch(1);
+    buttons->addWidget(apply);
     buttons->addWidget(hide);
     column->addLayout(buttons);
     connect(editGps, &QPushButton::clicked, this, [this] { emit gpsDialogRequested(false); });
     connect(addGps, &QPushButton::clicked, this, [this] { emit gpsDialogRequested(true); });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        m_app.ClickApplyChangeAction();
+        emit commandRan();
+    });
     connect(hide, &QPushButton::clicked, this, [this] {
         m_app.HideEditViewAction();
         emit commandRan();

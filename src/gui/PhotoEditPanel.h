@@ -2,7 +2,7 @@
 // The photo edit panel: the fourteen edit fields of the current photo. It slides
 // in from the right edge of the window to a left edge at 500 pixels over 0.2 s.
 // Typing stores the texts in the pane state; beginning to edit a title or artist
-// sets the basic change flag.
+// sets the basic change flag; Apply writes the edited fields into copies.
 
 #include <QWidget>
 

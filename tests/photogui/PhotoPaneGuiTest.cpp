@@ -20,6 +20,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QListView>
 #include <QTabWidget>
@@ -145,6 +148,18 @@ TEST_F(PhotoPaneGuiTest, EditPanelGpsDialogDateWindowAndMapWindowFollowTheState)
     EXPECT_EQ(panel->geometry().left(), 500);
     EXPECT_EQ(panel->geometry().right(), window->centralWidget()->width() - 1);
     shoot(window.get(), "screenshot-photo-edit-panel.png");
+    // Typing a title and pressing Apply writes a copy holding it.
+    auto *title = panel->findChild<QLineEdit *>(QStringLiteral("titlelab"));
+    auto *apply = panel->findChild<QPushButton *>(QStringLiteral("editApplyBtn"));
+    ASSERT_TRUE(title && apply);
+    title->selectAll();
+    for (const QChar c : QStringLiteral("Dunes")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(title, &press);
+    }
+    apply->click();
+    const QString copy = home.path() + QStringLiteral("/out/BELOW_SEA_LEVEL.JPG");
+    EXPECT_EQ(testsupport::exiftool(copy).value(QStringLiteral("IPTC:ObjectName")).toString(), QStringLiteral("Dunes"));
     view->run([&] { app->HideEditViewAction(); });
     serve(400);
     EXPECT_FALSE(panel->isVisible());

@@ -96,4 +96,37 @@ TEST_F(PhotoCli, WritesReportOutputsAndFailures)
     EXPECT_EQ(run.code, 1);
 }
 
+TEST_F(PhotoCli, ApplyWritesEachSetFieldToEveryPhoto)
+{
+    REQUIRE_CORPUS();
+    const QString first = testsupport::copyCorpus(QStringLiteral("photo/DSCN0010.jpg"), in());
+    const QString second = testsupport::copyCorpus(QStringLiteral("photo/Canon_40D.jpg"), in());
+    const QString firstHash = testsupport::sha256(first);
+    // NIKON is the first photo's own make: --set still writes it to both.
+    auto run = cli({QStringLiteral("photo"), QStringLiteral("apply"), QStringLiteral("--set"), QStringLiteral("make=NIKON"),
+                    QStringLiteral("--set"), QStringLiteral("camera-date=2019-05-04 10:00:00"), QStringLiteral("--set"),
+                    QStringLiteral("keywords=harbour"), first, second});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject tags = testsupport::exiftool(out() + QStringLiteral("/Canon_40D.jpg"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("NIKON"));
+    EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2019:05:04 10:00:00"));
+    EXPECT_EQ(tags.value(QStringLiteral("IPTC:Keywords")).toString(), QStringLiteral("harbour"));
+    EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/DSCN0010.jpg")));
+    EXPECT_EQ(testsupport::sha256(first), firstHash);
+
+    const struct {
+        QStringList arguments;
+        int code;
+    } refused[] = {
+        {{QStringLiteral("--set"), QStringLiteral("lens=X"), first}, 1},
+        {{QStringLiteral("--set"), QStringLiteral("name=X"), first}, 1},
+        {{first}, 1},
+        {{QStringLiteral("--set"), QStringLiteral("camera-date=yesterday"), first}, 2},
+    };
+    for (const auto &c : refused) {
+        run = cli(QStringList{QStringLiteral("photo"), QStringLiteral("apply")} + c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 } // namespace
