@@ -1,13 +1,10 @@
 // tagmoor-cli photo copy KIND [--dry-run] PATH...: the field copies of photos.
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
-#include "cli/ExitCode.h"
+#include "cli/CopyStepLines.h"
 #include "cli/MetadataCommandSupport.h"
 #include "cli/PhotoCommand.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tagmoor::cli {
 
@@ -36,31 +33,10 @@ int runPhotoCopy(CliContext &context, const CliCommand &command, const QStringLi
     AppDelegate &app = context.app();
     addPhotosAndSelectAll(app, paths);
     const QList<photos::PhotoCopyStep> steps = app.runPhotoCopy(*copy, dryRun);
-    int failures = 0;
-    QString text;
-    QJsonArray array;
-    for (const photos::PhotoCopyStep &step : steps) {
-        failures += !step.error.isEmpty();
-        const QString outcome = !step.error.isEmpty() ? QStringLiteral("skipped: ") + step.error
-                                : dryRun              ? QStringLiteral("would write")
-                                                      : QStringLiteral("written");
-        text += QStringLiteral("%1 -> %2: %3 (%4)\n")
-                    .arg(step.source, step.output.isEmpty() ? QStringLiteral("(none)") : step.output, step.value,
-                         outcome);
-        QJsonObject object{{QStringLiteral("source"), step.source},
-                           {QStringLiteral("value"), step.value},
-                           {QStringLiteral("written"), step.written}};
-        if (!step.output.isEmpty())
-            object.insert(QStringLiteral("output"), step.output);
-        if (!step.error.isEmpty())
-            object.insert(QStringLiteral("error"), step.error);
-        array.append(object);
-    }
-    if (context.options().json)
-        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
-    else
-        context.console().out(text);
-    return failures > 0 ? ExitFailures : ExitDone;
+    QList<CopyStepLine> lines;
+    for (const photos::PhotoCopyStep &step : steps)
+        lines << CopyStepLine{step.source, step.output, step.value, {}, step.error, step.written};
+    return printCopySteps(context, lines, dryRun);
 }
 
 } // namespace tagmoor::cli
