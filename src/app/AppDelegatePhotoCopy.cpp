@@ -127,7 +127,8 @@ QList<photos::PhotoCopyStep> AppDelegate::runPhotoCopy(PhotoCopy copy, bool dryR
         if (rewrites(copy)) {
             const photos::RewriteResult result = photos::rewritePhoto(step.source, entry->fileName(), edit, planner);
             step.output = result.output;
-            step.error = result.written() ? QString() : result.error;
+            if (!result.written())
+                step.error = result.error.isEmpty() ? tr("not written") : result.error;
         } else {
             step.output = planner.claim(step.source, entry->fileName());
             step.error = batch::streamCopy(step.source, step.output, copy == PhotoCopy::ExifDateToFileDates);

@@ -351,6 +351,21 @@ TEST_F(BatchCommands, PhotoCopiesSkipWhatIsNoImageAndDryRunsWriteNothing)
         QDir(storage()).removeRecursively();
         QDir().mkpath(storage());
     }
+
+    // A file copy never lands on, or re-dates, another file already at the output.
+    const QString older = storage() + QStringLiteral("/Nikon.jpg");
+    QFile other(older);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another file");
+    other.close();
+    const QDateTime olderDate = services.fileDates.modificationDate(older).value_or(QDateTime());
+    const QList<photos::PhotoCopyStep> steps = app->runPhotoCopy(photos::PhotoCopy::CreatedToModified);
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_FALSE(steps[0].written);
+    EXPECT_FALSE(steps[0].error.isEmpty());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("another file"));
+    EXPECT_EQ(services.fileDates.modificationDate(older), olderDate);
 }
 
 } // namespace
