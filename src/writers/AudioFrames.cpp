@@ -52,7 +52,7 @@ QString entryKeyFor(AudioField field)
     return {};
 }
 
-QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork)
+QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const Artwork &artwork)
 {
     QList<Id3Frame> frames;
     for (const FrameRow &row : kRows)

@@ -2,6 +2,7 @@
 // What the audio writers put into files: the ID3 frames of the MP3 writer and
 // the field rows shared by the export and native writers.
 
+#include "model/Artwork.h"
 #include "writers/Id3TagWriter.h"
 #include "writers/MetadataPlist.h"
 #include "writers/PaneEdits.h"
@@ -14,7 +15,7 @@ namespace tagmoor::writers {
 // the change test (an emptied field gives a frame with an empty text, which
 // removes the source's frame), then the picture (JPEG or PNG) when artwork
 // was dropped on the well. Every other frame of the source is carried over.
-QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork);
+QList<Id3Frame> mp3FramesFromPane(const AudioPane &pane, const ChangeFlags &flags, const Artwork &artwork);
 
 // The reload's frames: each entry text that differs from the file's own value
 // (own: the pane as the file fills it), no picture.

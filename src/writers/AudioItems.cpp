@@ -42,7 +42,7 @@ void add(AudioWrite &w, const ExportRow &row, const QString &text)
     w.edit.texts.append({row.field, text});
 }
 
-void addArtwork(AudioWrite &w, const AudioPane &pane, const QImage &artwork)
+void addArtwork(AudioWrite &w, const AudioPane &pane, const Artwork &artwork)
 {
     if (!pane.artworkShown || !pane.artworkEdited)
         return;
@@ -54,7 +54,7 @@ void addArtwork(AudioWrite &w, const AudioPane &pane, const QImage &artwork)
     w.edit.artwork = encoded;
 }
 
-void addFlacArtwork(NativeTagEdit &edit, const AudioPane &pane, const QImage &artwork)
+void addFlacArtwork(NativeTagEdit &edit, const AudioPane &pane, const Artwork &artwork)
 {
     if (!pane.artworkShown || !pane.artworkEdited)
         return;
@@ -66,7 +66,7 @@ void addFlacArtwork(NativeTagEdit &edit, const AudioPane &pane, const QImage &ar
 } // namespace
 
 AudioWrite buildAudioSaveItems(const AudioPane &pane, const ChangeFlags &flags, const media::MetadataItemList &source,
-                               const QImage &artwork)
+                               const Artwork &artwork)
 {
     AudioWrite w;
     for (const ExportRow &row : kExportRows)
@@ -77,7 +77,7 @@ AudioWrite buildAudioSaveItems(const AudioPane &pane, const ChangeFlags &flags, 
     return w;
 }
 
-AudioWrite buildAudioDateItems(const AudioPane &pane, const media::MetadataItemList &source, const QImage &artwork,
+AudioWrite buildAudioDateItems(const AudioPane &pane, const media::MetadataItemList &source, const Artwork &artwork,
                                const QString &dateText)
 {
     AudioWrite w;
@@ -106,7 +106,7 @@ AudioWrite buildAudioReloadItems(const MetadataEntry &entry, const AudioPane &pa
     return w;
 }
 
-NativeTagEdit buildFlacSaveEdit(const AudioPane &pane, const QImage &artwork)
+NativeTagEdit buildFlacSaveEdit(const AudioPane &pane, const Artwork &artwork)
 {
     NativeTagEdit edit;
     for (AudioField f : kFlacFields)
@@ -116,7 +116,7 @@ NativeTagEdit buildFlacSaveEdit(const AudioPane &pane, const QImage &artwork)
     return edit;
 }
 
-NativeTagEdit buildFlacDateEdit(const AudioPane &pane, const ChangeFlags &flags, const QImage &artwork,
+NativeTagEdit buildFlacDateEdit(const AudioPane &pane, const ChangeFlags &flags, const Artwork &artwork,
                                 const QString &dateText)
 {
     NativeTagEdit edit;

@@ -57,7 +57,7 @@ void addLocation(media::MetadataItemList &items, const media::MetadataItemList &
 
 } // namespace
 
-std::optional<media::MetadataItem> artworkItem(const QImage &artwork)
+std::optional<media::MetadataItem> artworkItem(const Artwork &artwork)
 {
     const EncodedArtwork encoded = encodeArtwork(artwork);
     if (encoded.data.isEmpty())
@@ -66,7 +66,7 @@ std::optional<media::MetadataItem> artworkItem(const QImage &artwork)
 }
 
 VideoWrite buildVideoSaveItems(const VideoPane &pane, const ChangeFlags &flags,
-                               const media::MetadataItemList &source, const QImage &artwork)
+                               const media::MetadataItemList &source, const Artwork &artwork)
 {
     VideoWrite out;
     if (flags.basicInfoChange)

@@ -2,6 +2,7 @@
 // The metadata lists of the video writers, built from the pane, the flags and
 // the source's items (carry-over included), and the output type they imply.
 
+#include "model/Artwork.h"
 #include "platform/export/ExportTypes.h"
 #include "platform/media/MetadataItem.h"
 #include "writers/MetadataPlist.h"
@@ -22,7 +23,7 @@ struct VideoWrite {
 // and the shoot date (cameraInfoChange), the location when latitude and
 // longitude are typed, the artwork when the well shows one; then carry-over.
 VideoWrite buildVideoSaveItems(const VideoPane &pane, const ChangeFlags &flags,
-                               const media::MetadataItemList &source, const QImage &artwork);
+                               const media::MetadataItemList &source, const Artwork &artwork);
 
 // Reload: entry texts that differ from the pane's old values, the camera
 // date, the location; no flags, no artwork; then carry-over.
@@ -53,6 +54,6 @@ QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const
 QString isoOutputName(const QString &sourcePath, const QString &fileName);
 
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
-std::optional<media::MetadataItem> artworkItem(const QImage &artwork);
+std::optional<media::MetadataItem> artworkItem(const Artwork &artwork);
 
 } // namespace tagmoor::writers
