@@ -26,6 +26,7 @@
 #include "batch/XmpImport.h"
 #include "library/MediaLibrary.h"
 #include "photos/DateStamp.h"
+#include "photos/PhotoFieldCopy.h"
 #include "photos/PhotoPaneState.h"
 
 #include <QByteArray>
@@ -335,6 +336,15 @@ public:
     QList<StampedPhoto> AddDateOnPhotoAction(const photos::StampSettings &settings);
     // The final file of one photo ("name_date.ext" in the storage folder); empty on failure.
     QString compressPhotowithFilePath(const QString &path);
+
+    // Field copies of the selected photos (AppDelegatePhotoCopy.cpp): one step per
+    // photo; a dry run plans the outputs and writes nothing.
+    QList<photos::PhotoCopyStep> runPhotoCopy(photos::PhotoCopy copy, bool dryRun = false);
+    void ClickCopyExifDateToCreateDateAction();
+    void ClickCopyFileNameToCommentsAction();
+    void ClickCopyCreatedDateToCameraDateAction();
+    void ClickCopyCreatedDateToModifyDateAction();
+    void ClickCopyModiyDateToCreateDateAction();
 
     // Batch dates (AppDelegateDates.cpp): the multi-date window over the
     // media table's selected rows or the photo browser's selection, and the

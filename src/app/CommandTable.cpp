@@ -11,6 +11,7 @@
 #include "videotools/VideoToolTitles.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tagmoor {
 
@@ -44,6 +45,23 @@ Command::Run mediaCopy(batch::MediaCopy copy)
                 problems << step.record->fileName() + QStringLiteral(": ") + step.error;
         }
         const QString done = QCoreApplication::translate("Command", "%n file(s) written to the storage folder", nullptr, written);
+        if (problems.isEmpty())
+            return CommandResult::done(done);
+        return CommandResult::failed(done + QStringLiteral("; ") + problems.join(QStringLiteral("; ")));
+    };
+}
+
+Command::Run photoCopy(photos::PhotoCopy copy)
+{
+    return [copy](AppDelegate &app, const Context &) {
+        int written = 0;
+        QStringList problems;
+        for (const photos::PhotoCopyStep &step : app.runPhotoCopy(copy)) {
+            written += step.written;
+            if (!step.error.isEmpty())
+                problems << QFileInfo(step.source).fileName() + QStringLiteral(": ") + step.error;
+        }
+        const QString done = QCoreApplication::translate("Command", "%n photo(s) written to the storage folder", nullptr, written);
         if (problems.isEmpty())
             return CommandResult::done(done);
         return CommandResult::failed(done + QStringLiteral("; ") + problems.join(QStringLiteral("; ")));
@@ -97,6 +115,11 @@ QList<Command> makeTable()
         {"RemoveIPTCDataFromPhoto", menus::photo, "remove", tr("Remove IPTC"), {}, {}, "edit-clear", tr("Write copies of the selected photos without their IPTC data"), Needs::PhotoSelection, "removeExifMenu", [](AppDelegate &a, const Context &) { return photosWritten(a, a.RemoveIPTCDataFromPhoto()); }},
         {"DeleteExifAndGPSData", menus::photo, "remove", tr("Remove EXIF and GPS"), {}, {}, "edit-clear", tr("Write copies of the selected photos without EXIF data and position"), Needs::PhotoSelection, "removeExifMenu", [](AppDelegate &a, const Context &) { return photosWritten(a, a.DeleteExifAndGPSData()); }},
         {"DeleteAllPhotoMetadataData", menus::photo, "remove", tr("Remove All Photo Metadata"), {}, {}, "edit-clear-all", tr("Write copies of the selected photos without any metadata"), Needs::PhotoSelection, "removeExifMenu", [](AppDelegate &a, const Context &) { return photosWritten(a, a.DeleteAllPhotoMetadataData()); }},
+        {"ClickCopyExifDateToCreateDateAction", menus::photo, "copy", tr("Copy EXIF Date to File Dates"), {}, {}, "x-office-calendar", tr("Write copies of the selected photos whose file dates are their EXIF date"), Needs::PhotoSelection, {}, photoCopy(photos::PhotoCopy::ExifDateToFileDates)},
+        {"ClickCopyFileNameToCommentsAction", menus::photo, "copy", tr("Copy File Name to Comment"), {}, {}, "document-edit", tr("Write copies of the selected photos whose EXIF comment is their file name"), Needs::PhotoSelection, {}, photoCopy(photos::PhotoCopy::NameToComment)},
+        {"ClickCopyCreatedDateToCameraDateAction", menus::photo, "copy", tr("Copy File Creation Date to EXIF Dates"), {}, {}, "x-office-calendar", tr("Write copies of the selected photos whose EXIF dates are their file creation date"), Needs::PhotoSelection, {}, photoCopy(photos::PhotoCopy::CreatedDateToExifDates)},
+        {"ClickCopyCreatedDateToModifyDateAction", menus::photo, "copy", tr("Copy Creation Date to Modification Date"), {}, {}, "x-office-calendar", tr("Write copies of the selected photos modified at their creation date"), Needs::PhotoSelection, {}, photoCopy(photos::PhotoCopy::CreatedToModified)},
+        {"ClickCopyModiyDateToCreateDateAction", menus::photo, "copy", tr("Copy Modification Date to Creation Date"), {}, {}, "x-office-calendar", tr("Write copies of the selected photos created at their modification date"), Needs::PhotoSelection, {}, photoCopy(photos::PhotoCopy::ModifiedToCreated)},
 
         // The edit panel's buttons (no menu bar item of their own).
         {"StartEditViewAction", {}, "edit", tr("Edit Metadata"), {}, {}, "document-edit", tr("Open the edit panel for the selected photo"), Needs::Nothing, {}, [](AppDelegate &a, const Context &) { a.StartEditViewAction(); return CommandResult::done(); }},

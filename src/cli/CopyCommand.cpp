@@ -2,12 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
-#include "cli/ExitCode.h"
+#include "cli/CopyStepLines.h"
 #include "cli/MetadataCommandSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tagmoor::cli {
 
@@ -64,36 +61,10 @@ int CopyCommand::run(CliContext &context, const QStringList &arguments)
     AppDelegate &app = context.app();
     const QList<int> rows = importAndSelectAll(app, paths);
     const QList<batch::FieldCopyStep> steps = dryRun ? app.previewMediaCopy(*copy, rows) : app.runMediaCopy(*copy, rows);
-    int failures = 0;
-    QString text;
-    QJsonArray array;
-    for (const batch::FieldCopyStep &step : steps) {
-        failures += !step.error.isEmpty();
-        const QString outcome = !step.error.isEmpty() ? QStringLiteral("skipped: ") + step.error
-                                : dryRun              ? QStringLiteral("would write")
-                                                      : QStringLiteral("written");
-        const QString value = step.replaced.isEmpty() || step.replaced == step.value
-                                  ? step.value
-                                  : QStringLiteral("%1 in place of %2").arg(step.value, step.replaced);
-        text += QStringLiteral("%1 -> %2: %3 (%4)\n")
-                    .arg(step.record->filePath(), step.output.isEmpty() ? QStringLiteral("(none)") : step.output,
-                         value, outcome);
-        QJsonObject object{{QStringLiteral("source"), step.record->filePath()},
-                           {QStringLiteral("value"), step.value},
-                           {QStringLiteral("written"), step.written}};
-        if (!step.replaced.isEmpty())
-            object.insert(QStringLiteral("replaces"), step.replaced);
-        if (!step.output.isEmpty())
-            object.insert(QStringLiteral("output"), step.output);
-        if (!step.error.isEmpty())
-            object.insert(QStringLiteral("error"), step.error);
-        array.append(object);
-    }
-    if (context.options().json)
-        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
-    else
-        context.console().out(text);
-    return failures > 0 ? ExitFailures : ExitDone;
+    QList<CopyStepLine> lines;
+    for (const batch::FieldCopyStep &step : steps)
+        lines << CopyStepLine{step.record->filePath(), step.output, step.value, step.replaced, step.error, step.written};
+    return printCopySteps(context, lines, dryRun);
 }
 
 } // namespace tagmoor::cli

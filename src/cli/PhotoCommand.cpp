@@ -39,6 +39,16 @@ QString PhotoCommand::help() const
         "                                \"name_date.ext\" with the capture date drawn in a\n"
         "                                corner (--size: points at 1000 pixels of width)\n"
         "  compress PATH...              \"name_date.ext\", re-encoded (JPEG 0.9 or PNG)\n"
+        "  copy KIND [--dry-run] PATH... one value of each photo into another field:\n"
+        "       exif-date-to-file-dates     EXIF original (else digitized) date as both\n"
+        "                                   file dates\n"
+        "       name-to-comment             the file name as the EXIF user comment\n"
+        "       created-date-to-exif-dates  the creation date as the EXIF and TIFF dates\n"
+        "       created-to-modified         the creation date as the modification date\n"
+        "       modified-to-created         the modification date as the creation date\n"
+        "                                one line per photo: \"SOURCE -> OUTPUT: VALUE\n"
+        "                                (written|would write|skipped: reason)\"; exit 4\n"
+        "                                when a photo could not be written\n"
         "\n"
         "Copies go into the storage folder under the photo's name; a raw photo that\n"
         "cannot be rewritten becomes \"name.tif\". A photo that cannot be written is\n"
@@ -82,8 +92,7 @@ int PhotoCommand::run(CliContext &context, const QStringList &arguments)
     const std::pair<const char *, Runner> runners[] = {
         {"fields", runPhotoFields}, {"tree", runPhotoTree}, {"remove", runPhotoRemove},
         {"gps", runPhotoGps},       {"dates", runPhotoDates}, {"stamp", runPhotoStamp},
-        {"apply", runPhotoApply},
-        {"compress", runPhotoCompress},
+        {"apply", runPhotoApply}, {"compress", runPhotoCompress}, {"copy", runPhotoCopy},
     };
     for (const auto &[name, runner] : runners)
         if (word == QLatin1String(name))

@@ -19,7 +19,7 @@ class PhotoCommand : public CliCommand
 public:
     QString name() const override { return QStringLiteral("photo"); }
     QString summary() const override;
-    QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates|stamp|compress ..."); }
+    QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates|stamp|compress|copy ..."); }
     QString help() const override;
     int run(CliContext &context, const QStringList &arguments) override;
 };
@@ -36,5 +36,7 @@ int runPhotoDates(CliContext &context, const CliCommand &command, const QStringL
 int runPhotoApply(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoStamp(CliContext &context, const CliCommand &command, const QStringList &arguments);
 int runPhotoCompress(CliContext &context, const CliCommand &command, const QStringList &arguments);
+// PhotoCopyCommand.cpp
+int runPhotoCopy(CliContext &context, const CliCommand &command, const QStringList &arguments);
 
 } // namespace tagmoor::cli

@@ -6,9 +6,11 @@
 #include "model/DateText.h"
 #include "platform/FileDates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QMap>
 
 namespace tagmoor {
 
@@ -214,4 +216,157 @@ TEST_F(BatchCommands, PhotoDatesShiftTheFileDatesOrTheirOwnExifDates)
     }
 }
 
+} // namespace tagmoor
+
+namespace tagmoor {
+namespace {
+
+// The exiftool view of a photo without the fields a copy always changes.
+QJsonObject photoTags(const QString &path)
+{
+    QJsonObject tool = testsupport::exiftool(path);
+    for (const QString &key : tool.keys())
+        if (key.startsWith(QLatin1String("System:")) || key == QLatin1String("SourceFile"))
+            tool.remove(key);
+    return tool;
+}
+
+TEST_F(BatchCommands, PhotoRewriteCopiesChangeOnlyTheirFields)
+{
+    const QString nikon = testsupport::copyCorpus(QStringLiteral("photo/Nikon.jpg"), in());
+    if (nikon.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QString source = in() + QStringLiteral("/Été à Paris.jpg");
+    ASSERT_TRUE(QFile::rename(nikon, source));
+    const QDateTime created = QDateTime::fromString(QStringLiteral("2020-03-04T05:06:07"), Qt::ISODate);
+    const QDateTime modified = created.addDays(3);
+    ASSERT_TRUE(services.fileDates.setDates(source, created, modified));
+    const QString hash = testsupport::sha256(source);
+    const QJsonObject before = photoTags(source);
+    auto app = launch();
+    app->photoBrowserAdd({source});
+    app->imageBrowserSelectionDidChange({0});
+
+    struct Case {
+        photos::PhotoCopy copy;
+        QMap<QString, QString> changed; // exiftool key -> new value
+    };
+    const Case cases[] = {
+        // Non-ASCII names are stored as Unicode and read back whole.
+        {photos::PhotoCopy::NameToComment, {{"ExifIFD:UserComment", "Été à Paris"}}},
+        {photos::PhotoCopy::CreatedDateToExifDates,
+         {{"ExifIFD:DateTimeOriginal", "2020:03:04 05:06:07"},
+          {"ExifIFD:CreateDate", "2020:03:04 05:06:07"},
+          {"IFD0:ModifyDate", "2020:03:04 05:06:07"}}},
+    };
+    for (const Case &c : cases) {
+        QDir(storage()).removeRecursively();
+        QDir().mkpath(storage());
+        const QList<photos::PhotoCopyStep> steps = app->runPhotoCopy(c.copy);
+        ASSERT_EQ(steps.size(), 1);
+        ASSERT_TRUE(steps[0].written) << steps[0].error.toStdString();
+        EXPECT_EQ(steps[0].output, storage() + QStringLiteral("/Été à Paris.jpg"));
+        QJsonObject after = photoTags(steps[0].output);
+        QJsonObject expected = before;
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it) {
+            EXPECT_EQ(after.value(it.key()).toString(), it.value()) << it.key().toStdString();
+            expected.insert(it.key(), it.value());
+        }
+        // XMP copies of the dates may follow; nothing else moves.
+        for (const QString &key : after.keys())
+            if (key.startsWith(QLatin1String("XMP")))
+                after.remove(key), expected.remove(key);
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(services.fileDates.modificationDate(steps[0].output), modified);
+        EXPECT_EQ(testsupport::sha256(source), hash);
+    }
+}
+
+TEST_F(BatchCommands, PhotoDateCopiesDateTheCopyAndKeepItsBytes)
+{
+    const QString nikon = testsupport::copyCorpus(QStringLiteral("photo/Nikon.jpg"), in());
+    if (nikon.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QDateTime created = QDateTime::fromString(QStringLiteral("2020-03-04T05:06:07"), Qt::ISODate);
+    const QDateTime modified = created.addDays(3);
+    ASSERT_TRUE(services.fileDates.setDates(nikon, created, modified));
+    const QString hash = testsupport::sha256(nikon);
+    auto app = launch();
+    app->photoBrowserAdd({nikon});
+    app->imageBrowserSelectionDidChange({0});
+
+    const QDateTime exif = QDateTime::fromString(QStringLiteral("2001-08-01T12:57:23"), Qt::ISODate);
+    struct Case {
+        photos::PhotoCopy copy;
+        QDateTime created, modified; // of the output
+    };
+    const Case cases[] = {
+        {photos::PhotoCopy::ExifDateToFileDates, exif, exif},
+        {photos::PhotoCopy::CreatedToModified, QDateTime(), created},
+        {photos::PhotoCopy::ModifiedToCreated, modified, QDateTime()},
+    };
+    for (const Case &c : cases) {
+        QDir(storage()).removeRecursively();
+        QDir().mkpath(storage());
+        const QList<photos::PhotoCopyStep> steps = app->runPhotoCopy(c.copy);
+        ASSERT_EQ(steps.size(), 1);
+        ASSERT_TRUE(steps[0].written) << steps[0].error.toStdString();
+        EXPECT_EQ(testsupport::sha256(steps[0].output), hash);
+        if (c.created.isValid())
+            EXPECT_EQ(services.fileDates.creationDate(steps[0].output), c.created);
+        if (c.modified.isValid())
+            EXPECT_EQ(services.fileDates.modificationDate(steps[0].output), c.modified);
+    }
+    EXPECT_EQ(testsupport::sha256(nikon), hash);
+}
+
+TEST_F(BatchCommands, PhotoCopiesSkipWhatIsNoImageAndDryRunsWriteNothing)
+{
+    const QString nikon = testsupport::copyCorpus(QStringLiteral("photo/Nikon.jpg"), in());
+    if (nikon.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QString fake = in() + QStringLiteral("/fake.jpg");
+    QFile file(fake);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture");
+    file.close();
+    auto app = launch();
+    app->photoBrowserAdd({nikon, fake});
+    app->imageBrowserSelectionDidChange({0, 1});
+
+    for (photos::PhotoCopy copy : {photos::PhotoCopy::NameToComment, photos::PhotoCopy::ExifDateToFileDates}) {
+        const QList<photos::PhotoCopyStep> planned = app->runPhotoCopy(copy, true);
+        ASSERT_EQ(planned.size(), 2);
+        EXPECT_EQ(planned[0].output, storage() + QStringLiteral("/Nikon.jpg"));
+        EXPECT_FALSE(planned[0].written);
+        EXPECT_TRUE(QDir(storage()).isEmpty()) << "a dry run writes nothing";
+        EXPECT_FALSE(planned[1].error.isEmpty());
+
+        const QList<photos::PhotoCopyStep> steps = app->runPhotoCopy(copy);
+        ASSERT_EQ(steps.size(), 2);
+        EXPECT_TRUE(steps[0].written) << steps[0].error.toStdString();
+        EXPECT_FALSE(steps[1].written);
+        EXPECT_TRUE(steps[1].output.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(storage() + QStringLiteral("/fake.jpg")));
+        QDir(storage()).removeRecursively();
+        QDir().mkpath(storage());
+    }
+
+    // A file copy never lands on, or re-dates, another file already at the output.
+    const QString older = storage() + QStringLiteral("/Nikon.jpg");
+    QFile other(older);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another file");
+    other.close();
+    const QDateTime olderDate = services.fileDates.modificationDate(older).value_or(QDateTime());
+    const QList<photos::PhotoCopyStep> steps = app->runPhotoCopy(photos::PhotoCopy::CreatedToModified);
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_FALSE(steps[0].written);
+    EXPECT_FALSE(steps[0].error.isEmpty());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("another file"));
+    EXPECT_EQ(services.fileDates.modificationDate(older), olderDate);
+}
+
+} // namespace
 } // namespace tagmoor

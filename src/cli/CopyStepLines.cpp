@@ -1,0 +1,45 @@
+#include "cli/CopyStepLines.h"
+
+#include "cli/CliContext.h"
+#include "cli/ExitCode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tagmoor::cli {
+
+int printCopySteps(CliContext &context, const QList<CopyStepLine> &steps, bool dryRun)
+{
+    int failures = 0;
+    QString text;
+    QJsonArray array;
+    for (const CopyStepLine &step : steps) {
+        failures += !step.error.isEmpty();
+        const QString outcome = !step.error.isEmpty() ? QStringLiteral("skipped: ") + step.error
+                                : dryRun              ? QStringLiteral("would write")
+                                                      : QStringLiteral("written");
+        const QString value = step.replaced.isEmpty() || step.replaced == step.value
+                                  ? step.value
+                                  : QStringLiteral("%1 in place of %2").arg(step.value, step.replaced);
+        text += QStringLiteral("%1 -> %2: %3 (%4)\n")
+                    .arg(step.source, step.output.isEmpty() ? QStringLiteral("(none)") : step.output, value, outcome);
+        QJsonObject object{{QStringLiteral("source"), step.source},
+                           {QStringLiteral("value"), step.value},
+                           {QStringLiteral("written"), step.written}};
+        if (!step.replaced.isEmpty())
+            object.insert(QStringLiteral("replaces"), step.replaced);
+        if (!step.output.isEmpty())
+            object.insert(QStringLiteral("output"), step.output);
+        if (!step.error.isEmpty())
+            object.insert(QStringLiteral("error"), step.error);
+        array.append(object);
+    }
+    if (context.options().json)
+        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    else
+        context.console().out(text);
+    return failures > 0 ? ExitFailures : ExitDone;
+}
+
+} // namespace tagmoor::cli
