@@ -5,6 +5,7 @@
 #include "gui/InfoGrid.h"
 #include "gui/MapArea.h"
 #include "gui/MapWindow.h"
+#include "gui/MultiDateWindow.h"
 #include "gui/PhotoBrowserModel.h"
 #include "gui/PhotoDateWindow.h"
 #include "gui/PhotoEditPanel.h"
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tagmoor::gui {
 
@@ -91,7 +94,14 @@ PhotoPaneView::PhotoPaneView(AppDelegate &app, QWidget *overlayHost, QWidget *pa
     photoMenu->addAction(tr("Show Map"), this, [this] { run([this] { m_app.ShowMapAction(); }); });
     photoMenu->addAction(tr("Edit GPS…"), this, [this] { run([this] { m_app.EditeGPSExifDataPhoto(); }); });
     photoMenu->addAction(tr("Add GPS…"), this, [this] { run([this] { m_app.AddGPSExifDataPhoto(); }); });
-    photoMenu->addAction(tr("Change Date…"), this, [this] { run([this] { m_app.ChangeDateExifFromPhoto(); }); });
+    photoMenu->addAction(tr("Change Date…"), this, [this] {
+        run([this] { m_app.ChangeDateExifFromPhoto(); });
+        // Two or more photos go to the batch date window.
+        if (std::exchange(m_app.photoPane().dateWindow.multiVisible, false)) {
+            MultiDateWindow(m_app, {}, true, window()).exec();
+            refresh();
+        }
+    });
     photoMenu->addSeparator();
     photoMenu->addAction(tr("Add Date Stamp"), this, [this] { run([this] { m_app.AddDateOnPhotoAction(m_app.stampSettings()); }); });
     photo->setMenu(photoMenu);
