@@ -261,10 +261,10 @@ TEST_F(CameraFixture, PollingKeepsDevicesGivenByModelAndPort)
     devices.stopDiscovery();
     for (const QList<CameraDeviceId> &present : reports)
         EXPECT_TRUE(present.contains(directory(card())));
+    // A poll already under way may still report it once; the removal's own report drops it.
     devices.removeDevice(directory(card()));
     const qsizetype before = reports.size();
-    ASSERT_TRUE(waitFor([&] { return reports.size() > before; }));
-    EXPECT_FALSE(reports.last().contains(directory(card())));
+    EXPECT_TRUE(waitFor([&] { return reports.size() > before && !reports.last().contains(directory(card())); }));
 }
 
 TEST_F(CameraFixture, ADownloadGoesBeforeThumbnailsStillWaiting)
