@@ -60,7 +60,8 @@ AudioPane audioPaneFrom(const library::AudioPaneState &pane)
     AudioPane out;
     for (int i = 0; i < kAudioFieldCount; ++i) {
         out.text[size_t(i)] = shown(pane.*kAudio[size_t(i)].first);
-        out.old[size_t(i)] = pane.*kAudio[size_t(i)].second;
+        // A field the record lacks was shown empty: that is its old text.
+        out.old[size_t(i)] = shown(pane.*kAudio[size_t(i)].second);
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
     out.artworkEdited = pane.artworkReplaced;
@@ -73,7 +74,7 @@ VideoPane videoPaneFrom(const library::VideoPaneState &pane)
     for (int i = 0; i < kVideoFieldCount; ++i) {
         out.text[size_t(i)] = shown(pane.*kVideo[size_t(i)].first);
         if (kVideo[size_t(i)].second)
-            out.old[size_t(i)] = pane.*kVideo[size_t(i)].second;
+            out.old[size_t(i)] = shown(pane.*kVideo[size_t(i)].second);
     }
     out.artworkShown = pane.artworkPlaceholder.isEmpty() && !pane.artwork.isNull();
     out.artworkEdited = pane.artworkReplaced;

@@ -2,6 +2,7 @@
 #include "writers/ChangeTest.h"
 #include "writers/OutputDateRule.h"
 #include "writers/OutputPathPlanner.h"
+#include "writers/PaneEditing.h"
 #include "writers/PaneEdits.h"
 #include "writers/WriterChoice.h"
 
@@ -61,6 +62,22 @@ TEST(ChangeTest, GroupsOfPaneFields)
     EXPECT_EQ(groupOf(VideoField::DeviceSoftware), FieldGroup::Basic);
     EXPECT_EQ(groupOf(VideoField::Keywords), FieldGroup::Camera);
     EXPECT_EQ(groupOf(VideoField::Longitude), FieldGroup::Gps);
+}
+
+// A field the shown record lacks is shown empty; in a batch it must not empty
+// that field in the other files when only another field of its group was typed.
+TEST(ChangeTest, AFieldTheShownRecordLacksIsNotWrittenToTheBatch)
+{
+    tagmoor::library::AudioPaneState state;
+    state.title = QStringLiteral("New");
+    state.oldTitleStr = QStringLiteral("Old");
+    state.composer = QString();        // the record has no composer
+    state.oldComposerStr = QString();
+    const AudioPane pane = audioPaneFrom(state);
+    ChangeFlags flags;
+    flags.basicInfoChange = true;
+    EXPECT_TRUE(fieldChanged(pane, flags, AudioField::Title));
+    EXPECT_FALSE(fieldChanged(pane, flags, AudioField::Composer));
 }
 
 TEST(PaneEdits, FieldNamesRoundTrip)
