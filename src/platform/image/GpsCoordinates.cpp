@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tagmoor::image {
@@ -82,14 +83,16 @@ QString rationalsToTimeStamp(const std::array<Rational, 3> &hms)
 {
     auto value = [](const Rational &r) { return r.denominator ? double(r.numerator) / r.denominator : 0.0; };
     const double h = value(hms[0]), m = value(hms[1]), s = value(hms[2]);
+    // Damaged stamps may hold any rational; keep the conversion to whole numbers defined.
+    auto whole = [](double v) { return qint64(std::clamp(v, -1e15, 1e15)); };
     QString seconds;
     if (s == std::floor(s))
-        seconds = QStringLiteral("%1").arg(int(s), 2, 10, QLatin1Char('0'));
+        seconds = QStringLiteral("%1").arg(whole(s), 2, 10, QLatin1Char('0'));
     else
         seconds = QStringLiteral("%1").arg(s, 5, 'f', 2, QLatin1Char('0'));
     return QStringLiteral("%1:%2:%3")
-        .arg(int(h), 2, 10, QLatin1Char('0'))
-        .arg(int(m), 2, 10, QLatin1Char('0'))
+        .arg(whole(h), 2, 10, QLatin1Char('0'))
+        .arg(whole(m), 2, 10, QLatin1Char('0'))
         .arg(seconds);
 }
 
