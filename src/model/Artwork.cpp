@@ -25,6 +25,11 @@ struct PictureReader {
     {
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        // Covers are nearly always JPEG or PNG: their signature spares asking every image plugin.
+        if (bytes.startsWith("\xFF\xD8\xFF"))
+            reader.setFormat("jpeg");
+        else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+            reader.setFormat("png");
         reader.setAutoTransform(true);
     }
     QBuffer buffer;
