@@ -283,7 +283,13 @@ bool AppDelegate::fillEditPanelFromTemplate(const QString &plistPath)
         m_services.alerts.fail(tr("Nothing to import"), tr("The template sets no value."));
         return false;
     }
-    for (const auto &[field, text] : edited) {
+    // Checked as its import checks it; the dates shown in colon form.
+    const photos::PhotoApplyCheck check = photos::checkEditedPhotoFields(edited, photos::fieldsOf(edited));
+    if (!check.fields) {
+        m_services.alerts.fail(check.title, check.text);
+        return false;
+    }
+    for (const auto &[field, text] : *check.fields) {
         m_photoPane.fields[field] = text;
         if (!m_photoPane.templateFields.contains(field))
             m_photoPane.templateFields << field;
