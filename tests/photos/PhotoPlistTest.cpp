@@ -386,17 +386,42 @@ TEST_F(PhotoPlistTest, TemplateFillsTheEditPanelAndApplyWritesItToEveryPhoto)
     EXPECT_FALSE(after.contains(QStringLiteral("IFD0:Copyright")));
 }
 
-TEST_F(PhotoPlistTest, UnwritableTypesWriteNothingAndSaySo)
+TEST_F(PhotoPlistTest, UnwritableTypesWriteNothingAndARawBecomesATiff)
 {
     REQUIRE_CORPUS();
     const QString heic = sample(QStringLiteral("photo/IMG_5195.HEIC"));
-    select({heic});
-    const QStringList outputs =
-        app->openPanelDidEnd10(writeList(QStringLiteral("t.plist"), {{"a", PropertyDictionary{{"Artist", "A"}}}}));
-    EXPECT_TRUE(outputs.isEmpty());
-    ASSERT_EQ(app->photoFailures().size(), 1);
+    const QString raw = sample(QStringLiteral("raw/Panasonic.rw2"));
+    const QString list = writeList(QStringLiteral("t.plist"), {{"a", PropertyDictionary{{"Artist", "A"}}}});
+    select({heic, raw});
+    const QStringList outputs = app->openPanelDidEnd10(list);
+    ASSERT_FALSE(app->photoFailures().isEmpty());
     EXPECT_TRUE(app->photoFailures().first().startsWith(QStringLiteral("IMG_5195.HEIC: ")));
-    EXPECT_TRUE(QDir(storage()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("IMG_5195.HEIC"))));
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("Panasonic.rw2"))));
+    // The raw, when LibRaw decodes it, as a TIFF under a TIFF name holding the artist.
+    if (!outputs.isEmpty()) {
+        ASSERT_EQ(outputs, QStringList{output(QStringLiteral("Panasonic.tif"))});
+        const QJsonObject tags = testsupport::exiftool(outputs.first());
+        EXPECT_EQ(tags.value(QStringLiteral("File:FileType")).toString(), QStringLiteral("TIFF"));
+        EXPECT_EQ(tags.value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("A"));
+    }
+}
+
+TEST_F(PhotoPlistTest, AnImportNeverWritesOverItsSourcesOrItsList)
+{
+    REQUIRE_CORPUS();
+    // The photo and the list both in the storage folder, the list named like the photo's copy.
+    const QString photo = output(QStringLiteral("Canon_40D.jpg"));
+    QFile::copy(testsupport::corpus(QStringLiteral("photo/Canon_40D.jpg")), photo);
+    const QString hash = testsupport::sha256(photo);
+    const QString list = output(QStringLiteral("Canon_40D 2.jpg"));
+    testsupport::writeBytes(list, photos::propertyPlistXml({{"x", PropertyDictionary{{"Artist", "A"}}}}));
+    const QByteArray listBytes = testsupport::fileBytes(list);
+    select({photo});
+    const QStringList outputs = app->openPanelDidEnd10(list);
+    EXPECT_EQ(outputs, QStringList{output(QStringLiteral("Canon_40D 3.jpg"))});
+    EXPECT_EQ(testsupport::sha256(photo), hash);
+    EXPECT_EQ(testsupport::fileBytes(list), listBytes);
 }
 
 } // namespace
