@@ -9,7 +9,7 @@ namespace tagmoor::cli {
 
 QString PhotoCommand::summary() const
 {
-    return QStringLiteral("photo properties, fields and tree; remove groups, set GPS and dates");
+    return QStringLiteral("photo properties, fields and tree; remove groups, set GPS and dates; property lists and templates");
 }
 
 QString PhotoCommand::help() const

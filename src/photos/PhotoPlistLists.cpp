@@ -173,7 +173,8 @@ const PropertyDictionary *entryFor(const PropertyDictionary &list, const QString
 {
     // One photo's properties: group keys ("{Exif}") or its pixel size at the top.
     const bool ownEntry = std::any_of(list.begin(), list.end(), [](const auto &item) {
-        return (isGroupKey(item.first) && item.second.isDictionary()) || item.first == kCGImagePropertyPixelWidth;
+        return (isGroupKey(item.first) && item.second.isDictionary())
+            || (item.first == kCGImagePropertyPixelWidth && item.second.isNumber());
     });
     if (ownEntry) {
         if (name)

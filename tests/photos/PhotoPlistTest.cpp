@@ -264,11 +264,18 @@ TEST_F(PhotoPlistTest, HostileListsAreCheckedValueByValue)
     QFile::remove(outputs.first());
     const QString garbage = home.path() + QStringLiteral("/garbage.plist");
     testsupport::writeBytes(garbage, QByteArray("<plist><dict><key>a</key>"));
+    QByteArray deep("<plist><dict>");
+    for (int level = 0; level < 40; ++level)
+        deep += "<key>k</key><dict>";
+    deep += QByteArray("</dict>").repeated(41) + "</plist>";
+    const QString nested = home.path() + QStringLiteral("/nested.plist");
+    testsupport::writeBytes(nested, deep);
     const struct {
         QString path;
         const char *alert;
     } refused[] = {
         {garbage, "The property list could not be read"},
+        {nested, "The property list could not be read"},
         {writeList(QStringLiteral("empty.plist"), {}), "Nothing to import"},
         {writeList(QStringLiteral("texts.plist"), {{"Canon_40D.jpg", "text"}}), "Some photos could not be written"},
     };
