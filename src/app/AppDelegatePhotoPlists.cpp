@@ -102,7 +102,7 @@ QString AppDelegate::exportPhotoPlist(PhotoPlist list)
         const auto reading = photos::readPhoto(entry->filePath());
         if (!reading) {
             qCInfo(lcApp) << "no entry for" << entry->filePath() << "(no readable image)";
-            unreadable << entry->fileName();
+            unreadable << QStringLiteral("%1: %2").arg(entry->fileName(), tr("no readable image, left out of the list"));
             continue;
         }
         // Two photos of one name: the first keeps the entry.
@@ -116,8 +116,7 @@ QString AppDelegate::exportPhotoPlist(PhotoPlist list)
     }
     const QString output = writePhotoPlist(QLatin1String(photos::photoPlistInfo(list).fileName), document, sources);
     if (!output.isEmpty() && !unreadable.isEmpty()) {
-        for (const QString &name : unreadable)
-            m_photoFailures << QStringLiteral("%1: %2").arg(name, tr("no readable image, left out of the list"));
+        m_photoFailures = unreadable;
         m_services.alerts.fail(tr("Some photos could not be read"), m_photoFailures.join(QLatin1Char('\n')));
     }
     return output;
@@ -131,7 +130,8 @@ QString AppDelegate::WriteExifDataToPlist() { return exportPhotoPlist(PhotoPlist
 
 QString AppDelegate::WriteSelectedItemsExifDataToPlist()
 {
-    const QString base = writers::entryName(m_photo.currentFileName);
+    // Only the last part of the name: a camera's item names come from the device.
+    const QString base = writers::entryName(QFileInfo(m_photo.currentFileName).fileName());
     if (base.trimmed().isEmpty()) {
         m_services.alerts.fail(tr("No current photo"), tr("Select a photo whose properties to export."));
         return {};

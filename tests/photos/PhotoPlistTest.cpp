@@ -185,6 +185,10 @@ TEST_F(PhotoPlistTest, CurrentPhotoListNeverTakesAnotherListsName)
     ASSERT_TRUE(list);
     EXPECT_TRUE(group(*list, kCGImagePropertyGPSDictionary));
 
+    // A name with folders (a camera item's name comes from the device) stays in the storage folder.
+    app->photoState().currentFileName = QStringLiteral("../../escape.jpg");
+    EXPECT_EQ(app->WriteSelectedItemsExifDataToPlist(), output(QStringLiteral("escape.plist")));
+
     // No name: refused.
     app->ClearLeftPhotos();
     EXPECT_TRUE(app->WriteSelectedItemsExifDataToPlist().isEmpty());
