@@ -9,6 +9,7 @@
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
+#include "writers/FileFormat.h"
 #include "writers/DateOnlyCopy.h"
 #include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
@@ -54,14 +55,8 @@ QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QStri
 
 QString audioOutputName(const QString &sourcePath, const QString &fileName)
 {
-    // Renamed only when the sound is known to go into M4A: a source FFmpeg cannot
-    // read keeps its name, so the copy of its own kind can still land there.
-    if (!isAudioFile(sourcePath) || media::isoFileTypeOf(sourcePath) != media::OutputFileType::None
-        || !media::probeSource(sourcePath).ok || !m4aCanHoldAudioOf(sourcePath))
-        return fileName;
-    const QString ext = pathExtension(fileName);
-    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
-    return base + QStringLiteral(".m4a");
+    const FileFormat *format = formatOf(sourcePath);
+    return format && format->reader == MediaKind::Audio ? outputFileName(format->saved, fileName) : fileName;
 }
 
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,

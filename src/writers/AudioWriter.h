@@ -11,8 +11,8 @@
 
 namespace tagmoor::writers {
 
-// The output name of an audio file the export writes as M4A: "name.m4a" for a
-// source that is no ISO file yet (ADTS ".aac", CAF...), else fileName.
+// The output name of an audio file by its format: "name.m4a" for sound the
+// export writes into M4A from a source that is no ISO file yet (ADTS ".aac"...), else fileName.
 QString audioOutputName(const QString &sourcePath, const QString &fileName);
 
 class AudioWriter

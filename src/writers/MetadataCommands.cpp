@@ -9,7 +9,7 @@
 #include "writers/SafeFileOps.h"
 #include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
-#include "writers/WriterChoice.h"
+#include "writers/FileFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,16 +40,6 @@ bool videoFieldsEdited(const SaveInputs &inputs)
     return false;
 }
 
-// The name of a saved or reloaded copy: the container the writer writes decides the extension.
-QString outputName(WriterKind kind, const IKImageItem &record)
-{
-    switch (kind) {
-    case WriterKind::Video: return isoOutputName(record.filePath(), record.fileName());
-    case WriterKind::AudioExport: return audioOutputName(record.filePath(), record.fileName());
-    default: return record.fileName();
-    }
-}
-
 } // namespace
 
 MetadataCommands::MetadataCommands(WriterEnvironment &env, QString storageFolder)
@@ -64,17 +54,17 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
-        const WriterKind kind = writerFor(record->filePath());
-        if (kind == WriterKind::None)
+        const FileFormat *format = formatOf(record->filePath());
+        if (!format)
             continue;
-        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
-        switch (kind) {
+        const QString output = planner.claim(record->filePath(), outputFileName(format->saved, record->fileName()));
+        switch (format->writer) {
         case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio, inputs.flags); break;
         case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
         case WriterKind::AudioExport: m_audio.SaveChangedAuidoExifDateItem(*record, output, inputs); break;
         case WriterKind::MxfCopy:
             if (videoFieldsEdited(inputs))
-                m_env.tracker.note(record->filePath(), QStringLiteral("MXF files are copied without metadata"));
+                m_env.tracker.note(record->filePath(), notHeldNote(*format, {}));
             m_video.copyMxf(*record, output, inputs.video[VideoField::CreatedDate],
                             inputs.video.oldValue(VideoField::CreatedDate));
             break;
@@ -92,17 +82,16 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
-        switch (removalFor(record->filePath())) {
-        case RemovalKind::Mp3:
-            m_mp3.RemoveMp3metadataItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
-            break;
+        const FileFormat *format = formatOf(record->filePath());
+        if (!format)
+            continue;
+        const QString name = outputFileName(format->removed, record->fileName());
+        switch (format->removal) {
+        case RemovalKind::Mp3: m_mp3.RemoveMp3metadataItem(*record, planner.claim(record->filePath(), name), inputs.audio); break;
         case RemovalKind::Audio:
-            m_audio.RemoveAuidoExifDateItem(
-                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())),
-                inputs.audio);
+            m_audio.RemoveAuidoExifDateItem(*record, planner.claim(record->filePath(), name), inputs.audio);
             break;
         case RemovalKind::Video: {
-            const QString name = isoOutputName(record->filePath(), record->fileName());
             QString wanted = mirror.bImportLocalFolder
                                  ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
                                  : plainOutputPath(m_storage, name);
@@ -164,15 +153,15 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         const MetadataEntry *entry = document->find(entryName(record->fileName()));
         if (!entry)
             continue;
-        const WriterKind kind = writerFor(record->filePath());
-        if (kind == WriterKind::None)
+        const FileFormat *format = formatOf(record->filePath());
+        if (!format)
             continue;
-        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
+        const QString output = planner.claim(record->filePath(), outputFileName(format->saved, record->fileName()));
         // Each file's entry is compared with the file's own values, not with
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;
         showRecord(own, *record);
-        switch (kind) {
+        switch (format->writer) {
         case WriterKind::Mp3: m_mp3.ReloadMp3MetadateItem(*record, *entry, output, own.audio); break;
         case WriterKind::Flac: m_audio.ReloadChangedFlaCAuidoExifItem(*record, *entry, output, own.audio); break;
         case WriterKind::AudioExport: m_audio.ReloadChangedAuidoExifDateItem(*record, *entry, output, own.audio); break;

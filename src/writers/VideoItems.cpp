@@ -7,7 +7,6 @@
 #include "writers/ChangeTest.h"
 #include "writers/DateItems.h"
 #include "writers/LocationText.h"
-#include "writers/MatroskaCopy.h"
 #include "writers/WriteKeys.h"
 
 #include <algorithm>
@@ -191,15 +190,6 @@ QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const
     if (flags.gpsInfoChange)
         *unwritten << fieldName(VideoField::Latitude) << fieldName(VideoField::Longitude);
     return tags;
-}
-
-QString isoOutputName(const QString &sourcePath, const QString &fileName)
-{
-    if (media::isoFileTypeOf(sourcePath) != media::OutputFileType::None || isMatroskaFile(sourcePath))
-        return fileName;
-    const QString ext = pathExtension(fileName);
-    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
-    return base + QStringLiteral(".m4v");
 }
 
 media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime)

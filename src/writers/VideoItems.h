@@ -48,11 +48,6 @@ media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QStri
 QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags,
                                                     QStringList *unwritten);
 
-// The name of the output of a video that is written into an ISO file: the
-// source's name, its extension made ".m4v" when the source is neither an ISO
-// nor a Matroska file (an AVI or MPEG stream cannot keep its name).
-QString isoOutputName(const QString &sourcePath, const QString &fileName);
-
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
 std::optional<media::MetadataItem> artworkItem(const Artwork &artwork);
 
