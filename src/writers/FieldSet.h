@@ -31,6 +31,12 @@ public:
             s.m_bits &= ~bit(f);
         return s;
     }
+    constexpr FieldSet with(Field f) const
+    {
+        FieldSet s = *this;
+        s.m_bits |= bit(f);
+        return s;
+    }
     constexpr bool contains(Field f) const { return (m_bits & bit(f)) != 0; }
     constexpr bool isEmpty() const { return m_bits == 0; }
     constexpr bool operator==(const FieldSet &) const = default;

@@ -30,38 +30,38 @@ constexpr auto kSource = OutputExtension::Source;
 
 // First match wins. Every row of one extension has the same reader and writer.
 constexpr FileFormat kFormats[] = {
-    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, RemovalKind::Mp3, ContainerKind::Id3Tag,
+    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, ContainerKind::Id3Tag,
      kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, RemovalKind::Audio, ContainerKind::FlacComments,
+    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, ContainerKind::FlacComments,
      kEveryAudioField, kEveryVideoField, kSource, kSource},
     // Sound an M4A file cannot hold: a copy of the source's own kind.
-    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport, RemovalKind::Audio,
+    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport,
      ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport, RemovalKind::Audio,
+    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport,
      ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport, RemovalKind::Audio,
+    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport,
      ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, RemovalKind::Audio, ContainerKind::Asf,
+    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, ContainerKind::Asf,
      kAsfFields, kEveryVideoField, kSource, kSource},
-    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport, RemovalKind::Audio,
+    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport,
      ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, kSource, kSource},
     // An ISO file keeps its name; other sound M4A can hold is exported into "name.m4a".
-    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, RemovalKind::Audio, ContainerKind::IsoAudio,
+    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, ContainerKind::IsoAudio,
      kItunesFields, kEveryVideoField, kSource, kSource},
-    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, RemovalKind::Audio, ContainerKind::IsoAudio,
+    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, ContainerKind::IsoAudio,
      kItunesFields, kEveryVideoField, OutputExtension::M4a, OutputExtension::M4a},
     // Sound that cannot be read: the export is tried under the source's name, then a copy of its own kind.
-    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, RemovalKind::Audio, ContainerKind::OtherAudio,
+    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, ContainerKind::OtherAudio,
      kEveryAudioField, kEveryVideoField, kSource, kSource},
     // A saved MXF file is a plain copy; a removal exports it like other videos.
-    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, RemovalKind::Video, ContainerKind::PlainCopy,
+    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, ContainerKind::PlainCopy,
      kEveryAudioField, kDateOnly, kSource, OutputExtension::M4v},
-    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, RemovalKind::Video, ContainerKind::Matroska,
+    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, ContainerKind::Matroska,
      kEveryAudioField, kMatroskaFields, kSource, kSource},
-    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, RemovalKind::Video, ContainerKind::IsoVideo,
+    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, ContainerKind::IsoVideo,
      kEveryAudioField, kEveryVideoField, kSource, kSource},
     // An AVI or MPEG stream cannot keep its name once it is an ISO file.
-    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, RemovalKind::Video, ContainerKind::IsoVideo,
+    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, ContainerKind::IsoVideo,
      kEveryAudioField, kEveryVideoField, OutputExtension::M4v, OutputExtension::M4v},
 };
 

@@ -27,9 +27,6 @@ enum class WriterKind {
     None,        // neither audio nor video: skipped
 };
 
-// The writer of a removal: MXF files are exported like other videos.
-enum class RemovalKind { Mp3, Audio, Video, None };
-
 // What an output holds its metadata in.
 enum class ContainerKind {
     Id3Tag,        // MP3: one ID3v2.3 tag
@@ -65,8 +62,7 @@ struct FileFormat {
     MediaKind reader;                            // the reader the library imports it with
     std::array<std::string_view, 3> extensions;  // upper case; none: any of the reader's table
     Content content;
-    WriterKind writer;
-    RemovalKind removal;
+    WriterKind writer;                           // of saves, removals, reloads and date writes
     ContainerKind container;
     AudioFields audioFields; // the fields an output holds where they are read back
     VideoFields videoFields;

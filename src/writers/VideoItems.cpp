@@ -169,8 +169,7 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &r)
     return items;
 }
 
-QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags,
-                                                    QStringList *unwritten)
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags)
 {
     static const QPair<VideoField, const char *> kTags[] = {
         {VideoField::Title, "title"},         {VideoField::Album, "album"},
@@ -184,11 +183,6 @@ QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const
     for (const auto &[field, key] : kTags)
         if (fieldChanged(pane, flags, field))
             tags.append({QString::fromLatin1(key), pane[field]});
-    for (const VideoField field : {VideoField::DeviceMake, VideoField::DeviceModel, VideoField::DeviceSoftware})
-        if (fieldChanged(pane, flags, field))
-            *unwritten << fieldName(field);
-    if (flags.gpsInfoChange)
-        *unwritten << fieldName(VideoField::Latitude) << fieldName(VideoField::Longitude);
     return tags;
 }
 

@@ -43,10 +43,8 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &record);
 media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime);
 
 // The save's edits for a Matroska file: the fields that pass the change test
-// as FFmpeg metadata keys; the names of edited fields that have no Matroska
-// tag (device make, model, software, the place) go to unwritten.
-QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags,
-                                                    QStringList *unwritten);
+// as FFmpeg metadata keys (the format table lists those with no Matroska tag).
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags);
 
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
 std::optional<media::MetadataItem> artworkItem(const Artwork &artwork);

@@ -10,8 +10,15 @@ WriterKind writerFor(const QString &path)
 
 RemovalKind removalFor(const QString &path)
 {
-    const FileFormat *format = formatByExtension(path);
-    return format ? format->removal : RemovalKind::None;
+    switch (writerFor(path)) {
+    case WriterKind::Mp3: return RemovalKind::Mp3;
+    case WriterKind::Flac:
+    case WriterKind::AudioExport: return RemovalKind::Audio;
+    case WriterKind::MxfCopy:
+    case WriterKind::Video: return RemovalKind::Video;
+    case WriterKind::None: break;
+    }
+    return RemovalKind::None;
 }
 
 } // namespace tagmoor::writers
