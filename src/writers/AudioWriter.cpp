@@ -1,8 +1,6 @@
 #include "writers/AudioWriter.h"
 
 #include "platform/Log.h"
-#include "platform/export/OutputFormat.h"
-#include "platform/export/SourceProbe.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
@@ -17,19 +15,6 @@ namespace tagmoor::writers {
 
 namespace {
 
-// True unless the source's sound streams are known not to fit an M4A file
-// (PCM, Vorbis, Opus, WMA, FLAC...); an unreadable source is left to the export.
-bool m4aCanHoldAudioOf(const QString &source)
-{
-    const media::ProbedSource probed = media::probeSource(source);
-    if (!probed.ok)
-        return true;
-    for (const media::ProbedStream &stream : probed.streamsOf(media::MediaType::Audio))
-        if (!media::canHoldCodec(media::OutputFileType::AppleM4A, stream.codecName, false))
-            return false;
-    return true;
-}
-
 // The result of an export, as the writers report it.
 WriteResult exportResult(const ExportOutcome &outcome, const FileDatePair &dates)
 {
@@ -40,8 +25,8 @@ WriteResult exportResult(const ExportOutcome &outcome, const FileDatePair &dates
 
 QString audioOutputName(const QString &sourcePath, const QString &fileName)
 {
-    const FileFormat *format = formatOf(sourcePath);
-    return format && format->reader == MediaKind::Audio ? outputFileName(format->saved, fileName) : fileName;
+    const FileFormat *format = formatOf(sourcePath, WriterKind::AudioExport);
+    return format ? outputFileName(format->output, fileName) : fileName;
 }
 
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,
@@ -57,7 +42,9 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
         const QString failure = nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
         return failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure);
     };
-    if (!m4aCanHoldAudioOf(source)) {
+    // Sound M4A cannot hold goes into a copy of the source's own kind.
+    const FileFormat *format = formatOf(source, WriterKind::AudioExport);
+    if (format && format->content == Content::OwnKindSound) {
         // Known up front: no export to fail first (and no warning for an expected path).
         qCDebug(lcWriter) << "M4A cannot hold the sound of" << source << "- writing a copy of its own kind";
         std::thread([nativeCopy, done] { done(nativeCopy()); }).detach();

@@ -10,8 +10,9 @@
 
 namespace tagmoor::writers {
 
-// The output name of an audio file by its format: "name.m4a" for sound the
-// export writes into M4A from a source that is no ISO file yet (ADTS ".aac"...), else fileName.
+// The name of the output this writer writes for an audio file (its row of the
+// format table): "name.m4a" for sound the export writes into M4A from a source
+// that is no ISO file yet (ADTS ".aac", an MP3 of the creation-date command...), else fileName.
 QString audioOutputName(const QString &sourcePath, const QString &fileName);
 
 class AudioWriter : public FormatWriter

@@ -28,41 +28,41 @@ constexpr auto kAudio = MediaKind::Audio;
 constexpr auto kVideo = MediaKind::Video;
 constexpr auto kSource = OutputExtension::Source;
 
-// First match wins. Every row of one extension has the same reader and writer.
+// First match wins. Every row of one extension has the same reader, writer and remover.
 constexpr FileFormat kFormats[] = {
-    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, ContainerKind::Id3Tag,
-     kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, ContainerKind::FlacComments,
-     kEveryAudioField, kEveryVideoField, kSource, kSource},
+    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, WriterKind::Mp3, ContainerKind::Id3Tag,
+     kEveryAudioField, kEveryVideoField, kSource},
+    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, WriterKind::AudioExport, ContainerKind::FlacComments,
+     kEveryAudioField, kEveryVideoField, kSource},
     // Sound an M4A file cannot hold: a copy of the source's own kind.
-    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport,
-     ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport,
-     ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport,
-     ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, kSource, kSource},
-    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, ContainerKind::Asf,
-     kAsfFields, kEveryVideoField, kSource, kSource},
-    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport,
-     ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, kSource, kSource},
+    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+     ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, kSource},
+    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+     ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, kSource},
+    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+     ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, kSource},
+    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+     ContainerKind::Asf, kAsfFields, kEveryVideoField, kSource},
+    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+     ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, kSource},
     // An ISO file keeps its name; other sound M4A can hold is exported into "name.m4a".
-    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, ContainerKind::IsoAudio,
-     kItunesFields, kEveryVideoField, kSource, kSource},
-    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, ContainerKind::IsoAudio,
-     kItunesFields, kEveryVideoField, OutputExtension::M4a, OutputExtension::M4a},
+    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
+     kItunesFields, kEveryVideoField, kSource},
+    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
+     kItunesFields, kEveryVideoField, OutputExtension::M4a},
     // Sound that cannot be read: the export is tried under the source's name, then a copy of its own kind.
-    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, ContainerKind::OtherAudio,
-     kEveryAudioField, kEveryVideoField, kSource, kSource},
-    // A saved MXF file is a plain copy; a removal exports it like other videos.
-    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, ContainerKind::PlainCopy,
-     kEveryAudioField, kDateOnly, kSource, OutputExtension::M4v},
-    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, ContainerKind::Matroska,
-     kEveryAudioField, kMatroskaFields, kSource, kSource},
-    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, ContainerKind::IsoVideo,
-     kEveryAudioField, kEveryVideoField, kSource, kSource},
+    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::OtherAudio,
+     kEveryAudioField, kEveryVideoField, kSource},
+    // A saved MXF file is a plain copy; a removal exports it as the video writer does.
+    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, WriterKind::Video, ContainerKind::PlainCopy,
+     kEveryAudioField, kDateOnly, kSource},
+    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, WriterKind::Video, ContainerKind::Matroska,
+     kEveryAudioField, kMatroskaFields, kSource},
+    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
+     kEveryAudioField, kEveryVideoField, kSource},
     // An AVI or MPEG stream cannot keep its name once it is an ISO file.
-    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, ContainerKind::IsoVideo,
-     kEveryAudioField, kEveryVideoField, OutputExtension::M4v, OutputExtension::M4v},
+    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
+     kEveryAudioField, kEveryVideoField, OutputExtension::M4v},
 };
 
 // What the rows ask of a file's bytes, each found once.
@@ -144,6 +144,16 @@ const FileFormat *formatOf(const QString &path)
     FileFacts facts(path);
     for (const FileFormat &format : kFormats)
         if (format.matchesExtension(extension) && facts.matches(format.content))
+            return &format;
+    return nullptr;
+}
+
+const FileFormat *formatOf(const QString &path, WriterKind writer)
+{
+    const QString extension = pathExtension(path);
+    FileFacts facts(path);
+    for (const FileFormat &format : kFormats)
+        if (format.writer == writer && format.matchesExtension(extension) && facts.matches(format.content))
             return &format;
     return nullptr;
 }

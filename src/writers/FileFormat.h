@@ -62,12 +62,12 @@ struct FileFormat {
     MediaKind reader;                            // the reader the library imports it with
     std::array<std::string_view, 3> extensions;  // upper case; none: any of the reader's table
     Content content;
-    WriterKind writer;                           // of saves, removals, reloads and date writes
+    WriterKind writer;                           // of saves, reloads and date writes
+    WriterKind remover;                          // of removals: its own row names the output
     ContainerKind container;
     AudioFields audioFields; // the fields an output holds where they are read back
     VideoFields videoFields;
-    OutputExtension saved;   // saves, reloads and date writes
-    OutputExtension removed; // removals
+    OutputExtension output;
 
     bool matchesExtension(const QString &extension) const;
 };
@@ -77,6 +77,9 @@ std::span<const FileFormat> fileFormats();
 // The first row whose extension and content match the file; null for a file
 // that is neither audio nor video. The content is read only when a row needs it.
 const FileFormat *formatOf(const QString &path);
+// The same among the rows of one writer: how that writer sees the file (a
+// removal's row, or an MP3 that the creation-date command exports).
+const FileFormat *formatOf(const QString &path, WriterKind writer);
 
 // The first row whose extension matches (its writer and reader are those of
 // every row of that extension); null for a file that is neither audio nor video.

@@ -96,7 +96,7 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         FormatWriter *writer = writerOf(*format);
         if (!writer)
             continue;
-        const QString output = planner.claim(record->filePath(), outputFileName(format->saved, record->fileName()));
+        const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
         noteFieldsNotHeld(*record, *format,
                           editedFields<AudioFields, AudioPane, AudioField, kAudioFieldCount>(inputs.audio, inputs.flags),
                           editedFields<VideoFields, VideoPane, VideoField, kVideoFieldCount>(inputs.video, inputs.flags));
@@ -115,10 +115,12 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
         const FileFormat *format = formatOf(record->filePath());
         if (!format)
             continue;
-        FormatWriter *writer = writerOf(*format);
+        // The remover's own row of the table names the output.
+        const FileFormat *removal = formatOf(record->filePath(), format->remover);
+        FormatWriter *writer = removal ? writerOf(*removal) : nullptr;
         if (!writer)
             continue;
-        const QString name = outputFileName(format->removed, record->fileName());
+        const QString name = outputFileName(removal->output, record->fileName());
         QString output;
         if (format->reader == MediaKind::Video) {
             QString wanted = mirror.bImportLocalFolder
@@ -188,7 +190,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         FormatWriter *writer = writerOf(*format);
         if (!writer)
             continue;
-        const QString output = planner.claim(record->filePath(), outputFileName(format->saved, record->fileName()));
+        const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
         // Each file's entry is compared with the file's own values, not with
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;

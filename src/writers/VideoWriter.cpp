@@ -5,6 +5,7 @@
 #include "writers/DateItems.h"
 #include "writers/DatePlacement.h"
 #include "writers/Exporter.h"
+#include "writers/FileFormat.h"
 #include "writers/SafeFileOps.h"
 #include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
@@ -14,6 +15,17 @@
 #include <thread>
 
 namespace tagmoor::writers {
+
+namespace {
+
+// Matroska and WebM files stay Matroska; every other video is exported.
+bool staysMatroska(const QString &source)
+{
+    const FileFormat *format = formatOf(source, WriterKind::Video);
+    return format && format->container == ContainerKind::Matroska;
+}
+
+} // namespace
 
 FileDatePair VideoWriter::ruleDates(const QString &source, const QString &createdText, const QString &oldCreated) const
 {
@@ -43,7 +55,7 @@ void VideoWriter::save(const IKImageItem &record, const QString &output, const S
     const QString source = record.filePath();
     const FileDatePair dates =
         ruleDates(source, inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
-    if (isMatroskaFile(source)) {
+    if (staysMatroska(source)) {
         writeMatroska(source, output, {matroskaTagsFromPane(inputs.video, inputs.flags), false}, dates, std::move(done));
         return;
     }
@@ -57,7 +69,7 @@ void VideoWriter::reload(const IKImageItem &record, const MetadataEntry &entry, 
                          const SaveInputs &own, WriteDone done)
 {
     const QString source = record.filePath();
-    if (isMatroskaFile(source))
+    if (staysMatroska(source))
         return done(WriteResult::failed(QStringLiteral("a property list cannot be reloaded into a Matroska file")));
     const auto asset = media::MediaAsset::open(source);
     const VideoWrite write = buildVideoReloadItems(entry, own.video, asset->metadata());
@@ -89,7 +101,7 @@ void VideoWriter::remove(const IKImageItem &record, const QString &output, const
     const QString source = record.filePath();
     const FileDatePair dates =
         ruleDates(source, inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
-    if (isMatroskaFile(source)) {
+    if (staysMatroska(source)) {
         writeMatroska(source, output, {{}, true}, dates, std::move(done));
         return;
     }

@@ -10,15 +10,13 @@ WriterKind writerFor(const QString &path)
 
 RemovalKind removalFor(const QString &path)
 {
-    switch (writerFor(path)) {
+    const FileFormat *format = formatByExtension(path);
+    switch (format ? format->remover : WriterKind::None) {
     case WriterKind::Mp3: return RemovalKind::Mp3;
-    case WriterKind::Flac:
     case WriterKind::AudioExport: return RemovalKind::Audio;
-    case WriterKind::MxfCopy:
     case WriterKind::Video: return RemovalKind::Video;
-    case WriterKind::None: break;
+    default: return RemovalKind::None;
     }
-    return RemovalKind::None;
 }
 
 } // namespace tagmoor::writers

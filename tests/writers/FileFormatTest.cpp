@@ -1,5 +1,6 @@
 // The format table: a file's row by its extension and bytes, the output
 // names its rules give, and the invariant the extension-only lookups rely on.
+#include "writers/AudioWriter.h"
 #include "writers/FileFormat.h"
 
 #include "support/TestSupport.h"
@@ -24,6 +25,7 @@ TEST(FileFormat, EveryRowAnExtensionReachesHasTheSameReaderAndWriter)
                     first = &format;
                 EXPECT_EQ(format.writer, first->writer) << e;
                 EXPECT_EQ(format.reader, first->reader) << e;
+                EXPECT_EQ(format.remover, first->remover) << e;
                 if (format.content == Content::Any)
                     break; // no later row is reached
             }
@@ -58,7 +60,7 @@ TEST(FileFormat, AFileIsRecognisedByItsExtensionThenItsBytes)
         {testsupport::corpus(QStringLiteral("video/keyed.mp4")), ContainerKind::IsoVideo, "x.mp4", "x.mp4"},
         // An AVI stream becomes an ISO file and cannot keep its extension.
         {testsupport::corpus(QStringLiteral("video/RIFF.avi")), ContainerKind::IsoVideo, "x.m4v", "x.m4v"},
-        // Not read: an MXF name is copied on a save, exported on a removal.
+        // An MXF name is copied on a save, exported on a removal (it need not exist for either).
         {QStringLiteral("/nowhere/clip.mxf"), ContainerKind::PlainCopy, "x.mxf", "x.m4v"},
     };
     for (const Case &c : cases) {
@@ -67,7 +69,32 @@ TEST(FileFormat, AFileIsRecognisedByItsExtensionThenItsBytes)
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(format->container, c.container);
         const QString name = QStringLiteral("x.") + QFileInfo(c.path).suffix();
-        EXPECT_EQ(outputFileName(format->saved, name), QLatin1String(c.savedAs));
-        EXPECT_EQ(outputFileName(format->removed, name), QLatin1String(c.removedAs));
+        EXPECT_EQ(outputFileName(format->output, name), QLatin1String(c.savedAs));
+        const FileFormat *removal = formatOf(c.path, format->remover);
+        ASSERT_NE(removal, nullptr);
+        EXPECT_EQ(outputFileName(removal->output, name), QLatin1String(c.removedAs));
     }
+}
+
+// The creation-date command writes every audio file through the export
+// writer, whose rows go by the sound: AAC sound lands in M4A and the name
+// follows, even under an ".mp3" name; MP3 and FLAC sound stay in their kind; a
+// video keeps its name.
+TEST(FileFormat, TheExportWritersNameFollowsTheContainerItWrites)
+{
+    REQUIRE_CORPUS();
+    QTemporaryDir dir;
+    const QString aacNamedMp3 =
+        testsupport::makeTone(dir.filePath(QStringLiteral("aac.mp3")), 0.3, {"-c:a", "aac", "-f", "adts"});
+    const struct {
+        QString source;
+        const char *output;
+    } cases[] = {
+        {aacNamedMp3, "aac.m4a"},
+        {testsupport::corpus(QStringLiteral("audio/itunes10.mp3")), "itunes10.mp3"},
+        {testsupport::corpus(QStringLiteral("audio/FLAC.flac")), "FLAC.flac"},
+        {testsupport::corpus(QStringLiteral("video/keyed.mp4")), "keyed.mp4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(audioOutputName(c.source, QFileInfo(c.source).fileName()), QLatin1String(c.output)) << c.output;
 }
