@@ -15,7 +15,19 @@ using namespace tagmoor::writers;
 
 namespace {
 
-using HeldFieldsTest = WriterFixture;
+class HeldFieldsTest : public WriterFixture
+{
+protected:
+    // Writers with a tracker of their own and an empty storage folder, for the next file.
+    void restart()
+    {
+        commands.reset();
+        standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
+        commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+        QDir(storage).removeRecursively();
+        QDir().mkpath(storage);
+    }
+};
 
 // A distinct value per field, in the form each field is read back in.
 QString valueFor(AudioField field)
@@ -96,9 +108,7 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(format->container, c.container);
 
-        commands.reset(); // a tracker of its own for each file
-        standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
-        commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+        restart();
         const IKImageItemPtr record = import(source);
         show(record);
         for (int i = 0; i < kAudioFieldCount; ++i)
@@ -142,8 +152,6 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
             EXPECT_EQ(notes.value(0).source, source);
             EXPECT_EQ(notes.value(0).reason, notHeldNote(*format, lost));
         }
-        QDir(storage).removeRecursively();
-        QDir().mkpath(storage);
     }
 }
 
@@ -188,9 +196,7 @@ TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
         const FileFormat *format = formatOf(c.source);
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(format->container, c.container);
-        commands.reset();
-        standard = std::make_unique<StandardWriterEnvironment>(dates, viewer, storage);
-        commands = std::make_unique<MetadataCommands>(standard->env(), storage);
+        restart();
         const IKImageItemPtr record = import(c.source);
         show(record);
         for (int i = 0; i < kVideoFieldCount; ++i)
@@ -211,8 +217,6 @@ TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
         } else {
             EXPECT_TRUE(notes.isEmpty()) << notes.value(0).reason.toStdString();
         }
-        QDir(storage).removeRecursively();
-        QDir().mkpath(storage);
     }
 }
 
