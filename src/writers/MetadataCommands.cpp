@@ -31,10 +31,10 @@ QStringList sourcesOf(const QList<IKImageItemPtr> &records)
 namespace {
 
 // The fields a save writes: those that pass the change test (the created date gives file dates only).
-template <class Fields, class Pane, class Field, int Count>
-Fields editedFields(const Pane &pane, const ChangeFlags &flags)
+template <class Field, int Count>
+FieldSet<Field, Count> editedFields(const PaneTexts<Field, Count> &pane, const ChangeFlags &flags)
 {
-    Fields edited;
+    FieldSet<Field, Count> edited;
     for (int i = 0; i < Count; ++i)
         if (Field(i) != Field::CreatedDate && fieldChanged(pane, flags, Field(i)))
             edited = edited.with(Field(i));
@@ -97,9 +97,8 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         if (!writer)
             continue;
         const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
-        noteFieldsNotHeld(*record, *format,
-                          editedFields<AudioFields, AudioPane, AudioField, kAudioFieldCount>(inputs.audio, inputs.flags),
-                          editedFields<VideoFields, VideoPane, VideoField, kVideoFieldCount>(inputs.video, inputs.flags));
+        noteFieldsNotHeld(*record, *format, editedFields(inputs.audio, inputs.flags),
+                          editedFields(inputs.video, inputs.flags));
         writer->save(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
     }
 }
@@ -112,10 +111,10 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
-        const FileFormat *format = formatOf(record->filePath());
+        // Every row of an extension has the same remover; the remover's own row names the output.
+        const FileFormat *format = formatByExtension(record->filePath());
         if (!format)
             continue;
-        // The remover's own row of the table names the output.
         const FileFormat *removal = formatOf(record->filePath(), format->remover);
         FormatWriter *writer = removal ? writerOf(*removal) : nullptr;
         if (!writer)
