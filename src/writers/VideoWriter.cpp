@@ -86,14 +86,20 @@ void VideoWriter::setDate(const IKImageItem &record, const QString &output, cons
 
 void VideoWriter::setDateOf(const QString &source, const QString &output, const QString &dateText, WriteDone done)
 {
+    const FileDatePair dates = datesFromText(dateText, readFileDates(m_env.fileDates, source));
+    const auto date = parseDateText(dateText);
+    if (staysMatroska(source)) {
+        // Into the recording date tag, ISO 8601 with the local offset; never an M4V under the Matroska name.
+        const QString value = date ? dateValue(DateForm::IsoLocal, *date) : dateText;
+        writeMatroska(source, output, {{{QStringLiteral("DATE_RECORDED"), value}}, false}, dates, std::move(done));
+        return;
+    }
     const auto asset = media::MediaAsset::open(source);
     // A date goes into the source's own date items in their forms; a text that
     // is no date keeps the older rule.
-    const auto date = parseDateText(dateText);
     const media::MetadataItemList items =
         date ? placeDate(asset->metadata(), *date) : dateSetterItems(asset->metadata(), dateText);
-    exportItems(source, output, items, videoSaveOutputType(source, output, false),
-                datesFromText(dateText, readFileDates(m_env.fileDates, source)), std::move(done));
+    exportItems(source, output, items, videoSaveOutputType(source, output, false), dates, std::move(done));
 }
 
 void VideoWriter::remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
