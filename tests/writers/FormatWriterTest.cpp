@@ -35,11 +35,8 @@ WriteResult resultOf(const std::function<void(WriteDone)> &write)
 TEST_F(FormatWriterTest, EveryWriterHandsBackOneResultPerFile)
 {
     REQUIRE_CORPUS();
-    const QString mxf = work + QStringLiteral("/clip.mxf");
-    ASSERT_EQ(testsupport::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=d=0.5:s=64x48",
-                                                          "-c:v", "mpeg2video", "-f", "mxf", "-y", mxf})
-                  .exitCode,
-              0);
+    const QString mxf = makeMxf(work + QStringLiteral("/clip.mxf"));
+    ASSERT_FALSE(mxf.isEmpty());
     struct Case {
         QString source;
         bool exportsAnMxf; // a removal or date write exports it: M4V cannot hold MPEG-2 video

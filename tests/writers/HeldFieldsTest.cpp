@@ -175,11 +175,8 @@ QString valueFor(VideoField field)
 TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
 {
     REQUIRE_CORPUS();
-    const QString mxf = work + QStringLiteral("/clip.mxf");
-    ASSERT_EQ(testsupport::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=d=0.5:s=64x48",
-                                                          "-c:v", "mpeg2video", "-f", "mxf", "-y", mxf})
-                  .exitCode,
-              0);
+    const QString mxf = makeMxf(work + QStringLiteral("/clip.mxf"));
+    ASSERT_FALSE(mxf.isEmpty());
     struct Case {
         QString source;
         ContainerKind container;
