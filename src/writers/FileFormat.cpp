@@ -31,38 +31,38 @@ constexpr auto kSource = OutputExtension::Source;
 // First match wins. Every row of one extension has the same reader, writer and remover.
 constexpr FileFormat kFormats[] = {
     {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, WriterKind::Mp3, ContainerKind::Id3Tag,
-     kEveryAudioField, kEveryVideoField, kSource},
+     kEveryAudioField, kEveryVideoField, true, kSource},
     {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, WriterKind::AudioExport, ContainerKind::FlacComments,
-     kEveryAudioField, kEveryVideoField, kSource},
+     kEveryAudioField, kEveryVideoField, true, kSource},
     // Sound an M4A file cannot hold: a copy of the source's own kind.
     {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
-     ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, kSource},
+     ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, true, kSource},
     {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
-     ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, kSource},
+     ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, true, kSource},
     {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
-     ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, kSource},
+     ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, true, kSource},
     {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
-     ContainerKind::Asf, kAsfFields, kEveryVideoField, kSource},
+     ContainerKind::Asf, kAsfFields, kEveryVideoField, true, kSource},
     {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
-     ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, kSource},
+     ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, true, kSource},
     // An ISO file keeps its name; other sound M4A can hold is exported into "name.m4a".
     {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
-     kItunesFields, kEveryVideoField, kSource},
+     kItunesFields, kEveryVideoField, true, kSource},
     {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
-     kItunesFields, kEveryVideoField, OutputExtension::M4a},
+     kItunesFields, kEveryVideoField, true, OutputExtension::M4a},
     // Sound that cannot be read: the export is tried under the source's name, then a copy of its own kind.
     {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::OtherAudio,
-     kEveryAudioField, kEveryVideoField, kSource},
+     kEveryAudioField, kEveryVideoField, true, kSource},
     // A saved MXF file is a plain copy; a removal exports it as the video writer does.
     {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, WriterKind::Video, ContainerKind::PlainCopy,
-     kEveryAudioField, kDateOnly, kSource},
+     kEveryAudioField, kDateOnly, false, kSource},
     {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, WriterKind::Video, ContainerKind::Matroska,
-     kEveryAudioField, kMatroskaFields, kSource},
+     kEveryAudioField, kMatroskaFields, false, kSource},
     {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
-     kEveryAudioField, kEveryVideoField, kSource},
+     kEveryAudioField, kEveryVideoField, true, kSource},
     // An AVI or MPEG stream cannot keep its name once it is an ISO file.
     {"M4V", kVideo, {}, Content::Any, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
-     kEveryAudioField, kEveryVideoField, OutputExtension::M4v},
+     kEveryAudioField, kEveryVideoField, true, OutputExtension::M4v},
 };
 
 // What the rows ask of a file's bytes, each found once.
@@ -110,13 +110,16 @@ private:
     std::optional<Sound> m_sound;
 };
 
-template <class Set, class Field, int Count>
-QStringList missing(const Set &held, const Set &edited)
+template <class Field, int Count>
+QStringList missing(const FieldSet<Field, Count> &held, const FieldSet<Field, Count> &edited, bool artworkEdited,
+                    bool artworkHeld)
 {
     QStringList names;
     for (int i = 0; i < Count; ++i)
         if (edited.contains(Field(i)) && !held.contains(Field(i)))
             names << fieldName(Field(i));
+    if (artworkEdited && !artworkHeld)
+        names << QStringLiteral("artwork");
     return names;
 }
 
@@ -176,14 +179,14 @@ QString outputFileName(OutputExtension rule, const QString &fileName)
     return base + (rule == OutputExtension::M4a ? QStringLiteral(".m4a") : QStringLiteral(".m4v"));
 }
 
-QStringList fieldsNotHeld(const FileFormat &format, const AudioFields &edited)
+QStringList fieldsNotHeld(const FileFormat &format, const AudioFields &edited, bool artworkEdited)
 {
-    return missing<AudioFields, AudioField, kAudioFieldCount>(format.audioFields, edited);
+    return missing(format.audioFields, edited, artworkEdited, format.artwork);
 }
 
-QStringList fieldsNotHeld(const FileFormat &format, const VideoFields &edited)
+QStringList fieldsNotHeld(const FileFormat &format, const VideoFields &edited, bool artworkEdited)
 {
-    return missing<VideoFields, VideoField, kVideoFieldCount>(format.videoFields, edited);
+    return missing(format.videoFields, edited, artworkEdited, format.artwork);
 }
 
 QString notHeldNote(const FileFormat &format, const QStringList &fields)

@@ -67,6 +67,7 @@ struct FileFormat {
     ContainerKind container;
     AudioFields audioFields; // the fields an output holds where they are read back
     VideoFields videoFields;
+    bool artwork;            // whether a new cover picture is written where it is read back
     OutputExtension output;
 
     bool matchesExtension(const QString &extension) const;
@@ -89,9 +90,9 @@ const FileFormat *formatByExtension(const QString &path);
 QString outputFileName(OutputExtension rule, const QString &fileName);
 
 // The fields of the edit that the format cannot hold, by their command-line
-// names ("make", "lyricist"); empty when everything lands.
-QStringList fieldsNotHeld(const FileFormat &format, const AudioFields &edited);
-QStringList fieldsNotHeld(const FileFormat &format, const VideoFields &edited);
+// names ("make", "lyricist"; "artwork" for a new picture); empty when everything lands.
+QStringList fieldsNotHeld(const FileFormat &format, const AudioFields &edited, bool artworkEdited = false);
+QStringList fieldsNotHeld(const FileFormat &format, const VideoFields &edited, bool artworkEdited = false);
 
 // The note for a file whose output lacks those fields: "<name> files hold no a, b".
 QString notHeldNote(const FileFormat &format, const QStringList &fields);

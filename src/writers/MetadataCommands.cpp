@@ -75,10 +75,12 @@ FormatWriter *MetadataCommands::writerOf(const FileFormat &format)
 }
 
 void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                                         const VideoFields &video)
+                                         const VideoFields &video, const SaveInputs *artwork)
 {
-    const QStringList missing =
-        format.reader == MediaKind::Audio ? fieldsNotHeld(format, audio) : fieldsNotHeld(format, video);
+    const bool audioArtwork = artwork && artwork->audio.artworkShown && artwork->audio.artworkEdited;
+    const bool videoArtwork = artwork && artwork->video.artworkShown && artwork->video.artworkEdited;
+    const QStringList missing = format.reader == MediaKind::Audio ? fieldsNotHeld(format, audio, audioArtwork)
+                                                                  : fieldsNotHeld(format, video, videoArtwork);
     if (!missing.isEmpty())
         m_env.tracker.note(record.filePath(), notHeldNote(format, missing));
 }
@@ -98,7 +100,7 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
             continue;
         const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
         noteFieldsNotHeld(*record, *format, editedFields(inputs.audio, inputs.flags),
-                          editedFields(inputs.video, inputs.flags));
+                          editedFields(inputs.video, inputs.flags), &inputs);
         writer->save(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
     }
 }

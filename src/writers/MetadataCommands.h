@@ -49,9 +49,9 @@ public:
 private:
     // The writer of a format's kind; null for WriterKind::None.
     FormatWriter *writerOf(const FileFormat &format);
-    // Notes the edited fields the file's format cannot hold.
+    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot hold.
     void noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                           const VideoFields &video);
+                           const VideoFields &video, const SaveInputs *artwork = nullptr);
 
     WriterEnvironment &m_env;
     QString m_storage;

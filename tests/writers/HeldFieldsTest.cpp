@@ -1,13 +1,14 @@
 // The format table's held fields against what really lands: every audio field
-// edited at once in a file of each writable format; a field the table says the
-// format holds reads back (our reader), and every other edited field is noted
-// for that file instead of vanishing silently.
+// and a new cover edited at once in a file of each writable format; a field the
+// table says the format holds reads back (our reader, mutagen), and every other
+// edited field is noted for that file instead of vanishing silently.
 #include "writers/WriterFixture.h"
 
 #include "writers/FileFormat.h"
 #include "writers/WriteTracker.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 
 using namespace tagmoor;
@@ -28,6 +29,14 @@ protected:
         QDir().mkpath(storage);
     }
 };
+
+// A picture of a size no sample's own cover has.
+QImage newCover()
+{
+    QImage picture(37, 23, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+}
 
 // A distinct value per field, in the form each field is read back in.
 QString valueFor(AudioField field)
@@ -90,7 +99,8 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
         ContainerKind container;
     };
     const Case cases[] = {
-        {"audio/itunes10.mp3", ContainerKind::Id3Tag},       {"audio/FLAC.flac", ContainerKind::FlacComments},
+        // An ID3v2.4 tag with many frames, written by ffmpeg.
+        {"tone.mp3", ContainerKind::Id3Tag},                {"audio/FLAC.flac", ContainerKind::FlacComments},
         {"audio/QuickTime.m4a", ContainerKind::IsoAudio}, {"tone.aac", ContainerKind::IsoAudio},
         {"audio/RIFF.wav", ContainerKind::RiffWave},     {"audio/AIFF.aif", ContainerKind::Aiff},
         {"audio/test.ogg", ContainerKind::OggComments},  {"audio/Opus.opus", ContainerKind::OggComments},
@@ -98,11 +108,13 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
         {"audio/Vorbis.ogg", ContainerKind::OtherAudio},
         {"audio/silence-1.wma", ContainerKind::Asf},
     };
+    const QStringList tags = {"-metadata", "title=T", "-metadata", "album_artist=AA", "-metadata", "genre=Rock",
+                              "-metadata", "disc=1/2", "-metadata", "track=3/9", "-metadata", "TBPM=120"};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
         const QString name = QString::fromLatin1(c.source);
         const QString source = name.contains(QLatin1Char('/')) ? testsupport::copyCorpus(name, work)
-                                                                : testsupport::makeTone(work + QLatin1Char('/') + name, 0.5);
+                                                                : testsupport::makeTone(work + QLatin1Char('/') + name, 0.5, tags);
         ASSERT_FALSE(source.isEmpty());
         const FileFormat *format = formatOf(source);
         ASSERT_NE(format, nullptr);
@@ -114,12 +126,15 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
         for (int i = 0; i < kAudioFieldCount; ++i)
             if (AudioField(i) != AudioField::CreatedDate)
                 type(AudioField(i), valueFor(AudioField(i)));
+        record->setFileImage(newCover());
+        inputs.audio.artworkShown = inputs.audio.artworkEdited = true;
         save({record});
         const QStringList outputs = finish();
         ASSERT_EQ(outputs.size(), 1) << standard->tracker().failures().value(0).reason.toStdString();
 
         SaveInputs back;
-        showRecord(back, *import(outputs.first()));
+        const IKImageItemPtr saved = import(outputs.first());
+        showRecord(back, *saved);
         QStringList lost;
         for (int i = 0; i < kAudioFieldCount; ++i) {
             const AudioField field = AudioField(i);
@@ -128,6 +143,8 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
             if (back.audio[field] != valueFor(field))
                 lost << fieldName(field);
         }
+        if (saved->fileImage().size() != newCover().size())
+            lost << QStringLiteral("artwork");
         // Another reader sees the held fields too.
         const QJsonObject outside = mutagenFields(outputs.first());
         const QPair<const char *, AudioField> outsideNames[] = {
@@ -143,7 +160,7 @@ TEST_F(HeldFieldsTest, EveryEditedFieldReadsBackOrIsNoted)
         }
 
         // What did not read back is exactly what the table says the format cannot hold, and the note names it.
-        EXPECT_EQ(lost, fieldsNotHeld(*format, AudioFields::all().without({AudioField::CreatedDate})));
+        EXPECT_EQ(lost, fieldsNotHeld(*format, AudioFields::all().without({AudioField::CreatedDate}), true));
         const QList<WriteFailure> notes = standard->tracker().notes();
         if (lost.isEmpty()) {
             EXPECT_TRUE(notes.isEmpty()) << notes.value(0).reason.toStdString();
@@ -170,8 +187,9 @@ QString valueFor(VideoField field)
 
 } // namespace
 
-// The video side: a Matroska file notes its device and place fields, an MXF
-// copy notes that it holds no metadata, an ISO file holds every field.
+// The video side: a Matroska file notes its device and place fields and the
+// new cover, an MXF copy notes that it holds no metadata, an ISO file holds
+// every field and the cover.
 TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
 {
     REQUIRE_CORPUS();
@@ -184,7 +202,7 @@ TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
     };
     const Case cases[] = {
         {testsupport::copyCorpus(QStringLiteral("video/no-tags.webm"), work), ContainerKind::Matroska,
-         "Matroska files hold no make, model, software, latitude, longitude"},
+         "Matroska files hold no make, model, software, latitude, longitude, artwork"},
         {testsupport::copyCorpus(QStringLiteral("video/QuickTime.mov"), work), ContainerKind::IsoVideo, nullptr},
         {mxf, ContainerKind::PlainCopy, "MXF files are copied without metadata"},
     };
@@ -199,14 +217,18 @@ TEST_F(HeldFieldsTest, VideoFormatsNoteWhatTheirContainerCannotHold)
         for (int i = 0; i < kVideoFieldCount; ++i)
             if (VideoField(i) != VideoField::CreatedDate)
                 type(VideoField(i), valueFor(VideoField(i)));
+        record->setFileImage(newCover());
+        inputs.video.artworkShown = inputs.video.artworkEdited = true;
         save({record});
         const QStringList outputs = finish();
         ASSERT_EQ(outputs.size(), 1) << standard->tracker().failures().value(0).reason.toStdString();
 
         SaveInputs back;
-        showRecord(back, *import(outputs.first()));
+        const IKImageItemPtr saved = import(outputs.first());
+        showRecord(back, *saved);
         for (const VideoField field : {VideoField::Title, VideoField::Artist, VideoField::Copyright})
             EXPECT_EQ(back.video[field] == valueFor(field), format->videoFields.contains(field)) << fieldName(field).toStdString();
+        EXPECT_EQ(saved->fileImage().size() == newCover().size(), format->artwork);
         const QList<WriteFailure> notes = standard->tracker().notes();
         if (c.note) {
             ASSERT_EQ(notes.size(), 1);
