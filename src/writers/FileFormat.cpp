@@ -4,6 +4,8 @@
 #include "platform/export/SourceProbe.h"
 #include "writers/MatroskaCopy.h"
 
+#include <optional>
+
 namespace tagmoor::writers {
 
 namespace {

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -70,6 +69,7 @@ struct FileFormat {
     bool artwork;            // whether a new cover picture is written where it is read back
     OutputExtension output;
 
+    // Whether the extension (no dot, any case) is one of the row's, in its reader's table.
     bool matchesExtension(const QString &extension) const;
 };
 
@@ -79,11 +79,12 @@ std::span<const FileFormat> fileFormats();
 // that is neither audio nor video. The content is read only when a row needs it.
 const FileFormat *formatOf(const QString &path);
 // The same among the rows of one writer: how that writer sees the file (a
-// removal's row, or an MP3 that the creation-date command exports).
+// removal's row; the creation-date command's, which sends every audio file to the export writer).
 const FileFormat *formatOf(const QString &path, WriterKind writer);
 
-// The first row whose extension matches (its writer and reader are those of
-// every row of that extension); null for a file that is neither audio nor video.
+// The first row whose extension matches, without reading the file (its reader,
+// writer and remover are those of every row of that extension); null for a
+// file that is neither audio nor video.
 const FileFormat *formatByExtension(const QString &path);
 
 // fileName with the extension the rule gives.
@@ -94,7 +95,8 @@ QString outputFileName(OutputExtension rule, const QString &fileName);
 QStringList fieldsNotHeld(const FileFormat &format, const AudioFields &edited, bool artworkEdited = false);
 QStringList fieldsNotHeld(const FileFormat &format, const VideoFields &edited, bool artworkEdited = false);
 
-// The note for a file whose output lacks those fields: "<name> files hold no a, b".
+// The note for a file whose output lacks those fields: "<name> files hold no a, b"
+// ("MXF files are copied without metadata" for a plain copy).
 QString notHeldNote(const FileFormat &format, const QStringList &fields);
 
 } // namespace tagmoor::writers
