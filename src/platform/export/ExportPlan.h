@@ -44,7 +44,7 @@ struct ExportRequest {
     std::optional<AudioMix> audioMix;
     bool optimizeForNetworkUse = false;
     bool keepSourceBrands = false; // an ISO output of the source's own type keeps its ftyp
-    bool keepXmp = false;          // an ISO output carries the source's XMP packet
+    bool keepXmp = false;          // a save: an ISO output carries the source's metadata boxes and XMP packets
 };
 
 struct ExportPlan {
