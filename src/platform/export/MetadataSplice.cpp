@@ -53,10 +53,10 @@ private:
     QByteArray raw(const Box &b) const { return m_bytes.mid(qsizetype(b.offset), qsizetype(b.size)); }
     Keys keysOf(const Box &meta) const;
     void collect();
-    // The container with each child replaced by childBytes(child) and appended placed after
-    // the last child; the bytes before, between and after the children stay.
+    // The container with each child replaced by childBytes(child) and then appended() placed
+    // after the last child; the bytes before, between and after the children stay.
     QByteArray rebuild(const Box &container, const std::function<QByteArray(const Box &)> &childBytes,
-                       const QByteArray &appended = {}) const;
+                       const std::function<QByteArray()> &appended = {}) const;
     QByteArray userData(const Box &udta, bool first);
     QByteArray meta(const Box &meta);
     QByteArray itemList(const Box &ilst, const Box &meta);
@@ -64,6 +64,8 @@ private:
     // The new boxes of a changed identifier, handed out once.
     QByteArray take(const QList<BuiltAtom> &atoms, const QString &id);
     QByteArray takeRest(const QList<BuiltAtom> &atoms);
+    // Atoms that no box of the source's user data took: new atoms, a new iTunes list, ID3 frames.
+    QByteArray newUserData();
     bool changed(const QString &id) const { return m_changed.contains(id); }
 
     QByteArray m_bytes; // a moov box around the source's metadata boxes
@@ -75,6 +77,7 @@ private:
     QSet<QString> m_changed;
     QSet<QString> m_taken;
     NativeAtoms m_atoms;
+    QList<BuiltAtom> m_listAtoms; // iTunes list entries, free-form ones last
     const Box *m_listTarget = nullptr;  // the meta whose iTunes list takes new entries
     const Box *m_keyedTarget = nullptr; // the meta whose keys take new keys
     SplicedMetadata m_out;
@@ -116,6 +119,7 @@ Splicer::Splicer(const QList<QByteArray> &sourceBoxes, const MetadataItemList &i
     }
     m_out.edits = changedItems + m_out.edits;
     m_atoms = buildNativeAtoms(changedItems);
+    m_listAtoms = m_atoms.itemList + m_atoms.freeForm;
     m_out.skipped.append(m_atoms.skipped);
 }
 
@@ -171,11 +175,11 @@ void Splicer::collect()
 }
 
 QByteArray Splicer::rebuild(const Box &container, const std::function<QByteArray(const Box &)> &childBytes,
-                            const QByteArray &appended) const
+                            const std::function<QByteArray()> &appendedBytes) const
 {
     qint64 pos = container.payloadOffset();
     QByteArray body;
-    bool same = appended.isEmpty();
+    bool same = true;
     for (const Box &c : container.children) {
         body += m_bytes.mid(qsizetype(pos), qsizetype(c.offset - pos));
         const QByteArray bytes = childBytes(c);
@@ -183,7 +187,8 @@ QByteArray Splicer::rebuild(const Box &container, const std::function<QByteArray
         body += bytes;
         pos = c.end();
     }
-    if (same)
+    const QByteArray appended = appendedBytes ? appendedBytes() : QByteArray();
+    if (same && appended.isEmpty())
         return raw(container);
     body += appended;
     body += m_bytes.mid(qsizetype(pos), qsizetype(container.end() - pos));
@@ -213,10 +218,19 @@ QByteArray Splicer::takeRest(const QList<BuiltAtom> &atoms)
     return out;
 }
 
+QByteArray Splicer::newUserData()
+{
+    QByteArray out = takeRest(m_atoms.userData);
+    if (!m_listTarget && !m_listAtoms.isEmpty())
+        out += itemListMeta(takeRest(m_listAtoms));
+    return out + m_atoms.id3Meta;
+}
+
 QByteArray Splicer::itemList(const Box &ilst, const Box &meta)
 {
-    const QByteArray appended =
-        &meta == m_listTarget ? takeRest(m_atoms.itemList) + takeRest(m_atoms.freeForm) : QByteArray();
+    const auto appended = [&]() {
+        return &meta == m_listTarget ? takeRest(m_listAtoms) : QByteArray();
+    };
     return rebuild(
         ilst,
         [this](const Box &entry) {
@@ -224,7 +238,7 @@ QByteArray Splicer::itemList(const Box &ilst, const Box &meta)
             if (items.isEmpty() || !changed(items.first().identifier()))
                 return raw(entry);
             const QString id = items.first().identifier();
-            return take(m_atoms.itemList, id) + take(m_atoms.freeForm, id);
+            return take(m_listAtoms, id);
         },
         appended);
 }
@@ -247,8 +261,8 @@ QByteArray Splicer::keyedMeta(const Box &meta)
                 out += keyedListEntry(index, e.dataBoxes);
         return out;
     };
-    const auto ilstBytes = [&](const Box &ilst) {
-        QByteArray appended;
+    const auto appended = [&]() {
+        QByteArray out;
         if (&meta == m_keyedTarget) {
             for (const KeyedEntry &e : m_atoms.keyed) {
                 if (m_taken.contains(e.identifier))
@@ -261,9 +275,12 @@ QByteArray Splicer::keyedMeta(const Box &meta)
                     newKeys += keyNameEntry(e.key);
                     ++added;
                 }
-                appended += entryFor(e.identifier, index);
+                out += entryFor(e.identifier, index);
             }
         }
+        return out;
+    };
+    const auto ilstBytes = [&](const Box &ilst) {
         return rebuild(
             ilst,
             [&](const Box &entry) {
@@ -308,13 +325,7 @@ QByteArray Splicer::meta(const Box &meta)
 
 QByteArray Splicer::userData(const Box &udta, bool first)
 {
-    QByteArray appended;
-    if (first) {
-        appended += takeRest(m_atoms.userData);
-        if (!m_listTarget && !(m_atoms.itemList.isEmpty() && m_atoms.freeForm.isEmpty()))
-            appended += itemListMeta(takeRest(m_atoms.itemList) + takeRest(m_atoms.freeForm));
-        appended += m_atoms.id3Meta;
-    }
+    const auto appended = [&]() { return first ? newUserData() : QByteArray(); };
     const auto childBytes = [&](const Box &atom) -> QByteArray {
         if (atom.type == "meta")
             return meta(atom);
@@ -353,10 +364,7 @@ SplicedMetadata Splicer::result()
     }
     if (first) {
         // No user data in the source: one for the new atoms.
-        QByteArray children = takeRest(m_atoms.userData);
-        if (!m_listTarget && !(m_atoms.itemList.isEmpty() && m_atoms.freeForm.isEmpty()))
-            children += itemListMeta(takeRest(m_atoms.itemList) + takeRest(m_atoms.freeForm));
-        children += m_atoms.id3Meta;
+        const QByteArray children = newUserData();
         if (!children.isEmpty())
             m_out.userData.append(box("udta", children));
     }
