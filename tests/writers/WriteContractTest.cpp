@@ -211,14 +211,14 @@ TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
     };
     const QStringList commands[] = {{QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New")},
                                     {QStringLiteral("remove-metadata")}};
+    const auto durationOf = [](const QString &path) {
+        return testsupport::ffprobe(path).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration"))
+            .toString().toDouble();
+    };
     for (const auto &c : cases) {
         const QString source = testsupport::makeTone(work + QLatin1Char('/') + QLatin1String(c.source), 0.5, c.encode);
         ASSERT_FALSE(source.isEmpty()) << c.source;
         EXPECT_EQ(writers::audioOutputName(source, QLatin1String(c.source)), QLatin1String(c.output));
-        // The CAF pass-through still loses its last ALAC packet, so its export
-        // fails (honestly, leaving nothing); only its name is judged here.
-        if (QLatin1String(c.source).endsWith(QLatin1String(".caf")))
-            continue;
         for (const QStringList &command : commands) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(command.first(), QLatin1String(c.source)).toStdString());
             const QString folder = storage + QLatin1Char('/') + command.first();
@@ -229,6 +229,8 @@ TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
                           .value(QStringLiteral("format_name")).toString(),
                       QLatin1String(c.formatName));
             EXPECT_EQ(filesIn(folder), QStringList{QLatin1String(c.output)});
+            // Every packet lands with its length: the CAF source's last ALAC packet too.
+            EXPECT_NEAR(durationOf(output), durationOf(source), 0.002);
             QFile::remove(output);
         }
     }
