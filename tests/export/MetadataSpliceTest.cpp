@@ -149,3 +149,26 @@ TEST(MetadataSplice, NewItemsFindTheirListsOrBringThem)
     EXPECT_EQ(added.metas, source.mid(1));
     EXPECT_EQ(itemsOf(added.userData).size(), 5);
 }
+
+// Damaged user data (an entry whose size runs past its list, a truncated atom): the edit
+// still lands, and what the reader could not walk is carried as it was.
+TEST(MetadataSplice, DamagedBoxesAreCarriedAsTheyAre)
+{
+    const QList<QByteArray> good = fixture(kTitle, kKeys, kMake + kModel);
+    QByteArray pastItsList = good[0];
+    const qsizetype cpil = pastItsList.indexOf("cpil") - 4;
+    setU32(pastItsList.data() + cpil, 0x7FFFFFF0);
+    QByteArray cutShort = good[0];
+    cutShort.chop(10);
+    setU32(cutShort.data(), uint32_t(cutShort.size()));
+    for (const QByteArray &udta : {pastItsList, cutShort}) {
+        const QList<QByteArray> source{udta, good[1]};
+        const SplicedMetadata out =
+            spliceMetadataBoxes(source, replaced(itemsOf(source), "itsk/%A9nam", QStringLiteral("New")));
+        ASSERT_EQ(out.userData.size(), 1);
+        EXPECT_TRUE(out.userData[0].contains("New"));
+        EXPECT_FALSE(out.userData[0].contains("Old"));
+        EXPECT_TRUE(out.userData[0].contains("camera data!"));
+        EXPECT_EQ(out.metas, source.mid(1));
+    }
+}
