@@ -166,12 +166,12 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 
     QList<Placed> placed;
     int moovIndex = -1, firstMediaIndex = -1;
-    QList<TopLevelBox> xmpBoxes; // carried at the end, where no offset depends on their size
+    QList<TopLevelBox> carriedAtEnd; // XMP and file meta boxes: last, where no offset depends on their size
     for (const TopLevelBox &b : *boxes) {
         const Role role = roleOf(in.fd, b);
         if (role == Role::Xmp || role == Role::FileMeta) {
             if (o.carrySourceMetadata)
-                xmpBoxes.append(b);
+                carriedAtEnd.append(b);
             continue;
         }
         if (role == Role::Movie && moovIndex < 0)
@@ -206,7 +206,13 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         edits = spliced.edits;
         r.skippedItems = spliced.skipped;
     } else {
-        const MetadataBoxes meta = buildMetadataBoxes(o.metadata);
+        // A packet the list carries as a user-data atom (a remuxed save) takes the list's texts too.
+        MetadataItemList items = o.metadata;
+        for (MetadataItem &item : items)
+            if (item.identifier() == QLatin1String("udta/XMP_"))
+                if (const std::optional<QByteArray> updated = updatedXmpPacket(item.dataValue(), o.metadata))
+                    item.value = *updated;
+        const MetadataBoxes meta = buildMetadataBoxes(items);
         r.skippedItems = meta.skipped;
         userData.append(meta.udta);
         metas.append(meta.moovMeta);
@@ -326,7 +332,7 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         done += p.box.size;
     }
     bool wroteXmp = false;
-    for (const TopLevelBox &b : xmpBoxes) {
+    for (const TopLevelBox &b : carriedAtEnd) {
         QByteArray bytes;
         if (b.size > kMaxMovieBox || !readExactly(in.fd, b.offset, b.size, &bytes)) {
             qCWarning(lcExport) << "a" << b.type << "box that cannot be read is left out of" << destination;
