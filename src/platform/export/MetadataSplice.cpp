@@ -392,7 +392,8 @@ std::optional<QByteArray> carriedFileMeta(const QByteArray &metaBox, const Metad
     const MemoryByteSource source(metaBox);
     const BoxTree tree = BoxReader::read(source);
     const Box *meta = tree.root("meta");
-    if (!meta || meta->size != metaBox.size() || meta->child("iloc"))
+    // Item locations point into the file; an ID3 tag there would keep the texts the save changes.
+    if (!meta || meta->size != metaBox.size() || meta->child("iloc") || meta->child("ID32"))
         return std::nullopt;
     const Box *xml = meta->child("xml ");
     if (!xml || xml->payloadSize() < 4)

@@ -30,8 +30,8 @@ struct SplicedMetadata {
 SplicedMetadata spliceMetadataBoxes(const QList<QByteArray> &sourceBoxes, const MetadataItemList &items);
 
 // A top-level ISO meta box carried into a rewrite, its XMP packet (an 'xml ' box) taking the
-// edited texts; the box itself when nothing differs. nullopt when it cannot move: its item
-// locations ('iloc') point into the file.
+// edited texts; the box itself when nothing differs. nullopt when it cannot be carried: its item
+// locations ('iloc') point into the file, or it holds an ID3 tag (ID32) with the old texts.
 std::optional<QByteArray> carriedFileMeta(const QByteArray &metaBox, const MetadataItemList &edits);
 
 } // namespace tagmoor::media
