@@ -38,6 +38,7 @@
 
 namespace tagmoor::writers {
 class MetadataCommands;
+class OutputPathPlanner;
 class StandardWriterEnvironment;
 struct WriteFailure;
 }
@@ -413,6 +414,8 @@ private:
     bool showPhotoAt(int index, bool fillFields);
     bool photoSelectionOrAlert();
     QList<ItemPtr> selectedPhotoEntries() const;
+    // The outputs of a run over entries: in the storage folder, never over one of them.
+    writers::OutputPathPlanner photoOutputPlanner(const QList<ItemPtr> &entries) const;
     QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
                                  const std::function<void(const ItemPtr &, const QString &)> &written);
     void reportPhotoFailures(const QStringList &failures);

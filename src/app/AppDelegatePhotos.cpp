@@ -213,14 +213,19 @@ QList<ItemPtr> AppDelegate::selectedPhotoEntries() const
     return entries;
 }
 
+writers::OutputPathPlanner AppDelegate::photoOutputPlanner(const QList<ItemPtr> &entries) const
+{
+    QStringList sources;
+    for (const ItemPtr &entry : entries)
+        sources << entry->filePath();
+    return writers::OutputPathPlanner(storagelocation(), sources);
+}
+
 QStringList AppDelegate::runPhotoRewrites(const photos::PhotoEdit &edit,
                                           const std::function<void(const ItemPtr &, const QString &)> &written)
 {
     const QList<ItemPtr> entries = selectedPhotoEntries();
-    QStringList sources;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries);
     QStringList outputs, failures;
     for (const ItemPtr &entry : entries) {
         const RewriteResult result = photos::rewritePhoto(entry->filePath(), entry->fileName(), edit, planner);
@@ -434,10 +439,7 @@ QStringList AppDelegate::ClickCreatedDateChangedSaveAction()
         return {};
     const auto original = parseDateText(window.orignalDatelab.trimmed());
     const QList<ItemPtr> entries = selectedPhotoEntries();
-    QStringList sources;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries);
     QStringList outputs, failures;
     for (const ItemPtr &entry : entries) {
         const QString output = planner.claim(entry->filePath(), entry->fileName());
