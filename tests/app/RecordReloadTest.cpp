@@ -4,7 +4,10 @@
 // unsaved edits (of that record or of another) are never overwritten.
 #include "CommandFixture.h"
 
+#include "support/ScopedTimeZone.h"
+
 #include <QFile>
+#include <QJsonObject>
 
 using namespace tagmoor;
 
@@ -35,7 +38,8 @@ protected:
     {
         CommandFixture::SetUp();
         QDir().mkpath(folder());
-        ASSERT_TRUE(QFile::copy(clip, harbour()));
+        // A phone's video: its QuickTime creation date is where the new date goes.
+        ASSERT_TRUE(QFile::copy(testsupport::corpus(QStringLiteral("video/with-gps.mov")), harbour()));
         ASSERT_TRUE(QFile::copy(clip, other()));
         QFile sidecar(folder() + QStringLiteral("/harbour.xmp"));
         ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
@@ -71,6 +75,7 @@ protected:
 
 TEST_F(RecordReloadTest, ReplacedVideoShowsItsNewValuesInTheSameRowAndPane)
 {
+    const testsupport::ScopedTimeZone zone("Europe/Berlin");
     std::unique_ptr<AppDelegate> app = launch();
     importAll(*app, {harbour(), other()});
     const IKImageItemPtr before = recordOf(*app, harbour());
@@ -92,8 +97,11 @@ TEST_F(RecordReloadTest, ReplacedVideoShowsItsNewValuesInTheSameRowAndPane)
     EXPECT_NEAR(before->filelatitude(), 27.340438, 1e-4);
     EXPECT_EQ(before->longtitudeFormat(), QStringLiteral("+"));
     EXPECT_NEAR(before->filelongtitude(), 153.025, 1e-4);
-    EXPECT_TRUE(before->shootDateStr().startsWith(QStringLiteral("2021"))) << before->shootDateStr().toStdString();
-    EXPECT_EQ(before->shootDate().date(), QDate(2021, 6, 7));
+    EXPECT_EQ(before->shootDate(), QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
+    EXPECT_EQ(before->shootDateStr(), QStringLiteral("2021-06-07 08:09:10"));
+    const QJsonObject tool = testsupport::exiftool(harbour());
+    EXPECT_EQ(tool.value(QStringLiteral("Keys:CreationDate")).toString(), QStringLiteral("2021:06:07 08:09:10+02:00"));
+    EXPECT_EQ(tool.value(QStringLiteral("ItemList:Title")).toString(), QStringLiteral("Harbour at dusk"));
     EXPECT_EQ(app->media().model().data(app->media().model().index(row, 0)).toString(), before->fileName());
     // The pane showed it: it is filled again, and the new texts are its reference.
     EXPECT_EQ(app->media().videoPane().title, QStringLiteral("Harbour at dusk"));
