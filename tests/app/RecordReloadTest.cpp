@@ -153,6 +153,20 @@ TEST_F(RecordReloadTest, EditsOfAReplacedVideoAreSettledFirstOrKept)
         EXPECT_EQ(app->media().videoPane().title, QStringLiteral("Harbour at dusk"));
         EXPECT_FALSE(app->hasUnsavedEdits());
     }
+    // Save: the typed title lands in a copy before the run replaces the video.
+    {
+        std::unique_ptr<AppDelegate> app = launch();
+        importAll(*app, {harbour()});
+        select(*app, harbour());
+        type(*app, QStringLiteral("Typed title"));
+        services.alerts.queueAnswer(int(UnsavedEditsChoice::Save));
+        EXPECT_TRUE(app->resolveUnsavedEditsBeforeXmpImport(app->previewXmpImport({folder()})));
+        EXPECT_FALSE(app->isWriting());
+        importSidecars(*app, folder());
+        EXPECT_EQ(testsupport::exiftool(storage() + QStringLiteral("/harbour.mov")).value(QStringLiteral("ItemList:Title")).toString(),
+                  QStringLiteral("Typed title"));
+        EXPECT_EQ(app->media().videoPane().title, QStringLiteral("Harbour at dusk"));
+    }
     // A run started without asking (the command line has no pane) keeps the
     // typed text as an unsaved edit; the record and the pane's lines follow the file.
     {
