@@ -52,7 +52,7 @@ void AppDelegate::BatchScanXmpPhotosItemToMainThread(const QList<batch::XmpImpor
     if (replaced.isEmpty())
         return;
     // The same file may be listed more than once: every record of it follows.
-    for (const IKImageItemPtr &record : std::vector<IKImageItemPtr>(m_items))
+    for (const IKImageItemPtr &record : m_items)
         if (isAmong(record, replaced))
             reloadRecord(record);
 }

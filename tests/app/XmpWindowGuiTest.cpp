@@ -135,6 +135,24 @@ TEST_F(XmpWindowGuiTest, ThePaneOfAReplacedVideoShowsItsNewTitle)
     EXPECT_FALSE(window.media()->editMarker()->isVisible());
     if (const QString shots = qEnvironmentVariable("TAGMOOR_SCREENSHOTS"); !shots.isEmpty())
         window.grab().save(shots + QStringLiteral("/main-window-after-xmp.png"));
+
+    // Escape does not close the window during a run; destroying it waits for
+    // the run, which hands its end to the main thread meanwhile.
+    QFile::remove(folder + "/harbour.xmp");
+    QFile again(folder + "/harbour.mov.xmp");
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" dc:title="Second light"/></rdf:RDF></x:xmpmeta>)");
+    again.close();
+    auto second = std::make_unique<gui::XmpImportWindow>(*app, &window);
+    second->show();
+    second->preview(folder);
+    second->startImport();
+    ASSERT_TRUE(second->isRunning());
+    second->reject();
+    EXPECT_TRUE(second->isVisible());
+    second.reset();
+    EXPECT_EQ(title->text(), QStringLiteral("Second light"));
 }
 
 } // namespace
