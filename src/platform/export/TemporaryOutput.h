@@ -25,6 +25,8 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString error() const { return m_error; }
+    // The temporary file, open for reading and writing; closed with the object.
+    int fd() const { return m_lockFd; }
     // Renames the temporary file to the final path. With replace false an existing
     // file there makes it fail; with replace true it is replaced in one step (see
     // replaceFile), a link at the final path replaced, never followed.

@@ -1,10 +1,11 @@
-#include "platform/export/Id3TagFile.h"
+#include "platform/export/Id3TagBuilder.h"
 
 #include "platform/Log.h"
+#include "platform/export/BoxBytes.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <id3/tag.h>
+#include <id3/writer.h>
 #include <vector>
 
 namespace tagmoor::media {
@@ -47,6 +48,28 @@ std::vector<unicode_t> swappedUnits(const QString &text)
     return units;
 }
 
+// An id3lib writer that appends to a byte array (id3lib's memory writer has no bound).
+class AppendingWriter : public ID3_Writer
+{
+public:
+    explicit AppendingWriter(QByteArray *out) : m_out(out) {}
+    void close() override {}
+    void flush() override {}
+    pos_type getCur() override { return pos_type(m_out->size()); }
+    size_type writeChars(const char_type buf[], size_type len) override
+    {
+        m_out->append(reinterpret_cast<const char *>(buf), qsizetype(len));
+        return len;
+    }
+    size_type writeChars(const char buf[], size_type len) override
+    {
+        return writeChars(reinterpret_cast<const char_type *>(buf), len);
+    }
+
+private:
+    QByteArray *m_out;
+};
+
 } // namespace
 
 QByteArray id3FrameId(Id3Frame frame)
@@ -56,39 +79,21 @@ QByteArray id3FrameId(Id3Frame frame)
     return ids[int(frame)];
 }
 
-struct Id3TagFile::Impl {
+struct Id3TagBuilder::Impl {
     ID3_Tag tag;
 };
 
-void Id3TagFile::attach(std::unique_ptr<ID3_Frame> frame)
+void Id3TagBuilder::attach(std::unique_ptr<ID3_Frame> frame)
 {
     if (m_impl->tag.AttachFrame(frame.get()))
         frame.release(); // the tag owns it now
 }
 
-Id3TagFile::Id3TagFile(const QString &path) : m_impl(std::make_unique<Impl>())
-{
-    if (!QFileInfo(path).isFile())
-        return;
-    const QByteArray name = QFile::encodeName(path);
-    m_impl->tag.Link(name.constData(), ID3TT_ALL);
-    m_linked = true;
-}
+Id3TagBuilder::Id3TagBuilder() : m_impl(std::make_unique<Impl>()) {}
 
-Id3TagFile::~Id3TagFile() = default;
+Id3TagBuilder::~Id3TagBuilder() = default;
 
-void Id3TagFile::strip()
-{
-    if (m_linked)
-        m_impl->tag.Strip(ID3TT_ID3V1 | ID3TT_ID3V2 | ID3TT_LYRICS3 | ID3TT_LYRICS3V2 | ID3TT_MUSICMATCH);
-}
-
-void Id3TagFile::clear()
-{
-    m_impl->tag.Clear();
-}
-
-void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
+void Id3TagBuilder::addTextFrame(Id3Frame which, const QString &text)
 {
     // Handed over with AttachFrame: AddFrame's copy of a frame trips a sized-delete
     // mismatch inside id3lib (reported by AddressSanitizer).
@@ -110,7 +115,7 @@ void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
     attach(std::move(frame));
 }
 
-void Id3TagFile::addPictureFrame(const QByteArray &imageData)
+void Id3TagBuilder::addPictureFrame(const QByteArray &imageData)
 {
     auto frame = std::make_unique<ID3_Frame>(ID3FID_PICTURE);
     if (ID3_Field *enc = frame->GetField(ID3FN_TEXTENC))
@@ -128,25 +133,36 @@ void Id3TagFile::addPictureFrame(const QByteArray &imageData)
     attach(std::move(frame));
 }
 
-void Id3TagFile::setPadding(bool on)
+bool Id3TagBuilder::render(QByteArray *tag)
 {
-    m_impl->tag.SetPadding(on);
-}
-
-void Id3TagFile::setUnsync(bool on)
-{
-    m_impl->tag.SetUnsync(on);
-}
-
-bool Id3TagFile::updateAsId3v2()
-{
-    if (!m_linked)
-        return false;
-    const flags_t written = m_impl->tag.Update(ID3TT_ID3V2);
-    if (!(written & ID3TT_ID3V2) && m_impl->tag.NumFrames() > 0) {
-        qCWarning(lcWriter) << "id3lib could not write the ID3v2 tag";
+    tag->clear();
+    if (m_impl->tag.NumFrames() == 0)
+        return true;
+    m_impl->tag.SetPadding(false);
+    m_impl->tag.SetUnsync(false);
+    // id3lib renders into a writer from a copy of the tag that has padding on
+    // again: the padding (zeros after the last frame) is cut.
+    QByteArray bytes;
+    AppendingWriter writer(&bytes);
+    m_impl->tag.Render(writer, ID3TT_ID3V2);
+    qsizetype size = 10;
+    while (size + 10 <= bytes.size() && bytes.at(size) != 0) {
+        const quint32 frame = boxbytes::getU32(bytes.constData() + size + 4);
+        if (frame > quint32(bytes.size() - size - 10))
+            break;
+        size += 10 + qsizetype(frame);
+    }
+    const bool whole = size > 10 && bytes.size() >= size && bytes.startsWith("ID3")
+        && std::all_of(bytes.cbegin() + size, bytes.cend(), [](char c) { return c == 0; });
+    if (!whole) {
+        qCWarning(lcWriter) << "id3lib could not render the ID3v2 tag";
         return false;
     }
+    bytes.truncate(size);
+    const quint32 body = quint32(size - 10);
+    for (int i = 0; i < 4; ++i)
+        bytes[6 + i] = char((body >> (7 * (3 - i))) & 0x7F);
+    *tag = bytes;
     return true;
 }
 
