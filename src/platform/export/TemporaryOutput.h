@@ -47,6 +47,13 @@ private:
 // rename. A folder at to is never replaced. False (reason in *error) on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 
+// Renames from over to in one step: a regular file at to is exchanged with from
+// and then removed, so that the name is always present and ext4 does not flush
+// the new file as it does for a rename over a file; anything else at to (a link,
+// nothing) is replaced by a plain rename, a folder makes it fail. On failure
+// errno tells why.
+bool renameReplacing(const QString &from, const QString &to);
+
 // A free temporary name in folder with the pattern above, listed as live
 // until forgetTemporary(); the file itself is not made.
 QString reserveTemporaryName(const QString &folder);
