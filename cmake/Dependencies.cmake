@@ -1,7 +1,8 @@
 # Third-party libraries, each as an imported target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
-  libavformat libavcodec libavutil libavfilter libswscale libswresample)
+  libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(AVFILTER REQUIRED libavfilter)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
@@ -30,6 +31,7 @@ function(tagmoor_lazy_library target pkg fallback)
     INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
 endfunction()
 tagmoor_lazy_library(Tagmoor::heif_lazy LIBHEIF libheif.so.1)
+tagmoor_lazy_library(Tagmoor::avfilter_lazy AVFILTER libavfilter.so.8)
 
 find_path(ID3_INCLUDE_DIR id3/tag.h REQUIRED)
 find_library(ID3_LIBRARY NAMES id3 id3-3.8 REQUIRED)
