@@ -4,7 +4,7 @@
 
 namespace tagmoor {
 
-bool loadSharedLibrary(const char *soname, std::initializer_list<SharedSymbol> symbols, QString *error)
+bool loadSharedLibrary(const char *soname, const std::vector<SharedSymbol> &symbols, QString *error)
 {
     void *handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

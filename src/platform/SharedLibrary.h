@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace tagmoor {
 
@@ -14,6 +14,26 @@ using SharedSymbol = std::pair<const char *, void **>;
 
 // Opens soname and fills every pointer; false with the reason in *error when
 // the library or one of the names is missing (the pointers are then unusable).
-bool loadSharedLibrary(const char *soname, std::initializer_list<SharedSymbol> symbols, QString *error);
+bool loadSharedLibrary(const char *soname, const std::vector<SharedSymbol> &symbols, QString *error);
+
+// A struct of function pointers filled once, on the first call, from soname;
+// symbolsOf(functions) names each member. Null (reason in *error) when loading failed.
+template <class Functions, class SymbolsOf>
+const Functions *sharedFunctions(const char *soname, SymbolsOf symbolsOf, QString *error)
+{
+    struct Loaded {
+        Functions functions;
+        QString error;
+        bool ok = false;
+    };
+    static const Loaded loaded = [&] {
+        Loaded l;
+        l.ok = loadSharedLibrary(soname, symbolsOf(l.functions), &l.error);
+        return l;
+    }();
+    if (!loaded.ok && error)
+        *error = loaded.error;
+    return loaded.ok ? &loaded.functions : nullptr;
+}
 
 } // namespace tagmoor

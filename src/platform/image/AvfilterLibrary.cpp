@@ -6,22 +6,12 @@ namespace tagmoor::image {
 
 const AvfilterLibrary *avfilterLibrary(QString *error)
 {
-    struct Loaded {
-        AvfilterLibrary functions;
-        QString error;
-        bool ok = false;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-#define TAGMOOR_AVFILTER_SYMBOL(function, name) {#function, reinterpret_cast<void **>(&l.functions.name)},
-        l.ok = loadSharedLibrary(TAGMOOR_AVFILTER_SONAME, {TAGMOOR_AVFILTER_FUNCTIONS(TAGMOOR_AVFILTER_SYMBOL)},
-                                 &l.error);
+#define TAGMOOR_AVFILTER_SYMBOL(function, name) {#function, reinterpret_cast<void **>(&f.name)},
+    return sharedFunctions<AvfilterLibrary>(
+        TAGMOOR_AVFILTER_SONAME,
+        [](AvfilterLibrary &f) { return std::vector<SharedSymbol>{TAGMOOR_AVFILTER_FUNCTIONS(TAGMOOR_AVFILTER_SYMBOL)}; },
+        error);
 #undef TAGMOOR_AVFILTER_SYMBOL
-        return l;
-    }();
-    if (!loaded.ok && error)
-        *error = loaded.error;
-    return loaded.ok ? &loaded.functions : nullptr;
 }
 
 } // namespace tagmoor::image

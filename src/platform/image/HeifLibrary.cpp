@@ -6,21 +6,11 @@ namespace tagmoor::image {
 
 const HeifLibrary *heifLibrary(QString *error)
 {
-    struct Loaded {
-        HeifLibrary functions;
-        QString error;
-        bool ok = false;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-#define TAGMOOR_HEIF_SYMBOL(name) {"heif_" #name, reinterpret_cast<void **>(&l.functions.name)},
-        l.ok = loadSharedLibrary(TAGMOOR_LIBHEIF_SONAME, {TAGMOOR_HEIF_FUNCTIONS(TAGMOOR_HEIF_SYMBOL)}, &l.error);
+#define TAGMOOR_HEIF_SYMBOL(name) {"heif_" #name, reinterpret_cast<void **>(&f.name)},
+    return sharedFunctions<HeifLibrary>(
+        TAGMOOR_LIBHEIF_SONAME,
+        [](HeifLibrary &f) { return std::vector<SharedSymbol>{TAGMOOR_HEIF_FUNCTIONS(TAGMOOR_HEIF_SYMBOL)}; }, error);
 #undef TAGMOOR_HEIF_SYMBOL
-        return l;
-    }();
-    if (!loaded.ok && error)
-        *error = loaded.error;
-    return loaded.ok ? &loaded.functions : nullptr;
 }
 
 } // namespace tagmoor::image
