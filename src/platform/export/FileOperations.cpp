@@ -68,9 +68,9 @@ FileResult moveFile(const QString &source, const QString &target, bool replace)
     if (!QFileInfo(source).isFile())
         return {false, QStringLiteral("%1 is not a file.").arg(source)};
     const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
-    const bool moved = replace ? renameReplacing(source, target)
-                               : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-    if (moved)
+    const int rc = replace ? ::rename(from.constData(), to.constData())
+                           : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc == 0)
         return {true, {}};
     if (errno != EXDEV)
         return {false, errno == EEXIST ? QStringLiteral("A file already exists at %1.").arg(target)

@@ -51,7 +51,8 @@ bool replaceFile(const QString &from, const QString &to, QString *error = nullpt
 // and then removed, so that the name is always present and ext4 does not flush
 // the new file as it does for a rename over a file; anything else at to (a link,
 // nothing) is replaced by a plain rename, a folder makes it fail. On failure
-// errno tells why.
+// errno tells why. Without that flush a crash soon after may leave the new
+// file short: for outputs whose source stays, not for a file replacing its source.
 bool renameReplacing(const QString &from, const QString &to);
 
 // A free temporary name in folder with the pattern above, listed as live
