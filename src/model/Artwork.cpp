@@ -23,6 +23,15 @@ struct PictureReader {
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
         reader.setAutoTransform(true);
+        // Named where the signature says it: Qt then loads that one image plugin
+        // instead of asking every plugin in turn whether it can read.
+        const QByteArray format = bytes.startsWith("\xFF\xD8\xFF")            ? QByteArrayLiteral("jpeg")
+                                  : bytes.startsWith("\x89PNG\r\n\x1A\n") ? QByteArrayLiteral("png")
+                                                                           : QByteArray();
+        if (!format.isEmpty()) {
+            reader.setFormat(format);
+            reader.setAutoDetectImageFormat(false);
+        }
     }
     QBuffer buffer;
     QImageReader reader;
