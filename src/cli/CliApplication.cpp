@@ -39,6 +39,8 @@ int runCli(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
+        // Images made here get the 96 dpi of the offscreen screen, as under the GUI application.
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));

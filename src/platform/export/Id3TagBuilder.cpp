@@ -56,6 +56,12 @@ public:
     void close() override {}
     void flush() override {}
     pos_type getCur() override { return pos_type(m_out->size()); }
+    bool atEnd() override { return false; }
+    int_type writeChar(char_type ch) override
+    {
+        m_out->append(char(ch));
+        return ch;
+    }
     size_type writeChars(const char_type buf[], size_type len) override
     {
         m_out->append(reinterpret_cast<const char *>(buf), qsizetype(len));
