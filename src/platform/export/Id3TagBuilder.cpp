@@ -1,10 +1,9 @@
 #include "platform/export/Id3TagBuilder.h"
 
 #include "platform/Log.h"
-#include "platform/export/BoxBytes.h"
 
-#include <algorithm>
-#include <id3/tag.h>
+#include <id3/id3lib_frame.h>
+#include <id3/field.h>
 #include <id3/writer.h>
 #include <vector>
 
@@ -86,13 +85,12 @@ QByteArray id3FrameId(Id3Frame frame)
 }
 
 struct Id3TagBuilder::Impl {
-    ID3_Tag tag;
+    std::vector<std::unique_ptr<ID3_Frame>> frames; // in the order added
 };
 
 void Id3TagBuilder::attach(std::unique_ptr<ID3_Frame> frame)
 {
-    if (m_impl->tag.AttachFrame(frame.get()))
-        frame.release(); // the tag owns it now
+    m_impl->frames.push_back(std::move(frame));
 }
 
 Id3TagBuilder::Id3TagBuilder() : m_impl(std::make_unique<Impl>()) {}
@@ -101,8 +99,6 @@ Id3TagBuilder::~Id3TagBuilder() = default;
 
 void Id3TagBuilder::addTextFrame(Id3Frame which, const QString &text)
 {
-    // Handed over with AttachFrame: AddFrame's copy of a frame trips a sized-delete
-    // mismatch inside id3lib (reported by AddressSanitizer).
     auto frame = std::make_unique<ID3_Frame>(frameId(which));
     ID3_Field *enc = frame->GetField(ID3FN_TEXTENC);
     ID3_Field *field = frame->GetField(ID3FN_TEXT);
@@ -142,33 +138,24 @@ void Id3TagBuilder::addPictureFrame(const QByteArray &imageData)
 bool Id3TagBuilder::render(QByteArray *tag)
 {
     tag->clear();
-    if (m_impl->tag.NumFrames() == 0)
+    if (m_impl->frames.empty())
         return true;
-    m_impl->tag.SetPadding(false);
-    m_impl->tag.SetUnsync(false);
-    // id3lib renders into a writer from a copy of the tag that has padding on
-    // again: the padding (zeros after the last frame) is cut.
-    QByteArray bytes;
-    AppendingWriter writer(&bytes);
-    m_impl->tag.Render(writer, ID3TT_ID3V2);
-    qsizetype size = 10;
-    while (size + 10 <= bytes.size() && bytes.at(size) != 0) {
-        const quint32 frame = boxbytes::getU32(bytes.constData() + size + 4);
-        if (frame > quint32(bytes.size() - size - 10))
-            break;
-        size += 10 + qsizetype(frame);
-    }
-    const bool whole = size > 10 && bytes.size() >= size && bytes.startsWith("ID3")
-        && std::all_of(bytes.cbegin() + size, bytes.cend(), [](char c) { return c == 0; });
-    if (!whole) {
-        qCWarning(lcWriter) << "id3lib could not render the ID3v2 tag";
+    // The frames one after another under a v2.3 header without flags. (ID3_Tag's
+    // rendering into memory works on a copy of the tag, and copying frames trips a
+    // sized-delete mismatch inside id3lib that AddressSanitizer reports.)
+    QByteArray frames;
+    AppendingWriter writer(&frames);
+    for (const auto &frame : m_impl->frames)
+        frame->Render(writer);
+    if (frames.isEmpty()) {
+        qCWarning(lcWriter) << "id3lib could not render the ID3v2 frames";
         return false;
     }
-    bytes.truncate(size);
-    const quint32 body = quint32(size - 10);
-    for (int i = 0; i < 4; ++i)
-        bytes[6 + i] = char((body >> (7 * (3 - i))) & 0x7F);
-    *tag = bytes;
+    const quint32 size = quint32(frames.size());
+    QByteArray header("ID3\x03\0\0", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        header.append(char((size >> shift) & 0x7F));
+    *tag = header + frames;
     return true;
 }
 

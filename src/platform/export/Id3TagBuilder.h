@@ -1,7 +1,7 @@
 #pragma once
-// A new ID3v2 tag made with id3lib in memory: frames with text encoding 1
-// (UTF-16) and a picture frame, padding and unsynchronisation off, rendered
-// as the bytes of one ID3v2.3 tag.
+// A new ID3v2 tag made with id3lib's frames in memory: text frames with
+// encoding 1 (UTF-16) and a picture frame, rendered as the bytes of one
+// ID3v2.3 tag without padding or unsynchronisation.
 //
 // id3lib 3.8.3 writes UTF-16 as a little-endian byte-order mark followed by
 // big-endian code units; the text is handed over byte-swapped so the written
