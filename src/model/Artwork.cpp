@@ -31,6 +31,15 @@ struct PictureReader {
         else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
             reader.setFormat("png");
         reader.setAutoTransform(true);
+        // Named where the signature says it: Qt then loads that one image plugin
+        // instead of asking every plugin in turn whether it can read.
+        const QByteArray format = bytes.startsWith("\xFF\xD8\xFF")            ? QByteArrayLiteral("jpeg")
+                                  : bytes.startsWith("\x89PNG\r\n\x1A\n") ? QByteArrayLiteral("png")
+                                                                           : QByteArray();
+        if (!format.isEmpty()) {
+            reader.setFormat(format);
+            reader.setAutoDetectImageFormat(false);
+        }
     }
     QBuffer buffer;
     QImageReader reader;
