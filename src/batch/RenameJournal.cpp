@@ -1,6 +1,7 @@
 #include "batch/RenameJournal.h"
 
 #include "batch/NoReplaceMove.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ QString stateFolder()
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
-bool lstatOf(const QString &path, struct stat *st) { return ::lstat(QFile::encodeName(path).constData(), st) == 0; }
+bool lstatOf(const QString &path, struct stat *st) { return ::lstat(encodePath(path).constData(), st) == 0; }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "batch/XmpImport.h"
 
+#include "platform/NativeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonValue>
@@ -19,7 +21,7 @@ bool isSidecarName(const QString &path)
 
 void scanFolder(const QString &folder, QSet<QString> &seenFolders, QStringList &sidecars)
 {
-    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString real = canonicalPath(folder);
     if (real.isEmpty() || seenFolders.contains(real))
         return;
     seenFolders.insert(real);
@@ -66,11 +68,11 @@ QString videoForSidecar(const QString &sidecarPath)
     const QString base = sidecar.path() + QLatin1Char('/') + sidecar.completeBaseName();
     const QString innerSuffix = QFileInfo(base).suffix();
     for (const char *extension : kVideoExtensions)
-        if (innerSuffix == QLatin1String(extension) && QFileInfo(base).isFile())
+        if (innerSuffix == QLatin1String(extension) && pathStatus(base).isFile)
             return base;
     for (const char *extension : kVideoExtensions) {
         const QString candidate = base + QLatin1Char('.') + QLatin1String(extension);
-        if (QFileInfo(candidate).isFile())
+        if (pathStatus(candidate).isFile)
             return candidate;
     }
     return {};
@@ -93,7 +95,7 @@ QList<XmpImportEntry> planXmpImport(const QStringList &paths)
         XmpImportEntry entry;
         entry.sidecar = sidecar;
         entry.video = videoForSidecar(sidecar);
-        const QString real = QFileInfo(entry.video).canonicalFilePath();
+        const QString real = canonicalPath(entry.video);
         if (entry.video.isEmpty()) {
             entry.outcome = XmpImportEntry::Outcome::Skipped;
             entry.reason = QStringLiteral("no video of the same name beside it");

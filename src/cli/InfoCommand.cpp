@@ -6,6 +6,7 @@
 #include "library/RecordJson.h"
 #include "model/FileTypes.h"
 #include "photos/PhotoRecord.h"
+#include "platform/NativeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ int InfoCommand::run(CliContext &context, const QStringList &arguments)
     // Photos, which the media import leaves out, as their records.
     const FileDates &dates = context.app().services().fileDates;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile() || !isImageFile(path) || isVideoFile(path) || isAudioFile(path))
+        if (!pathStatus(path).isFile || !isImageFile(path) || isVideoFile(path) || isAudioFile(path))
             continue;
         if (IKImageItemPtr record = photos::readPhotoRecord(path, dates.creationDate(path), dates.modificationDate(path)))
             records.push_back(std::move(record));

@@ -1,6 +1,7 @@
 #include "cli/PhotoPropertiesCommand.h"
 
 #include "cli/ExitCode.h"
+#include "platform/NativeFile.h"
 #include "platform/image/ImageSource.h"
 
 #include <QFile>
@@ -68,8 +69,8 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
     int status = 0;
     QJsonArray results;
     for (const QString &path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!openFile(file, path, QIODevice::ReadOnly)) {
             err << path << ": " << file.errorString() << "\n";
             status = 2;
             continue;

@@ -1,6 +1,7 @@
 #include "writers/SafeFileOps.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/export/FileOperations.h"
 #include "platform/export/TemporaryOutput.h"
 #include "writers/OutputPathPlanner.h"
@@ -19,7 +20,7 @@ bool ensureParentFolder(const QString &path)
 bool copyReplacing(const QString &source, const QString &destination)
 {
     if (normalisedPath(source) == normalisedPath(destination))
-        return QFileInfo::exists(source);
+        return pathStatus(source).exists;
     if (!ensureParentFolder(destination))
         return false;
     const media::FileResult result = media::copyFile(source, destination, true);
@@ -30,7 +31,7 @@ bool copyReplacing(const QString &source, const QString &destination)
 
 bool copyIfMissing(const QString &source, const QString &destination)
 {
-    if (QFileInfo::exists(destination))
+    if (pathStatus(destination).exists)
         return true;
     return copyReplacing(source, destination);
 }

@@ -1,6 +1,8 @@
 #include "writers/NativeTagWriter.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "writers/AiffTextChunks.h"
 #include "writers/AudioFrames.h"
 
@@ -186,8 +188,8 @@ void setAsfPicture(TagLib::ASF::File &file, const EncodedArtwork &art)
 // and ours read both). Renames it in place; false when the file is unreadable.
 bool renameWavId3Chunk(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadWrite))
         return false;
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
@@ -218,7 +220,7 @@ QMutex g_tagMutex;
 // TagLib's exceptions become *error.
 bool changeWithTagLib(const QString &path, QString *error, const std::function<bool(TagLib::File *)> &change)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     try {
         TagLib::FileRef ref(name.constData(), false);
         TagLib::File *file = ref.file();

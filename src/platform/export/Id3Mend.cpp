@@ -1,5 +1,6 @@
 #include "platform/export/Id3Mend.h"
 
+#include "platform/NativePath.h"
 #include "platform/export/BoxBytes.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/TemporaryOutput.h"
@@ -77,7 +78,7 @@ QByteArray mendedId3Tag(const QByteArray &header, const QByteArray &body, bool *
 
 bool mendId3Utf16(const QString &path, QString *error, const QByteArray &extraFrames)
 {
-    const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         if (error)
             *error = QStringLiteral("The file could not be opened.");

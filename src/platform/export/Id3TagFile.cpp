@@ -1,6 +1,8 @@
 #include "platform/export/Id3TagFile.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +70,9 @@ void Id3TagFile::attach(std::unique_ptr<ID3_Frame> frame)
 
 Id3TagFile::Id3TagFile(const QString &path) : m_impl(std::make_unique<Impl>())
 {
-    if (!QFileInfo(path).isFile())
+    if (!pathStatus(path).isFile)
         return;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     m_impl->tag.Link(name.constData(), ID3TT_ALL);
     m_linked = true;
 }

@@ -1,6 +1,7 @@
 #include "platform/media/AudioInfoReader.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 #include "platform/media/CafFile.h"
 #include "platform/media/ChunkFile.h"
 #include "platform/media/FileByteSource.h"
@@ -30,7 +31,7 @@ using Entries = QList<QPair<QString, QString>>;
 TagLib::FileName fileName(const QString &path)
 {
     static thread_local QByteArray native;
-    native = QFile::encodeName(path);
+    native = encodePath(path);
     return native.constData();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/media/TagLibAssetReader.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/AudioInfoReader.h"
 #include "platform/media/Id3Items.h"
 #include "platform/media/TagNameMapping.h"
@@ -169,7 +171,7 @@ MetadataItem audioInfoItem(const QString &key, const QString &value)
 TagReadResult readAudioTags(const QString &path)
 {
     TagReadResult r;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodePath(path);
     try {
         // Sources are only read: opened read-only, so no bug here can change them.
         TagLib::FileStream stream(native.constData(), true);
@@ -179,8 +181,8 @@ TagReadResult readAudioTags(const QString &path)
         // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
         std::unique_ptr<TagLib::MPEG::File> mpeg;
         if (!file || !file->isValid()) {
-            QFile probe(path);
-            if (!probe.open(QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
+            QFile probe;
+            if (!openFile(probe, path, QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
                 return r;
             mpeg = std::make_unique<TagLib::MPEG::File>(&mpegStream, TagLib::ID3v2::FrameFactory::instance(), true,
                                                         TagLib::AudioProperties::Fast);
