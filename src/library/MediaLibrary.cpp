@@ -244,7 +244,10 @@ bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &dropped
 {
     if (droppedPaths.isEmpty())
         return false;
-    QImageReader reader(droppedPaths.first());
+    QFile file;
+    if (!openFile(file, droppedPaths.first(), QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull())
