@@ -140,8 +140,9 @@ TEST_F(ByteNames, ReadAndSavedAsUnderAPlainName)
                     || tags.contains(QStringLiteral("ID3v2_3:Title")));
         for (const QString &key : {QStringLiteral("ItemList:Title"), QStringLiteral("Vorbis:Title"),
                                    QStringLiteral("ID3v2_3:Title")}) {
-            if (tags.contains(key))
+            if (tags.contains(key)) {
                 EXPECT_EQ(tags.value(key).toString(), QStringLiteral("Neu"));
+            }
         }
         const QString referenceOutput = referenceStorage + QLatin1Char('/') + QFileInfo(plain).fileName();
         EXPECT_EQ(tags, tagsOnly(testsupport::exiftool(referenceOutput)));

@@ -5,6 +5,7 @@
 #include "platform/NativePath.h"
 #include "platform/media/AudioInfoReader.h"
 #include "platform/media/Id3Items.h"
+#include "platform/media/RawTextTags.h"
 #include "platform/media/TagNameMapping.h"
 
 #include <QFile>
@@ -61,11 +62,22 @@ void addProperties(const TagLib::PropertyMap &map, MetadataItemList &out)
             out.append(itemsForTag(qstr(key), value, TagTarget::Audio));
 }
 
-void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out)
+TagLib::String tstr(const QString &s) { return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8); }
+
+// TagLib drops values that are not UTF-8: the fields holding one are read
+// from the file's bytes, their invalid bytes as replacement characters.
+void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out, const RawTextTags &raw)
 {
     if (!xiph)
         return;
-    addProperties(xiph->properties(), out);
+    TagLib::PropertyMap map = xiph->properties();
+    for (const QByteArray &name : raw.namesWithInvalidValues()) {
+        TagLib::StringList values;
+        for (const QString &value : raw.shownValueList(name))
+            values.append(tstr(value));
+        map.replace(TagLib::String(name.constData(), TagLib::String::Latin1), values);
+    }
+    addProperties(map, out);
     for (TagLib::FLAC::Picture *p : xiph->pictureList())
         out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
 }
@@ -147,10 +159,23 @@ void describeAudio(TagLib::File *file, TagReadResult &r)
 }
 
 // Best tag of a file with several: ID3v2, then APE, then ID3v1.
-void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out)
+// The UTF-8 texts TagLib left empty, from the tag's bytes (invalid bytes as replacement characters).
+void mendId3Texts(MetadataItemList &items, const RawTextTags &raw)
 {
-    if (v2 && !v2->isEmpty())
-        out.append(id3v2Items(*v2));
+    for (MetadataItem &item : items)
+        if (item.keySpace == kKeySpaceID3 && item.isText() && item.stringValue().isEmpty())
+            if (const QString shown = raw.shownValues(item.key.toLatin1()); !shown.isEmpty())
+                item.value = shown;
+}
+
+void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out,
+                  const RawTextTags &raw = {})
+{
+    if (v2 && !v2->isEmpty()) {
+        MetadataItemList items = id3v2Items(*v2);
+        mendId3Texts(items, raw);
+        out.append(items);
+    }
     else if (ape && !ape->isEmpty())
         addApe(ape, out);
     else if (v1 && !v1->isEmpty())
@@ -192,9 +217,10 @@ TagReadResult readAudioTags(const QString &path)
         }
         r.recognised = true;
         MetadataItemList &out = r.items;
+        const RawTextTags raw = readRawTextTags(path);
         if (auto *f = dynamic_cast<TagLib::MPEG::File *>(file)) {
             r.family = QStringLiteral("id3");
-            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out);
+            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out, raw);
         } else if (auto *f = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             r.family = QStringLiteral("aiff");
             for (const auto &[key, value] : readAudioInfo(path).entries)
@@ -211,21 +237,21 @@ TagReadResult readAudioTags(const QString &path)
             r.family = QStringLiteral("flac");
             if (f->hasID3v2Tag())
                 out.append(id3v2Items(*f->ID3v2Tag()));
-            addXiph(f->xiphComment(), out);
+            addXiph(f->xiphComment(), out, raw);
             for (TagLib::FLAC::Picture *p : f->pictureList())
                 out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, raw);
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, raw);
         } else if (auto *f = dynamic_cast<TagLib::Ogg::FLAC::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, raw);
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Speex::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, raw);
         } else if (auto *f = dynamic_cast<TagLib::ASF::File *>(file)) {
             r.family = QStringLiteral("asf");
             addAsf(f->tag(), out);
