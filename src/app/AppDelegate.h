@@ -28,6 +28,7 @@
 #include "photos/DateStamp.h"
 #include "photos/PhotoFieldCopy.h"
 #include "photos/PhotoPaneState.h"
+#include "photos/PhotoRewrite.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,7 @@ struct WriteFailure;
 namespace tagmoor::photos {
 struct PhotoEdit;
 enum class PhotoRemoval;
+enum class PhotoPlist;
 }
 namespace tagmoor::videotools {
 enum class VideoTool;
@@ -321,6 +323,38 @@ public:
     // photos with each edited field written; marked fields count as edited.
     QStringList ClickApplyChangeAction(const QList<photos::PhotoField> &marked = {});
     photos::PhotoPaneState &photoPane() { return m_photoPane; }
+
+    // Photo property lists and templates (AppDelegatePhotoPlists.cpp). Each export
+    // writes its list into the storage folder and returns its path (empty when
+    // nothing was written). Each import asks for a list ("Please select plist to
+    // import."), then its end handler writes copies of the selected photos.
+    QString ExportTIFFtoPlistAction();
+    QString ExportExiftoPlistAction();
+    QString ExportExifAndIiFFDataToPlist();
+    QString ExportExifAndGPSDataToPlist();
+    QString WriteExifDataToPlist();
+    // The current photo's properties as "name.plist".
+    QString WriteSelectedItemsExifDataToPlist();
+    // The edit panel's texts as "templatefile.plist".
+    QString ExportTemplateDataToPlist();
+    QStringList ImportTIFFtoPlistAction();
+    QStringList ImportExiFtoPlistAction();
+    QStringList ImportExiFAndTiffPlistAction();
+    QStringList ImportExiFAndGPSPlistAction();
+    QStringList ImportTemplateDataPlistAction();
+    QStringList ImportMetaDataPlistAction();
+    QStringList openPanelDidEnd10(const QString &plistPath); // TIFF
+    QStringList openPanelDidEnd11(const QString &plistPath); // Exif
+    QStringList openPanelDidEnd12(const QString &plistPath); // Exif and TIFF
+    QStringList openPanelDidEnd13(const QString &plistPath); // template
+    QStringList openPanelDidEnd14(const QString &plistPath); // all metadata
+    QStringList openPanelDidEnd15(const QString &plistPath); // Exif and GPS
+    // Asks for a template, then fillEditPanelFromTemplate.
+    bool ChooseTemplateForEditPanel();
+    // The template's values become the edit panel's texts, counted as edited by
+    // the next apply; false (and an alert) when it sets nothing.
+    bool fillEditPanelFromTemplate(const QString &plistPath);
+
     // The photos the last photo command could not write, "name: reason" each.
     const QStringList &photoFailures() const { return m_photoFailures; }
 
@@ -406,6 +440,19 @@ private:
     QList<ItemPtr> selectedPhotoEntries() const;
     QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
                                  const std::function<void(const ItemPtr &, const QString &)> &written);
+    // As above with each photo's own edit; nullopt (the reason in *why) skips the
+    // photo as a failure. alsoRead: other sources of the run (a list it reads).
+    using PhotoEditFor = std::function<std::optional<photos::PhotoEdit>(const ItemPtr &entry, QString *why)>;
+    QStringList runPhotoRewrites(const PhotoEditFor &editFor,
+                                 const std::function<void(const ItemPtr &, const QString &)> &written,
+                                 const QStringList &alsoRead = {});
+    QString exportPhotoPlist(photos::PhotoPlist list);
+    QString writePhotoPlist(const QString &fileName, const image::PropertyDictionary &root, const QStringList &sources);
+    QStringList askForPhotoPlist(QStringList (AppDelegate::*endHandler)(const QString &));
+    QStringList importPhotoPlist(photos::PhotoPlist list, const QString &plistPath);
+    QStringList importTemplatePlist(const QString &plistPath);
+    std::optional<image::PropertyDictionary> readPhotoPlistOrAlert(const QString &plistPath);
+    void keepSourceDatesAndReveal(const ItemPtr &entry, const QString &output);
     void reportPhotoFailures(const QStringList &failures);
     bool photoDateTextsOrAlert(const QStringList &texts);
 

@@ -26,7 +26,7 @@ QStringList AppDelegate::ClickApplyChangeAction(const QList<PhotoField> &marked)
         old[field] = *text;
     const photos::PhotoFields &fields = m_photoPane.fields;
     const photos::PhotoApplyCheck check =
-        photos::checkEditedPhotoFields(photos::editedPhotoFields(fields, old, marked), fields);
+        photos::checkEditedPhotoFields(photos::editedPhotoFields(fields, old, marked + m_photoPane.templateFields), fields);
     if (!check.fields) {
         m_services.alerts.fail(check.title, check.text);
         ++m_photoPane.revision;

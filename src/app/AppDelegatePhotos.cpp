@@ -143,6 +143,7 @@ bool AppDelegate::showPhotoAt(int index, bool fillFields)
         const QFileInfo info(path);
         photos::PhotoFileFacts facts{entry->fileName(), info.size(), m_services.fileDates.creationDate(path)};
         photos::fillPhotoFields(m_photoPane.fields, properties, facts);
+        m_photoPane.templateFields.clear();
         const photos::PhotoFields &f = m_photoPane.fields;
         m_edit.oldTitleStr = f[PhotoField::Title];
         m_edit.oldArtistStr = f[PhotoField::Artist];
@@ -216,14 +217,27 @@ QList<ItemPtr> AppDelegate::selectedPhotoEntries() const
 QStringList AppDelegate::runPhotoRewrites(const photos::PhotoEdit &edit,
                                           const std::function<void(const ItemPtr &, const QString &)> &written)
 {
+    return runPhotoRewrites([&edit](const ItemPtr &, QString *) { return std::optional(edit); }, written);
+}
+
+QStringList AppDelegate::runPhotoRewrites(const PhotoEditFor &editFor,
+                                          const std::function<void(const ItemPtr &, const QString &)> &written,
+                                          const QStringList &alsoRead)
+{
     const QList<ItemPtr> entries = selectedPhotoEntries();
-    QStringList sources;
+    QStringList sources = alsoRead;
     for (const ItemPtr &entry : entries)
         sources << entry->filePath();
     writers::OutputPathPlanner planner(storagelocation(), sources);
     QStringList outputs, failures;
     for (const ItemPtr &entry : entries) {
-        const RewriteResult result = photos::rewritePhoto(entry->filePath(), entry->fileName(), edit, planner);
+        QString why;
+        const std::optional<photos::PhotoEdit> edit = editFor(entry, &why);
+        if (!edit) {
+            failures << QStringLiteral("%1: %2").arg(entry->fileName(), why);
+            continue;
+        }
+        const RewriteResult result = photos::rewritePhoto(entry->filePath(), entry->fileName(), *edit, planner);
         if (result.written()) {
             outputs << result.output;
             if (written)

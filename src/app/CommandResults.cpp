@@ -83,6 +83,13 @@ CommandResult photosWritten(AppDelegate &app, const QStringList &outputs)
     return CommandResult::done(tr("%1 saved to %2").arg(countText(outputs.size(), tr("photo"), tr("photos")), folder(app)));
 }
 
+CommandResult listWritten(const QString &output)
+{
+    if (output.isEmpty())
+        return CommandResult::skipped(tr("Nothing was written"));
+    return CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(output)));
+}
+
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows)
 {
     if (!run)

@@ -32,6 +32,8 @@ CommandResult plistWritten(AppDelegate &app, bool written);
 CommandResult photosAdded(AppDelegate &app, const std::function<void()> &command);
 // A photo rewrite with its outputs: Done with where they went, or Skipped.
 CommandResult photosWritten(AppDelegate &app, const QStringList &outputs);
+// A list written at once (a photo property list): Done with its path, or Skipped.
+CommandResult listWritten(const QString &output);
 // A video tool: Started with the run, Skipped when no run started.
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows);
 

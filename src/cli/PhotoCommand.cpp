@@ -9,7 +9,7 @@ namespace tagmoor::cli {
 
 QString PhotoCommand::summary() const
 {
-    return QStringLiteral("photo properties, fields and tree; remove groups, set GPS and dates");
+    return QStringLiteral("photo properties, fields and tree; remove groups, set GPS and dates; property lists and templates");
 }
 
 QString PhotoCommand::help() const
@@ -34,6 +34,18 @@ QString PhotoCommand::help() const
         "                                description, copyright, make, model, camera-date,\n"
         "                                comments, keywords, gps-date, gps-time, altitude,\n"
         "                                latitude, longitude); an empty TEXT leaves the field\n"
+        "  export tiff|exif|exif-tiff|exif-gps|all PATH...\n"
+        "                                one property list of the photos' TIFF, EXIF, EXIF\n"
+        "                                and TIFF, EXIF and GPS, or all properties, keyed\n"
+        "                                by file name (\"ExportTiffInfo.plist\", ...)\n"
+        "  export current PATH           the photo's properties as \"name.plist\"\n"
+        "  export template [--set FIELD=TEXT]... PATH\n"
+        "                                \"templatefile.plist\": the edit panel's texts as\n"
+        "                                PATH fills them, changed by each --set\n"
+        "  import tiff|exif|exif-tiff|exif-gps|all|template --plist FILE PATH...\n"
+        "                                copies with the list's groups (the entry named\n"
+        "                                after each photo, else the first by name), or\n"
+        "                                with a template's non-empty values\n"
         "  stamp [--corner lower-left|lower-right|upper-left|upper-right] [--order mdy|dmy|ymd]\n"
         "        [--font NAME] [--size N] [--color #RRGGBB] PATH...\n"
         "                                \"name_date.ext\" with the capture date drawn in a\n"
@@ -52,7 +64,7 @@ QString PhotoCommand::help() const
         "\n"
         "Copies go into the storage folder under the photo's name; a raw photo that\n"
         "cannot be rewritten becomes \"name.tif\". A photo that cannot be written is\n"
-        "named on stderr with the reason (exit code 2); nothing is written for it.\n"
+        "named on stderr with the reason (exit code 4); nothing is written for it.\n"
         "\n"
         "Example: tagmoor-cli --storage out photo gps set --lat -33.8688 --lon 151.2093 IMG_1.JPG\n");
 }
@@ -93,6 +105,7 @@ int PhotoCommand::run(CliContext &context, const QStringList &arguments)
         {"fields", runPhotoFields}, {"tree", runPhotoTree}, {"remove", runPhotoRemove},
         {"gps", runPhotoGps},       {"dates", runPhotoDates}, {"stamp", runPhotoStamp},
         {"apply", runPhotoApply}, {"compress", runPhotoCompress}, {"copy", runPhotoCopy},
+        {"export", runPhotoExport}, {"import", runPhotoImport},
     };
     for (const auto &[name, runner] : runners)
         if (word == QLatin1String(name))

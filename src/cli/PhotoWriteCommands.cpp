@@ -50,7 +50,9 @@ Options parseOptions(const QStringList &arguments, const QStringList &names)
     return parsed;
 }
 
-int printOutputs(CliContext &context, const QStringList &outputs)
+} // namespace
+
+int printPhotoOutputs(CliContext &context, const QStringList &outputs)
 {
     OutputRecord record;
     record.add(QStringLiteral("outputs"), QJsonArray::fromStringList(outputs));
@@ -59,8 +61,6 @@ int printOutputs(CliContext &context, const QStringList &outputs)
         return ExitFailures;
     return context.alerts().stopped() ? ExitAlert : ExitDone;
 }
-
-} // namespace
 
 int runPhotoRemove(CliContext &context, const CliCommand &command, const QStringList &arguments)
 {
@@ -75,7 +75,7 @@ int runPhotoRemove(CliContext &context, const CliCommand &command, const QString
         return context.usageError(command, parsed.error);
     AppDelegate &app = context.app();
     addPhotosAndSelectAll(app, parsed.paths);
-    return printOutputs(context, app.removePhotoMetadata(*removal));
+    return printPhotoOutputs(context, app.removePhotoMetadata(*removal));
 }
 
 int runPhotoGps(CliContext &context, const CliCommand &command, const QStringList &arguments)
@@ -124,7 +124,7 @@ int runPhotoGps(CliContext &context, const CliCommand &command, const QStringLis
         fields.dateStamp = now.toString(QStringLiteral("yyyy:MM:dd"));
     if (fields.timeStamp.isEmpty())
         fields.timeStamp = now.toString(QStringLiteral("HH:mm:ss"));
-    return printOutputs(context, app.ClickSaveChangeGPSAction());
+    return printPhotoOutputs(context, app.ClickSaveChangeGPSAction());
 }
 
 int runPhotoDates(CliContext &context, const CliCommand &command, const QStringList &arguments)
@@ -146,27 +146,34 @@ int runPhotoDates(CliContext &context, const CliCommand &command, const QStringL
     window.orignalDatelab = parsed.values.value(QStringLiteral("original"));
     // Without --digitized every photo keeps its own digitized date.
     window.diginalDatelab = parsed.values.value(QStringLiteral("digitized"));
-    return printOutputs(context, app.ClickDateChangedSaveAction());
+    return printPhotoOutputs(context, app.ClickDateChangedSaveAction());
 }
 
-int runPhotoApply(CliContext &context, const CliCommand &command, const QStringList &arguments)
+QString takeFieldSets(const QStringList &arguments, FieldSets &sets, QStringList &rest)
 {
-    QList<std::pair<photos::PhotoField, QString>> sets;
-    QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] != QLatin1String("--set")) {
             rest << arguments[i];
             continue;
         }
         if (i + 1 >= arguments.size())
-            return context.usageError(command, QStringLiteral("--set needs FIELD=TEXT"));
+            return QStringLiteral("--set needs FIELD=TEXT");
         const QString assignment = arguments[++i];
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
         const auto field = equals > 0 ? photos::photoFieldNamed(assignment.left(equals)) : std::nullopt;
         if (!field || !photos::photoFieldInfo(*field).editable)
-            return context.usageError(command, QStringLiteral("unknown field in \"--set %1\"").arg(assignment));
+            return QStringLiteral("unknown field in \"--set %1\"").arg(assignment);
         sets.append({*field, assignment.mid(equals + 1)});
     }
+    return {};
+}
+
+int runPhotoApply(CliContext &context, const CliCommand &command, const QStringList &arguments)
+{
+    FieldSets sets;
+    QStringList rest;
+    if (const QString error = takeFieldSets(arguments, sets, rest); !error.isEmpty())
+        return context.usageError(command, error);
     if (sets.isEmpty())
         return context.usageError(command, QStringLiteral("apply needs --set FIELD=TEXT"));
     const Options parsed = parseOptions(rest, {});
@@ -180,7 +187,7 @@ int runPhotoApply(CliContext &context, const CliCommand &command, const QStringL
         app.photoPane().fields[field] = text;
         marked << field;
     }
-    return printOutputs(context, app.ClickApplyChangeAction(marked));
+    return printPhotoOutputs(context, app.ClickApplyChangeAction(marked));
 }
 
 } // namespace tagmoor::cli

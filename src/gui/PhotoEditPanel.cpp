@@ -49,6 +49,25 @@ PhotoEditPanel::PhotoEditPanel(AppDelegate &app, QWidget *parent)
     }
     column->addLayout(form);
     column->addStretch(1);
+    // Templates: fill the fields from one (Apply then writes them), or save them as one.
+    auto *templates = new QHBoxLayout();
+    auto *fillTemplate = new QPushButton(tr("Fill from Template…"), this);
+    fillTemplate->setObjectName(QStringLiteral("fillTemplateBtn"));
+    auto *saveTemplate = new QPushButton(tr("Save as Template"), this);
+    saveTemplate->setObjectName(QStringLiteral("editTemplateBtn"));
+    templates->addWidget(fillTemplate);
+    templates->addWidget(saveTemplate);
+    templates->addStretch(1);
+    column->addLayout(templates);
+    connect(fillTemplate, &QPushButton::clicked, this, [this] {
+        m_app.ChooseTemplateForEditPanel();
+        refresh();
+        emit commandRan();
+    });
+    connect(saveTemplate, &QPushButton::clicked, this, [this] {
+        m_app.ExportTemplateDataToPlist();
+        emit commandRan();
+    });
     auto *buttons = new QHBoxLayout();
     auto *editGps = new QPushButton(tr("Edit GPS…"), this);
     auto *addGps = new QPushButton(tr("Add GPS…"), this);

@@ -103,6 +103,30 @@ PhotoPaneView::PhotoPaneView(AppDelegate &app, QWidget *overlayHost, QWidget *pa
         }
     });
     photoMenu->addSeparator();
+    QMenu *lists = photoMenu->addMenu(tr("Property Lists"));
+    const std::pair<const char *, QString (AppDelegate::*)()> exports[] = {
+        {QT_TR_NOOP("Export TIFF Data"), &AppDelegate::ExportTIFFtoPlistAction},
+        {QT_TR_NOOP("Export EXIF Data"), &AppDelegate::ExportExiftoPlistAction},
+        {QT_TR_NOOP("Export EXIF and TIFF Data"), &AppDelegate::ExportExifAndIiFFDataToPlist},
+        {QT_TR_NOOP("Export EXIF and GPS Data"), &AppDelegate::ExportExifAndGPSDataToPlist},
+        {QT_TR_NOOP("Export All Metadata"), &AppDelegate::WriteExifDataToPlist},
+        {QT_TR_NOOP("Export Current Photo"), &AppDelegate::WriteSelectedItemsExifDataToPlist},
+        {QT_TR_NOOP("Save Edit Panel as Template"), &AppDelegate::ExportTemplateDataToPlist},
+    };
+    for (const auto &[title, command] : exports)
+        lists->addAction(tr(title), this, [this, command = command] { run([&] { (m_app.*command)(); }); });
+    lists->addSeparator();
+    const std::pair<const char *, QStringList (AppDelegate::*)()> imports[] = {
+        {QT_TR_NOOP("Import TIFF Data…"), &AppDelegate::ImportTIFFtoPlistAction},
+        {QT_TR_NOOP("Import EXIF Data…"), &AppDelegate::ImportExiFtoPlistAction},
+        {QT_TR_NOOP("Import EXIF and TIFF Data…"), &AppDelegate::ImportExiFAndTiffPlistAction},
+        {QT_TR_NOOP("Import EXIF and GPS Data…"), &AppDelegate::ImportExiFAndGPSPlistAction},
+        {QT_TR_NOOP("Import All Metadata…"), &AppDelegate::ImportMetaDataPlistAction},
+        {QT_TR_NOOP("Apply Template…"), &AppDelegate::ImportTemplateDataPlistAction},
+    };
+    for (const auto &[title, command] : imports)
+        lists->addAction(tr(title), this, [this, command = command] { run([&] { (m_app.*command)(); }); });
+    photoMenu->addSeparator();
     photoMenu->addAction(tr("Add Date Stamp"), this, [this] { run([this] { m_app.AddDateOnPhotoAction(m_app.stampSettings()); }); });
     photo->setMenu(photoMenu);
     photo->setPopupMode(QToolButton::InstantPopup);

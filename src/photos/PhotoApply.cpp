@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tagmoor::photos {
@@ -88,7 +89,13 @@ PhotoApplyCheck checkEditedPhotoFields(const EditedPhotoFields &edited, const Ph
     }
     if (auto time = checked.find(PhotoField::GpsTime); time != checked.end()) {
         time->second = time->second.trimmed();
-        if (!QTime::fromString(time->second, QStringLiteral("HH:mm:ss")).isValid())
+        // Whole seconds, or with hundredths as the photos' own stamps often have.
+        const QString whole = time->second.section(QLatin1Char('.'), 0, 0);
+        const QString fraction = time->second.section(QLatin1Char('.'), 1);
+        const bool fractionOk = !time->second.contains(QLatin1Char('.'))
+            || (!fraction.isEmpty() && fraction.size() <= 3
+                && std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c.isDigit(); }));
+        if (!fractionOk || !QTime::fromString(whole, QStringLiteral("HH:mm:ss")).isValid())
             return refused(tr("Invalid time format"), tr("Input the valid GPS time format: HH:MM:SS"));
     }
     const PhotoField numbers[] = {PhotoField::GpsAltitude, PhotoField::Latitude, PhotoField::Longitude};
@@ -111,14 +118,17 @@ PhotoApplyCheck checkEditedPhotoFields(const EditedPhotoFields &edited, const Ph
     return {std::move(checked), {}, {}};
 }
 
-PhotoEdit applyFieldsEdit(const EditedPhotoFields &checked)
+PhotoEdit applyFieldsEdit(const EditedPhotoFields &checked, CameraDateKeys dates)
 {
     PhotoEdit edit;
-    edit.imageProperties = [checked](const PropertyDictionary &own) {
+    edit.imageProperties = [checked, dates](const PropertyDictionary &own) {
         PropertyDictionary properties;
-        for (const FieldTarget &target : kTextTargets)
+        for (const FieldTarget &target : kTextTargets) {
+            if (dates == CameraDateKeys::DigitizedOnly && target.key == &kCGImagePropertyExifDateTimeOriginal)
+                continue;
             if (auto entry = checked.find(target.field); entry != checked.end())
                 groupForWrite(properties, *target.group)[*target.key] = entry->second;
+        }
         const std::tuple<PhotoField, const QString *, const QString *, const char *, const char *> numbers[] = {
             {PhotoField::Latitude, &kCGImagePropertyGPSLatitude, &kCGImagePropertyGPSLatitudeRef, "S", "N"},
             {PhotoField::Longitude, &kCGImagePropertyGPSLongitude, &kCGImagePropertyGPSLongitudeRef, "W", "E"},

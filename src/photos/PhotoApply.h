@@ -33,6 +33,8 @@ PhotoApplyCheck checkEditedPhotoFields(const EditedPhotoFields &edited, const Ph
 // The edit writing the checked fields: TIFF Artist, ImageDescription, Copyright,
 // Make, Model; Exif DateTimeOriginal and DateTimeDigitized, UserComment; IPTC
 // Keywords and ObjectName; GPS values with the reference of each edited one.
-PhotoEdit applyFieldsEdit(const EditedPhotoFields &checked);
+// A template import writes the camera date as DateTimeDigitized only.
+enum class CameraDateKeys { OriginalAndDigitized, DigitizedOnly };
+PhotoEdit applyFieldsEdit(const EditedPhotoFields &checked, CameraDateKeys dates = CameraDateKeys::OriginalAndDigitized);
 
 } // namespace tagmoor::photos

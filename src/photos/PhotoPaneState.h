@@ -75,6 +75,7 @@ struct PhotoPaneState {
     MapState mapWindow;   // the map window of "Show map"
     bool mapWindowVisible = false;
     bool editPanelOpen = false;
+    QList<PhotoField> templateFields; // filled from a template: edited at the next apply
     GpsDialogState gpsDialog;
     PhotoDateWindowState dateWindow;
     int revision = 0;     // counts changes of the pane, so a view knows to redraw

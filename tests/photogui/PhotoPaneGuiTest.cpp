@@ -134,6 +134,46 @@ TEST_F(PhotoPaneGuiTest, DropShowsTilesTreeInfoAndMap)
     shoot(window.get(), "screenshot-photo-tree.png");
 }
 
+TEST_F(PhotoPaneGuiTest, TemplateFillsTheEditPanelAndApplyWritesIt)
+{
+    REQUIRE_CORPUS();
+    PhotoPaneView *view = window->photoView();
+    app->photoBrowserDrop({sample("photo/Canon_40D.jpg")});
+    view->reload();
+    view->run([&] { app->StartEditViewAction(); });
+    serve(400);
+    PhotoEditPanel *panel = view->editPanel();
+    // A template with a title, an artist and a position; its empty copyright leaves the photo's.
+    const QString tmpl = home.path() + QStringLiteral("/harbour.plist");
+    testsupport::writeBytes(tmpl, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                             "<key>ObjectName</key><string>Harbour at dawn</string>"
+                                             "<key>Artist</key><string>Ann Example</string>"
+                                             "<key>Copyright</key><string></string>"
+                                             "<key>Keywords</key><string>harbour, boats</string>"
+                                             "<key>DateTimeDigitized</key><string>2019-05-04 06:10:00</string>"
+                                             "<key>Latitude</key><real>-33.8688</real><key>LatitudeRef</key><string>S</string>"
+                                             "<key>Longitude</key><real>151.2093</real><key>LongitudeRef</key><string>E</string>"
+                                             "</dict></plist>"));
+    services.alerts.queueChoice({tmpl});
+    auto *fill = panel->findChild<QPushButton *>(QStringLiteral("fillTemplateBtn"));
+    ASSERT_TRUE(fill);
+    fill->click();
+    serve(100);
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("titlelab"))->text(), QStringLiteral("Harbour at dawn"));
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("artistlab"))->text(), QStringLiteral("Ann Example"));
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("gpsLatilab"))->text(), QStringLiteral("-33.8688"));
+    // The template's date is shown in colon form, as it will be written.
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("cameraDatelab"))->text(), QStringLiteral("2019:05:04 06:10:00"));
+    shoot(window.get(), "screenshot-photo-template.png");
+    panel->findChild<QPushButton *>(QStringLiteral("editApplyBtn"))->click();
+    const QJsonObject tags = testsupport::exiftool(home.path() + QStringLiteral("/out/Canon_40D.jpg"), {QStringLiteral("-n")});
+    EXPECT_EQ(tags.value(QStringLiteral("IPTC:ObjectName")).toString(), QStringLiteral("Harbour at dawn"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("Ann Example"));
+    EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2019:05:04 06:10:00"));
+    EXPECT_NEAR(tags.value(QStringLiteral("GPS:GPSLatitude")).toDouble(), 33.8688, 1e-4);
+    EXPECT_EQ(tags.value(QStringLiteral("GPS:GPSLatitudeRef")).toString(), QStringLiteral("S"));
+}
+
 TEST_F(PhotoPaneGuiTest, EditPanelGpsDialogDateWindowAndMapWindowFollowTheState)
 {
     REQUIRE_CORPUS();

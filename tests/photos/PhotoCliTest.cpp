@@ -129,4 +129,57 @@ TEST_F(PhotoCli, ApplyWritesEachSetFieldToEveryPhoto)
     }
 }
 
+TEST_F(PhotoCli, ExportAndImportPropertyListsAndTemplates)
+{
+    REQUIRE_CORPUS();
+    const QString source = testsupport::copyCorpus(QStringLiteral("photo/DSCN0010.jpg"), in());
+    const QString target = testsupport::copyCorpus(QStringLiteral("photo/Canon_40D.jpg"), in());
+    const QString heic = testsupport::copyCorpus(QStringLiteral("photo/IMG_5195.HEIC"), in());
+    auto run = cli({QStringLiteral("photo"), QStringLiteral("export"), QStringLiteral("exif-gps"), source});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString list = out() + QStringLiteral("/ExportExifandGPSInfo.plist");
+    EXPECT_TRUE(run.outText().contains(list));
+    const QString moved = home.path() + QStringLiteral("/list.plist");
+    ASSERT_TRUE(QFile::rename(list, moved));
+    run = cli({QStringLiteral("photo"), QStringLiteral("import"), QStringLiteral("exif-gps"), QStringLiteral("--plist"),
+               moved, target, heic});
+    EXPECT_EQ(run.code, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("IMG_5195.HEIC"))) << run.err.toStdString();
+    QJsonObject tags = testsupport::exiftool(out() + QStringLiteral("/Canon_40D.jpg"), {QStringLiteral("-n")});
+    EXPECT_NEAR(tags.value(QStringLiteral("GPS:GPSLatitude")).toDouble(), 43.4674483, 1e-6);
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Canon"));
+
+    run = cli({QStringLiteral("photo"), QStringLiteral("export"), QStringLiteral("template"), QStringLiteral("--set"),
+               QStringLiteral("artist=Ann"), QStringLiteral("--set"), QStringLiteral("make="), source});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString tmpl = home.path() + QStringLiteral("/template.plist");
+    ASSERT_TRUE(QFile::rename(out() + QStringLiteral("/templatefile.plist"), tmpl));
+    QFile::remove(out() + QStringLiteral("/Canon_40D.jpg"));
+    run = cli({QStringLiteral("photo"), QStringLiteral("import"), QStringLiteral("template"), QStringLiteral("--plist"),
+               tmpl, target});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    tags = testsupport::exiftool(out() + QStringLiteral("/Canon_40D.jpg"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Model")).toString(), QStringLiteral("COOLPIX P6000"));
+    EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Canon")); // the empty make left it
+
+    const QString garbage = home.path() + QStringLiteral("/garbage.plist");
+    testsupport::writeBytes(garbage, QByteArray("bplist00 broken"));
+    const struct {
+        QStringList arguments;
+        int code;
+    } refused[] = {
+        {{QStringLiteral("import"), QStringLiteral("tiff"), QStringLiteral("--plist"), garbage, target}, 2},
+        {{QStringLiteral("import"), QStringLiteral("tiff"), target}, 1},
+        {{QStringLiteral("import"), QStringLiteral("current"), QStringLiteral("--plist"), tmpl, target}, 1},
+        {{QStringLiteral("export"), QStringLiteral("gps"), target}, 1},
+        {{QStringLiteral("export"), QStringLiteral("tiff"), QStringLiteral("--set"), QStringLiteral("artist=A"), target}, 1},
+        {{QStringLiteral("export"), QStringLiteral("current"), target, source}, 1},
+    };
+    for (const auto &c : refused) {
+        run = cli(QStringList{QStringLiteral("photo")} + c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 } // namespace

@@ -113,6 +113,29 @@ PropertyValue numericValue(const Exiv2::Value &value)
     return PropertyValue(std::move(array));
 }
 
+// The fraction nearest value with a denominator up to a million (continued
+// fractions): 0.00625 is 1/160 again, not 63/10000.
+Rational closestRational(double value)
+{
+    if (!std::isfinite(value) || value <= 0 || value >= 429496.0)
+        return toRational(value);
+    constexpr double kMaxDenominator = 1e6;
+    double h0 = 0, h1 = 1, k0 = 1, k1 = 0, x = value;
+    for (int step = 0; step < 64; ++step) {
+        const double a = std::floor(x);
+        const double h2 = a * h1 + h0, k2 = a * k1 + k0;
+        if (k2 > kMaxDenominator || h2 > 4294967295.0)
+            break;
+        h0 = h1, h1 = h2, k0 = k1, k1 = k2;
+        if (std::fabs(h1 / k1 - value) <= value * 1e-12 || x - a < 1e-12)
+            break;
+        x = 1 / (x - a);
+    }
+    if (k1 == 0 || h1 == 0)
+        return toRational(value);
+    return {std::uint32_t(h1), std::uint32_t(k1)};
+}
+
 QString rationalText(double value, bool isSigned)
 {
     if (!std::isfinite(value))
@@ -121,7 +144,7 @@ QString rationalText(double value, bool isSigned)
         const Exiv2::Rational r = Exiv2::floatToRationalCast(float(value));
         return QStringLiteral("%1/%2").arg(r.first).arg(r.second);
     }
-    const Rational r = toRational(value);
+    const Rational r = closestRational(value);
     return QStringLiteral("%1/%2").arg(r.numerator).arg(r.denominator);
 }
 
