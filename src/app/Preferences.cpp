@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,7 +177,7 @@ std::optional<QVariant> Preferences::checkValue(const QString &key, const QStrin
         // A folder that is not there yet is made at start; anything else in the way is refused.
         if (const QFileInfo info(text); info.exists() && !info.isDir())
             return fail(QStringLiteral("storagePath \"%1\" is not a folder").arg(text));
-        return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
+        return absolutePathOf(text);
     }
     if (key == prefkey::fontName) {
         if (text.trimmed().isEmpty())

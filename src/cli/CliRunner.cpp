@@ -9,6 +9,7 @@
 #include "cli/ExitCode.h"
 #include "platform/Log.h"
 #include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -137,7 +138,7 @@ int CliRunner::execute(CliCommand &command, const QStringList &arguments, const 
     try {
         AppDelegate app(services);
         if (!options.storage.isEmpty())
-            app.setStorageOverride(QFileInfo(options.storage).absoluteFilePath());
+            app.setStorageOverride(absolutePathOf(options.storage));
         app.awakeFromNib();
         app.applicationDidFinishLaunching();
         // Start-up made the folder if it could; a folder that is not there takes every output with it.

@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     app.checkForUpdatesAtStart();
     QStringList files;
     for (const QString &file : parser.positionalArguments())
-        files << QFileInfo(file).absoluteFilePath();
+        files << tagmoor::absolutePathOf(file);
     if (!files.isEmpty())
         app.mediaTableDrop(files);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {

@@ -1,5 +1,6 @@
 #include "platform/NativePath.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace tagmoor {
@@ -99,6 +100,11 @@ QString pathFromUrl(const QUrl &url)
     if (const QString host = url.host(); !host.isEmpty())
         path = QStringLiteral("//") + host + path;
     return path;
+}
+
+QString absolutePathOf(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 bool hasCarriedBytes(const QString &path)

@@ -23,6 +23,10 @@ QString decodePath(QByteArrayView native);
 // The local path of a file URL with its percent-encoded bytes kept (a drop).
 QString pathFromUrl(const QUrl &url);
 
+// path made absolute against the current folder and cleaned, carried bytes
+// kept (QFileInfo::absoluteFilePath of a relative path loses them).
+QString absolutePathOf(const QString &path);
+
 // Whether path carries bytes that are not UTF-8.
 bool hasCarriedBytes(const QString &path);
 // The name for people and for new names: each carried byte as U+FFFD.

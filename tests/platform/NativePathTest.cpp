@@ -3,6 +3,7 @@
 #include "platform/NativeFile.h"
 #include "platform/NativePath.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ TEST(NativePath, EveryNameRoundTripsAndShowsReplacementCharacters)
         // The shown form is valid UTF-8 and stays as it is.
         EXPECT_EQ(decodePath(encodePath(displayPath(path))), c.shown);
     }
+}
+
+TEST(NativePath, MadeAbsoluteWithItsBytes)
+{
+    // QFileInfo::absoluteFilePath of a relative path turns them into U+FFFD.
+    const QString relative = decodePath("sub/./caf\xe9.mp3");
+    EXPECT_EQ(encodePath(absolutePathOf(relative)), encodePath(QDir::currentPath()) + "/sub/caf\xe9.mp3");
+    EXPECT_EQ(encodePath(absolutePathOf(decodePath("/a/../caf\xe9"))), "/caf\xe9");
 }
 
 TEST(NativePath, DroppedUrlKeepsItsBytes)
