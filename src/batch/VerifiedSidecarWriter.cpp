@@ -122,7 +122,7 @@ QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const Sid
         writers::buildVideoSidecarItems(values.title, date, alt, lat, lon, asset->metadata());
 
     const QFileInfo info(source);
-    const QString temporary = info.path() + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".xmp-")
+    const QString temporary = info.path() + QStringLiteral("/.") + displayPath(info.completeBaseName()) + QStringLiteral(".xmp-")
                               + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + info.suffix();
     writers::ExportOutcome outcome;
     {

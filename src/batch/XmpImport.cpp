@@ -25,14 +25,12 @@ void scanFolder(const QString &folder, QSet<QString> &seenFolders, QStringList &
     if (real.isEmpty() || seenFolders.contains(real))
         return;
     seenFolders.insert(real);
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
-            scanFolder(entry.filePath(), seenFolders, sidecars);
-        else if (entry.isFile() && isSidecarName(entry.fileName()))
-            sidecars << entry.filePath();
+    for (const FolderEntry &entry : folderEntries(folder)) {
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (entry.isFolder)
+            scanFolder(path, seenFolders, sidecars);
+        else if (isSidecarName(entry.name) && pathStatus(path).isFile)
+            sidecars << path;
     }
 }
 
@@ -83,10 +81,10 @@ QList<XmpImportEntry> planXmpImport(const QStringList &paths)
     QStringList sidecars;
     QSet<QString> seenFolders;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir())
+        const PathStatus status = pathStatus(path);
+        if (status.isFolder)
             scanFolder(path, seenFolders, sidecars);
-        else if (info.isFile() && isSidecarName(path))
+        else if (status.isFile && isSidecarName(path))
             sidecars << path;
     }
     QList<XmpImportEntry> entries;

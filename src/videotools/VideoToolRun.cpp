@@ -4,6 +4,7 @@
 #include "platform/FileViewer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/NativeFile.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
 #include "videotools/FrameSchedule.h"
@@ -59,8 +60,8 @@ QImage fitInBudget(const QImage &frame, qint64 budget)
 // A finished export worth putting in place of an earlier output.
 bool looksComplete(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    const PathStatus status = pathStatus(path);
+    return status.isFile && status.size > 0;
 }
 
 } // namespace
