@@ -78,12 +78,13 @@ QString python()
 }
 
 // A half-second tone at path (format by extension) titled kTitleBytes by
-// kArtistBytes on the album "Album": made by ffmpeg, then "QQ" of its texts
+// kArtistBytes on the album "Album" (extraArgs go to ffmpeg): made by ffmpeg, then "QQ" of its texts
 // turned into FF FE in place (Ogg pages written again by mutagen, so that
 // their checksums hold). Empty on failure.
-QString makeSpoiltTone(const QString &path)
+QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
 {
-    QStringList args{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
+    QStringList args = extraArgs;
+    args += QStringList{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
                      QStringLiteral("-metadata"), QStringLiteral("artist=ArtistQQ\u00e9"),
                      QStringLiteral("-metadata"), QStringLiteral("album=Album")};
     if (path.endsWith(QLatin1String(".ogg")))
@@ -155,10 +156,17 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
     QTemporaryDir dir;
     const QString storage = dir.filePath(QStringLiteral("storage"));
     ASSERT_TRUE(QDir().mkpath(storage));
-    for (const char *format : kTaggedFormats) {
-        SCOPED_TRACE(format);
-        const QString name = QStringLiteral("song.") + QLatin1String(format);
-        const QString source = makeSpoiltTone(dir.filePath(name));
+    // The last one's comment packet spans pages: the title after the long comment lies on a later one.
+    const QStringList longComment{QStringLiteral("-metadata"), QStringLiteral("comment=") + QString(100000, u'c')};
+    const struct {
+        const char *name;
+        QStringList extraArgs;
+    } cases[] = {{"song.mp3", {}}, {"song.flac", {}}, {"song.ogg", {}}, {"song.wav", {}}, {"long.ogg", longComment}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        const QString format = name.section(u'.', -1);
+        const QString source = makeSpoiltTone(dir.filePath(name), c.extraArgs);
         ASSERT_FALSE(source.isEmpty());
         const QString hash = testsupport::sha256(source);
         const testsupport::CliRun run = testsupport::runCli(
@@ -166,7 +174,7 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
                    QStringLiteral("album=Neu"), source});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const QString output = storage + QLatin1Char('/') + name;
-        if (QLatin1String(format) == QLatin1String("wav")) {
+        if (format == QLatin1String("wav")) {
             // mutagen does not read RIFF INFO; exiftool reads its texts as Latin-1.
             const QJsonObject tags = testsupport::exiftool(output);
             EXPECT_EQ(tags.value(QStringLiteral("RIFF:Title")).toString(), QString::fromLatin1(kTitleBytes));
@@ -175,7 +183,7 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
         } else {
             EXPECT_EQ(mutagenTexts(output), kShownTitle + u'|' + kShownArtist + QStringLiteral("|Neu"));
         }
-        if (QLatin1String(format) != QLatin1String("mp3")) {
+        if (format != QLatin1String("mp3")) {
             const QByteArray bytes = testsupport::fileBytes(output);
             EXPECT_TRUE(bytes.contains(kTitleBytes));
             EXPECT_TRUE(bytes.contains(kArtistBytes));
