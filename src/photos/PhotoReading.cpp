@@ -20,15 +20,20 @@ std::optional<SignedPosition> gpsPosition(const PropertyDictionary &properties)
     const PropertyDictionary *gps = group(properties, kCGImagePropertyGPSDictionary);
     if (!gps)
         return std::nullopt;
-    auto number = [&](const QString &key) {
+    auto number = [&](const QString &key) -> std::optional<double> {
         const PropertyValue *value = find(*gps, key);
-        return value ? value->toDouble().value_or(0) : 0.0;
+        return value ? value->toDouble() : std::nullopt;
     };
     auto ref = [&](const QString &key) {
         const PropertyValue *value = find(*gps, key);
         return value ? value->text().trimmed().toUpper() : QString();
     };
-    SignedPosition position{number(kCGImagePropertyGPSLatitude), number(kCGImagePropertyGPSLongitude)};
+    // A group with only a version or a time stamp is no position (never 0°, 0°).
+    const auto latitude = number(kCGImagePropertyGPSLatitude);
+    const auto longitude = number(kCGImagePropertyGPSLongitude);
+    if (!latitude || !longitude)
+        return std::nullopt;
+    SignedPosition position{*latitude, *longitude};
     if (ref(kCGImagePropertyGPSLatitudeRef) == QLatin1String("S"))
         position.latitude = -position.latitude;
     if (ref(kCGImagePropertyGPSLongitudeRef) == QLatin1String("W"))

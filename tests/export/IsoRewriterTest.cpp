@@ -182,3 +182,26 @@ TEST(IsoRewriter, MediaDataPushedPast4GiBGetsCo64Offsets)
     EXPECT_EQ(head.indexOf("stco"), -1);
     EXPECT_EQ(streamChecksums(clip), streamChecksums(output));
 }
+
+// Without the source's boxes (a removal, or a remuxed save), the output holds exactly the
+// list; a packet the list carries as user data takes the list's title, so no reader sees
+// the old one.
+TEST(IsoRewriter, ListOnlyRewriteUpdatesACarriedUserDataPacket)
+{
+    const QString folder = freshFolder("listonly");
+    const QString source = testsupport::makeClip(folder + "/clip.mov", {.seconds = 1, .extraArgs = {}});
+    ASSERT_FALSE(source.isEmpty());
+    const QByteArray packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li>"
+        "</rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    IsoRewriteOptions o;
+    o.metadata = {item("itsk", "%A9nam", QStringLiteral("New")), item("udta", "XMP_", packet, kDataTypeRawData)};
+    const QString out = emptyFile(folder + "/out.mov");
+    const IsoRewriteResult r = rewriteIsoFile(source, out, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QJsonObject tags = testsupport::exiftool(out);
+    EXPECT_EQ(tags.value("ItemList:Title").toString(), QStringLiteral("New"));
+    EXPECT_EQ(tags.value("XMP-dc:Title").toString(), QStringLiteral("New"));
+}

@@ -124,6 +124,18 @@ TEST_F(PhotoListTest, SignsOfPositionAndAltitude)
     }
 }
 
+TEST_F(PhotoListTest, AGpsGroupWithoutCoordinatesShowsNoPosition)
+{
+    REQUIRE_CORPUS();
+    // Canon_40D's GPS group holds only its version tag.
+    addAndSelectAll({sample(QStringLiteral("photo/Canon_40D.jpg"))});
+    app->imageBrowserSelectionDidChange({0});
+    EXPECT_TRUE(fields()[PhotoField::Latitude].isEmpty());
+    EXPECT_TRUE(fields()[PhotoField::Longitude].isEmpty());
+    EXPECT_FALSE(app->photoState().bMapPreview);
+    EXPECT_TRUE(app->photoPane().map.pins.empty());
+}
+
 TEST_F(PhotoListTest, APhotoWithoutTiffGroupEmptiesTheFieldsTheLastOneFilled)
 {
     REQUIRE_CORPUS();

@@ -3,6 +3,7 @@
 // new value, no command writes over one of its sources, and a file that cannot
 // be written is reported (exit 4) with nothing left behind.
 #include "writers/CliFixture.h"
+#include "writers/OutsideReaders.h"
 
 #include "support/TestSupport.h"
 #include "writers/AudioWriter.h"
@@ -15,51 +16,11 @@
 
 using namespace tagmoor;
 using namespace tagmoor::cli;
+using namespace writertest;
 
 namespace {
 
 using WriteContractTest = CliFixture;
-
-// exiftool's view of the metadata: "Group:Tag" -> value (a repeated tag as
-// "Group:Tag#2"...), without the file system's own facts and derived tags; the
-// ID3v2 version is no part of a tag's name.
-QMap<QString, QString> metadataOf(const QString &path)
-{
-    static const QSet<QString> ignored = {QStringLiteral("File:ID3Size"), QStringLiteral("QuickTime:MediaDataOffset"),
-                                          QStringLiteral("QuickTime:MediaDataSize")};
-    const testsupport::ProcessResult r = testsupport::run(
-        QStringLiteral("exiftool"), {QStringLiteral("-args"), QStringLiteral("-a"), QStringLiteral("-G1"),
-                                     QStringLiteral("-n"), path});
-    QMap<QString, QString> out;
-    for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!line.startsWith(QLatin1Char('-')) || eq < 0)
-            continue;
-        QString key = line.mid(1, eq - 1);
-        const QString group = key.section(QLatin1Char(':'), 0, 0);
-        if (ignored.contains(key) || group == QLatin1String("System") || group == QLatin1String("ExifTool")
-            || group == QLatin1String("Composite"))
-            continue;
-        key.replace(QRegularExpression(QStringLiteral("^ID3v2_[234]:")), QStringLiteral("ID3v2:"));
-        const QString base = key;
-        for (int n = 2; out.contains(key); ++n)
-            key = QStringLiteral("%1#%2").arg(base).arg(n);
-        out.insert(key, line.mid(eq + 1));
-    }
-    return out;
-}
-
-QStringList changedTags(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
-{
-    QSet<QString> keys(before.keyBegin(), before.keyEnd());
-    keys.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
-    QStringList changed;
-    for (const QString &key : keys)
-        if (before.value(key, QStringLiteral("<none>")) != after.value(key, QStringLiteral("<none>")))
-            changed << key;
-    changed.sort();
-    return changed;
-}
 
 // An ID3v2.2 or v2.4 tag is written as ID3v2.3 with the same frames, some of
 // which exiftool names differently there (sort orders, volume, picture format).
@@ -70,22 +31,6 @@ QStringList withoutId3v23Renames(QStringList changed)
             || tag.contains(QLatin1String("RelativeVolume")) || tag.startsWith(QLatin1String("ID3v2:Picture"));
     });
     return changed;
-}
-
-// mutagen's text for an easy key ("title", "artist", ...), empty when none.
-QString mutagenText(const QString &path, const QString &key)
-{
-    static const QString script = QStringLiteral(
-        "import sys, mutagen\n"
-        "from mutagen.easymp4 import EasyMP4\n"
-        "p, key = sys.argv[1], sys.argv[2]\n"
-        "f = EasyMP4(p) if p.lower().rsplit('.', 1)[-1] in ('m4a', 'mp4', 'mov', 'm4v') else mutagen.File(p, easy=True)\n"
-        "print(((f.tags or {}).get(key) or [''])[0])\n");
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                               : QStringLiteral("python3");
-    const testsupport::ProcessResult r = testsupport::run(python, {QStringLiteral("-c"), script, path, key});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return QString::fromUtf8(r.out).trimmed();
 }
 
 // Codec and length of each stream, as ffprobe sees them.
@@ -147,7 +92,8 @@ TEST_F(WriteContractTest, OneEditedFieldIsTheOnlyChange)
         // handler comes first now: user data before the QuickTime meta box).
         {"with-gps.mov", "title", "title",
          {"ItemList:Title", "QuickTime:HandlerType", "QuickTime:HandlerType#2", "QuickTime:HandlerVendorID"}},
-        {"itunes.mov", "title", "title", {"ItemList:Title", "QuickTime:HandlerType", "QuickTime:HandlerVendorID"}},
+        // An iTunes list without a handler takes the new title in place.
+        {"itunes.mov", "title", "title", {"ItemList:Title"}},
         {"37.mp4", "title", "title", {"ItemList:Title", "QuickTime:HandlerType", "QuickTime:HandlerVendorID"}},
     };
     for (const auto &c : cases) {
@@ -265,14 +211,14 @@ TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
     };
     const QStringList commands[] = {{QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New")},
                                     {QStringLiteral("remove-metadata")}};
+    const auto durationOf = [](const QString &path) {
+        return testsupport::ffprobe(path).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration"))
+            .toString().toDouble();
+    };
     for (const auto &c : cases) {
         const QString source = testsupport::makeTone(work + QLatin1Char('/') + QLatin1String(c.source), 0.5, c.encode);
         ASSERT_FALSE(source.isEmpty()) << c.source;
         EXPECT_EQ(writers::audioOutputName(source, QLatin1String(c.source)), QLatin1String(c.output));
-        // The CAF pass-through still loses its last ALAC packet, so its export
-        // fails (honestly, leaving nothing); only its name is judged here.
-        if (QLatin1String(c.source).endsWith(QLatin1String(".caf")))
-            continue;
         for (const QStringList &command : commands) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(command.first(), QLatin1String(c.source)).toStdString());
             const QString folder = storage + QLatin1Char('/') + command.first();
@@ -283,6 +229,8 @@ TEST_F(WriteContractTest, ChangedContainerGetsItsExtension)
                           .value(QStringLiteral("format_name")).toString(),
                       QLatin1String(c.formatName));
             EXPECT_EQ(filesIn(folder), QStringList{QLatin1String(c.output)});
+            // Every packet lands with its length: the CAF source's last ALAC packet too.
+            EXPECT_NEAR(durationOf(output), durationOf(source), 0.002);
             QFile::remove(output);
         }
     }

@@ -52,7 +52,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
     rewrite.metadata = metadata;
     rewrite.movieBoxFirst = r.optimizeForNetworkUse;
     rewrite.keepSourceBrands = r.keepSourceBrands;
-    rewrite.keepXmp = r.keepXmp;
+    rewrite.carrySourceMetadata = r.keepXmp;
     rewrite.videoTransform = plan->videoTransform;
 
     bool done = false;
@@ -108,6 +108,8 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
         if (made.streamsOf(MediaType::Audio).isEmpty() && made.streamsOf(MediaType::Video).isEmpty())
             return failed(QStringLiteral("The source holds no media data that could be exported."));
         if (iso) {
+            // The remuxed file's own boxes are no source to carry.
+            rewrite.carrySourceMetadata = false;
             rewrite.progress = [&](double f) {
                 if (progress)
                     progress(share + f * (1 - share));

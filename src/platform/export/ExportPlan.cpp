@@ -3,6 +3,8 @@
 #include "platform/export/IsoRewriter.h"
 #include "platform/export/OutputFormat.h"
 #include "platform/export/SourceProbe.h"
+#include "platform/media/CafFile.h"
+#include "platform/media/FileByteSource.h"
 
 #include <QHash>
 #include <cmath>
@@ -10,6 +12,19 @@
 namespace tagmoor::media {
 
 namespace {
+
+// The CAF demuxer leaves packet durations unset (its time base is the sample rate): the
+// frames per packet of the file's stream description.
+int packetFramesOf(const QString &path, const ProbedSource &src, const ProbedStream &s)
+{
+    if (src.formatName != QLatin1String("caf") || s.type != MediaType::Audio)
+        return 0;
+    if (s.frameSize > 0)
+        return s.frameSize;
+    const auto file = FileByteSource::open(path);
+    const CafFacts facts = file ? readCaf(*file) : CafFacts();
+    return facts.format ? std::max(0, facts.format->framesPerPacket) : 0;
+}
 
 QString typeWord(MediaType t)
 {
@@ -64,7 +79,7 @@ bool planFile(const ExportRequest &r, ExportPlan *plan, QString *error)
         PlannedTrack t;
         t.type = s.type;
         t.codecName = s.codecName;
-        t.segments.append({r.sourcePath, s.index, start, whole ? 0 : duration, 1.0, whole});
+        t.segments.append({r.sourcePath, s.index, start, whole ? 0 : duration, 1.0, whole, packetFramesOf(r.sourcePath, src, s)});
         if (s.type == MediaType::Audio)
             t.volumes = volumeSteps(r.audioMix, s.id > 0 ? s.id : ++audioOrdinal);
         plan->tracks.append(t);
@@ -118,7 +133,7 @@ bool planComposition(const ExportRequest &r, ExportPlan *plan, QString *error)
             const double start = seg.sourceRange.start.seconds() + (from - targetStart) / scale;
             const double duration = (to - from) / scale;
             const bool whole = start <= 0 && duration >= src.duration - 1e-3;
-            t.segments.append({seg.source.path, s->index, start, duration, scale, whole});
+            t.segments.append({seg.source.path, s->index, start, duration, scale, whole, packetFramesOf(seg.source.path, src, *s)});
         }
         if (t.segments.isEmpty())
             continue;

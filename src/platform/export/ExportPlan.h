@@ -23,6 +23,9 @@ struct PlannedSegment {
     double duration = 0;    // seconds in the source; 0 = to the end
     double scale = 1.0;     // output duration / source duration
     bool wholeStream = true;
+    // A copied stream whose packets name no duration (CAF): the samples of each packet, in the
+    // stream's time base; the muxer would otherwise give the last packet none and cut it off.
+    int packetFrames = 0;
 };
 
 struct PlannedTrack {
@@ -44,7 +47,7 @@ struct ExportRequest {
     std::optional<AudioMix> audioMix;
     bool optimizeForNetworkUse = false;
     bool keepSourceBrands = false; // an ISO output of the source's own type keeps its ftyp
-    bool keepXmp = false;          // an ISO output carries the source's XMP packet
+    bool keepXmp = false;          // a save: an ISO output carries the source's metadata boxes and XMP packets
 };
 
 struct ExportPlan {

@@ -135,6 +135,9 @@ QStringList ffmpegArguments(const ExportPlan &plan, const ExportRequest &r, cons
         const QString os = QString::number(o);
         if (t.copy) {
             codecs << QStringLiteral("-c:%1").arg(os) << "copy";
+            if (const int frames = t.segments.first().packetFrames; frames > 0)
+                codecs << QStringLiteral("-bsf:%1").arg(os)
+                       << QStringLiteral("setts=duration=if(DURATION\\,DURATION\\,%1)").arg(frames);
             continue;
         }
         QStringList post;

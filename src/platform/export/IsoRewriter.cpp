@@ -5,6 +5,7 @@
 #include "platform/export/BoxBytes.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/MetadataBoxes.h"
+#include "platform/export/MetadataSplice.h"
 #include "platform/export/MovieBox.h"
 #include "platform/export/OutputFormat.h"
 #include "platform/export/TopLevelBoxes.h"
@@ -36,13 +37,15 @@ struct Fd {
     }
 };
 
-enum class Role { Copy, Padding, Drop, Movie, Patch, Xmp };
+enum class Role { Copy, Padding, Drop, Movie, Patch, Xmp, FileMeta };
 
 Role roleOf(int fd, const TopLevelBox &b)
 {
     if (b.type == "moov")
         return Role::Movie;
-    if (b.type == "ftyp" || b.type == "meta")
+    if (b.type == "meta")
+        return Role::FileMeta;
+    if (b.type == "ftyp")
         return Role::Drop;
     if (b.type == "free" || b.type == "skip" || b.type == "wide")
         return Role::Padding;
@@ -165,20 +168,12 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 
     QList<Placed> placed;
     int moovIndex = -1, firstMediaIndex = -1;
-    QByteArray xmpBox; // written last, where no offset depends on its size
+    QList<TopLevelBox> carriedAtEnd; // XMP and file meta boxes: last, where no offset depends on their size
     for (const TopLevelBox &b : *boxes) {
-        Role role = roleOf(in.fd, b);
-        if (role == Role::Xmp) {
-            role = Role::Drop;
-            QByteArray packet;
-            const quint64 start = b.offset + b.headerSize + 16;
-            if (!o.keepXmp || !xmpBox.isEmpty() || b.size > kMaxMovieBox
-                || !readExactly(in.fd, start, b.end() - start, &packet))
-                continue;
-            if (const std::optional<QByteArray> updated = updatedXmpPacket(packet, o.metadata))
-                xmpBox = box("uuid", kXmpUuid + *updated);
-            else
-                qCWarning(lcExport) << "an XMP packet that cannot be read is left out of" << destination;
+        const Role role = roleOf(in.fd, b);
+        if (role == Role::Xmp || role == Role::FileMeta) {
+            if (o.carrySourceMetadata)
+                carriedAtEnd.append(b);
             continue;
         }
         if (role == Role::Movie && moovIndex < 0)
@@ -204,15 +199,31 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         r.error = QStringLiteral("The movie box is damaged: %1.").arg(why);
         return r;
     }
+    QList<QByteArray> userData, metas;
+    MetadataItemList edits = o.metadata;
+    if (o.carrySourceMetadata) {
+        const SplicedMetadata spliced = spliceMetadataBoxes(movie->metadataBoxes(), o.metadata);
+        userData = spliced.userData;
+        metas = spliced.metas;
+        edits = spliced.edits;
+        r.skippedItems = spliced.skipped;
+    } else {
+        // A packet the list carries as a user-data atom (a remuxed save) takes the list's texts too.
+        MetadataItemList items = o.metadata;
+        for (MetadataItem &item : items)
+            if (item.identifier() == QLatin1String("udta/XMP_"))
+                if (const std::optional<QByteArray> updated = updatedXmpPacket(item.dataValue(), o.metadata))
+                    item.value = *updated;
+        const MetadataBoxes meta = buildMetadataBoxes(items);
+        r.skippedItems = meta.skipped;
+        userData.append(meta.udta);
+        metas.append(meta.moovMeta);
+    }
     movie->removeMetadata();
-    const MetadataBoxes meta = buildMetadataBoxes(o.metadata);
-    r.skippedItems = meta.skipped;
     // User data first: readers that take every meta box for a full box
     // (mutagen) stop at a QuickTime meta and would miss the iTunes list in udta.
-    if (!meta.udta.isEmpty())
-        movie->appendRawChild(meta.udta);
-    if (!meta.moovMeta.isEmpty())
-        movie->appendRawChild(meta.moovMeta);
+    for (const QByteArray &b : userData + metas)
+        movie->appendRawChild(b);
     if (o.videoTransform)
         movie->setVideoTransform(*o.videoTransform);
 
@@ -322,9 +333,33 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         }
         done += p.box.size;
     }
-    if (!xmpBox.isEmpty() && !write(xmpBox)) {
-        r.error = QStringLiteral("Writing the output failed: %1.").arg(copier.error());
-        return r;
+    bool wroteXmp = false;
+    for (const TopLevelBox &b : carriedAtEnd) {
+        QByteArray bytes;
+        if (b.size > kMaxMovieBox || !readExactly(in.fd, b.offset, b.size, &bytes)) {
+            qCWarning(lcExport) << "a" << b.type << "box that cannot be read is left out of" << destination;
+            continue;
+        }
+        std::optional<QByteArray> carried;
+        if (b.type == "meta") {
+            carried = carriedFileMeta(bytes, edits);
+        } else if (wroteXmp) {
+            continue; // one packet is enough
+        } else {
+            const QByteArray packet = bytes.mid(qsizetype(b.headerSize) + 16);
+            const std::optional<QByteArray> updated = updatedXmpPacket(packet, edits);
+            if (updated)
+                carried = *updated == packet ? bytes : box("uuid", kXmpUuid + *updated);
+            wroteXmp = true;
+        }
+        if (!carried) {
+            qCWarning(lcExport) << "a" << b.type << "box that cannot be carried is left out of" << destination;
+            continue;
+        }
+        if (!write(*carried)) {
+            r.error = QStringLiteral("Writing the output failed: %1.").arg(copier.error());
+            return r;
+        }
     }
     r.ok = true;
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 // Pass-through rewrite of an ISO base media file: the media data is copied
-// untouched, the movie box is rebuilt with exactly the given metadata, the
+// untouched, the movie box is rebuilt with the given metadata (as an edit of
+// the source's metadata boxes when they are carried, MetadataSplice.h), the
 // ftyp gets the output type's brands, chunk offsets (stco/co64), fragment base
 // offsets (tfhd) and random-access offsets (tfra) follow the moved data, stco
 // becomes co64 when an offset passes 4 GiB, and free padding after the movie
@@ -22,7 +23,10 @@ struct IsoRewriteOptions {
     MetadataItemList metadata;
     bool movieBoxFirst = false;              // network use: moov before the media data
     bool keepSourceBrands = false;           // the source's ftyp when it names the same type
-    bool keepXmp = false;                    // the source's XMP packet, its texts taken from metadata
+    // A save: the source's metadata boxes are carried and only those of changed items rebuilt, its
+    // XMP packets (uuid, udta/XMP_, a top-level meta) carried with the edited texts. Otherwise (a
+    // removal) the output holds exactly metadata and no XMP.
+    bool carrySourceMetadata = false;
     std::optional<QTransform> videoTransform; // display matrix of the first video track
     // Progress 0..1; returning false cancels.
     std::function<bool(double)> progress;

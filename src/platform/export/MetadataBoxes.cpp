@@ -276,18 +276,19 @@ QByteArray userDataAtom(const QByteArray &fourcc, const MetadataItem &item)
 
 // Groups values by key, keeping the position of each key's first value.
 struct KeyedValues {
+    QString identifier;
     QByteArray key;
     QList<QByteArray> dataBoxes;
 };
 
-void addKeyed(QList<KeyedValues> &list, const QByteArray &key, const QByteArray &data)
+void addKeyed(QList<KeyedValues> &list, const QString &identifier, const QByteArray &key, const QByteArray &data)
 {
     for (KeyedValues &k : list)
         if (k.key == key) {
             k.dataBoxes.append(data);
             return;
         }
-    list.append({key, {data}});
+    list.append({identifier, key, {data}});
 }
 
 } // namespace
@@ -307,17 +308,10 @@ bool parseIso6709(const QString &text, double *latitude, double *longitude, doub
     return true;
 }
 
-MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
+NativeAtoms buildNativeAtoms(const MetadataItemList &items)
 {
-    MetadataBoxes out;
-    QStringList dropped;
-    const MetadataItemList items = resolveToNativeItems(input, &dropped);
-    for (const QString &id : dropped)
-        out.skipped.append(id + QStringLiteral(": no place for this key in an MPEG-4 family file"));
-
-    QByteArray udtaChildren;
+    NativeAtoms out;
     QList<KeyedValues> ilst;
-    QByteArray freeform;
     QList<KeyedValues> mdta;
     MetadataItemList id3Items;
     for (const MetadataItem &item : items) {
@@ -333,7 +327,7 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
                 skip(QStringLiteral("value cannot be stored with its data type"));
                 continue;
             }
-            addKeyed(mdta, item.key.toUtf8(), dataBox(type, localeOf(item), bytes));
+            addKeyed(mdta, item.identifier(), item.key.toUtf8(), dataBox(type, localeOf(item), bytes));
             continue;
         }
         if (item.keySpace == kKeySpaceID3) {
@@ -352,7 +346,7 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
             QByteArray body = fullBox("mean", 0, 0, QByteArray("com.apple.iTunes"));
             body += fullBox("name", 0, 0, item.key.toUtf8());
             body += dataBox(type, localeOf(item), bytes);
-            freeform.append(box("----", body));
+            out.freeForm.append({item.identifier(), box("----", body)});
             continue;
         }
         if (fourcc.isEmpty()) {
@@ -374,30 +368,24 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
                 skip(QStringLiteral("value does not fit the iTunes atom"));
                 continue;
             }
-            addKeyed(ilst, atom, *data);
+            addKeyed(ilst, item.identifier(), atom, *data);
         } else if (item.keySpace == kKeySpaceQuickTimeUserData) {
-            udtaChildren.append(userDataAtom(fourcc, item));
+            out.userData.append({item.identifier(), userDataAtom(fourcc, item)});
         } else if (item.keySpace == kKeySpaceISOUserData) {
             QString why;
             const std::optional<QByteArray> b = box3gpp(fourcc, item, &why);
             if (b)
-                udtaChildren.append(*b);
+                out.userData.append({item.identifier(), *b});
             else
                 skip(why);
         } else {
             skip(QStringLiteral("unknown key space"));
         }
     }
-
-    if (!ilst.isEmpty() || !freeform.isEmpty()) {
-        QByteArray list;
-        for (const KeyedValues &k : ilst)
-            list.append(box(k.key, k.dataBoxes.join()));
-        list.append(freeform);
-        QByteArray meta = handler("mdir");
-        meta.append(box("ilst", list));
-        udtaChildren.append(fullBox("meta", 0, 0, meta));
-    }
+    for (const KeyedValues &k : ilst)
+        out.itemList.append({k.identifier, box(k.key, k.dataBoxes.join())});
+    for (const KeyedValues &k : mdta)
+        out.keyed.append({k.identifier, k.key, k.dataBoxes.join()});
     if (!id3Items.isEmpty()) {
         QStringList id3Skipped;
         const QByteArray tag = renderId3v2Tag(id3Items, &id3Skipped);
@@ -408,34 +396,75 @@ MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
             payload.append(tag);
             QByteArray meta = handler("ID32");
             meta.append(fullBox("ID32", 0, 0, payload));
-            udtaChildren.append(fullBox("meta", 0, 0, meta));
+            out.id3Meta = fullBox("meta", 0, 0, meta);
         }
     }
+    return out;
+}
+
+QByteArray itemListMeta(const QByteArray &entries)
+{
+    QByteArray meta = handler("mdir");
+    meta.append(box("ilst", entries));
+    return fullBox("meta", 0, 0, meta);
+}
+
+QByteArray keyNameEntry(const QByteArray &name)
+{
+    QByteArray entry;
+    putU32(entry, uint32_t(name.size() + 8));
+    entry.append("mdta");
+    entry.append(name);
+    return entry;
+}
+
+QByteArray keyedListEntry(quint32 index, const QByteArray &dataBoxes)
+{
+    QByteArray entry;
+    putU32(entry, uint32_t(dataBoxes.size() + 8));
+    putU32(entry, index);
+    entry.append(dataBoxes);
+    return entry;
+}
+
+QByteArray keyedMeta(const QList<KeyedEntry> &entries)
+{
+    QByteArray keys;
+    putU32(keys, uint32_t(entries.size()));
+    QByteArray list;
+    for (int i = 0; i < entries.size(); ++i) {
+        keys.append(keyNameEntry(entries[i].key));
+        list.append(keyedListEntry(uint32_t(i + 1), entries[i].dataBoxes));
+    }
+    QByteArray meta = handler("mdta");
+    meta.append(fullBox("keys", 0, 0, keys));
+    meta.append(box("ilst", list));
+    return box("meta", meta);
+}
+
+MetadataBoxes buildMetadataBoxes(const MetadataItemList &input)
+{
+    MetadataBoxes out;
+    QStringList dropped;
+    const NativeAtoms atoms = buildNativeAtoms(resolveToNativeItems(input, &dropped));
+    for (const QString &id : dropped)
+        out.skipped.append(id + QStringLiteral(": no place for this key in an MPEG-4 family file"));
+    out.skipped.append(atoms.skipped);
+
+    QByteArray udtaChildren;
+    for (const BuiltAtom &a : atoms.userData)
+        udtaChildren.append(a.bytes);
+    if (!atoms.itemList.isEmpty() || !atoms.freeForm.isEmpty()) {
+        QByteArray list;
+        for (const BuiltAtom &a : atoms.itemList + atoms.freeForm)
+            list.append(a.bytes);
+        udtaChildren.append(itemListMeta(list));
+    }
+    udtaChildren.append(atoms.id3Meta);
     if (!udtaChildren.isEmpty())
         out.udta = box("udta", udtaChildren);
-
-    if (!mdta.isEmpty()) {
-        QByteArray keys;
-        putU32(keys, uint32_t(mdta.size()));
-        QByteArray list;
-        for (int i = 0; i < mdta.size(); ++i) {
-            QByteArray entry("mdta");
-            entry.append(mdta[i].key);
-            QByteArray sized;
-            putU32(sized, uint32_t(entry.size() + 4));
-            sized.append(entry);
-            keys.append(sized);
-            QByteArray item;
-            putU32(item, uint32_t(mdta[i].dataBoxes.join().size() + 8));
-            putU32(item, uint32_t(i + 1));
-            item.append(mdta[i].dataBoxes.join());
-            list.append(item);
-        }
-        QByteArray meta = handler("mdta");
-        meta.append(fullBox("keys", 0, 0, keys));
-        meta.append(box("ilst", list));
-        out.moovMeta = box("meta", meta);
-    }
+    if (!atoms.keyed.isEmpty())
+        out.moovMeta = keyedMeta(atoms.keyed);
     for (const QString &s : out.skipped)
         qCWarning(lcExport) << "metadata item not written:" << s;
     return out;

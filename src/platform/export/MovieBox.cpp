@@ -193,6 +193,15 @@ std::optional<MovieBox> MovieBox::parse(const QByteArray &moovPayload, QString *
     return m;
 }
 
+QList<QByteArray> MovieBox::metadataBoxes() const
+{
+    QList<QByteArray> boxes;
+    for (const MovieNode &c : m_root.children)
+        if (c.type == "udta" || c.type == "meta")
+            boxes.append(box(c.type, c.payload));
+    return boxes;
+}
+
 void MovieBox::removeMetadata()
 {
     QList<MovieNode> kept;

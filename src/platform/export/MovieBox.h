@@ -25,6 +25,8 @@ public:
     // Parses the payload of a moov box; nullopt with error on a malformed child.
     static std::optional<MovieBox> parse(const QByteArray &moovPayload, QString *error);
 
+    // The movie-level metadata (udta and meta children of moov), whole boxes in their order.
+    QList<QByteArray> metadataBoxes() const;
     // Drops the movie-level metadata (udta and meta children of moov).
     void removeMetadata();
     // Appends complete boxes (new udta, new meta) as children of moov.

@@ -74,6 +74,7 @@ ProbedSource probeSource(const QString &path)
         s.height = par->height;
         s.sampleRate = par->sample_rate;
         s.channels = par->ch_layout.nb_channels;
+        s.frameSize = par->frame_size;
         result.streams.append(s);
     }
     if (result.streamsOf(MediaType::Video).isEmpty() && result.streamsOf(MediaType::Audio).isEmpty()) {

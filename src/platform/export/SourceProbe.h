@@ -21,6 +21,7 @@ struct ProbedStream {
     int height = 0;
     int sampleRate = 0;
     int channels = 0;
+    int frameSize = 0;        // audio: samples in every packet where the codec fixes it, else 0
 };
 
 struct ProbedSource {

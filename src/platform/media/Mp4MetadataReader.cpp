@@ -54,25 +54,8 @@ MetadataItemList readItemList(const ByteSource &source, const Box &ilst, const Q
                               const QList<QPair<QByteArray, QString>> &keys, QStringList *problems)
 {
     MetadataItemList out;
-    const bool keyed = handler == "mdta";
-    for (const Box &itemBox : ilst.children) {
-        if (keyed) {
-            const quint32 index = be32(itemBox.type, 0);
-            if (index == 0 || index > quint32(keys.size())) {
-                note(problems, QStringLiteral("item list entry %1 names no key").arg(index));
-                continue;
-            }
-            const auto &[ns, name] = keys.at(int(index - 1));
-            const QString space = ns == "mdta" ? kKeySpaceQuickTimeMetadata : escapeFourCC(ns);
-            appendDataItems(source, itemBox, space, name, out);
-        } else if (itemBox.type == "----") {
-            const QString name = freeformName(source, itemBox);
-            appendDataItems(source, itemBox, kKeySpaceiTunes, name.isEmpty() ? QStringLiteral("%2D%2D%2D%2D") : name,
-                            out);
-        } else {
-            appendDataItems(source, itemBox, kKeySpaceiTunes, escapeFourCC(itemBox.type), out);
-        }
-    }
+    for (const Box &itemBox : ilst.children)
+        out.append(Mp4MetadataReader::readListEntry(source, itemBox, handler, keys, problems));
     return out;
 }
 
@@ -83,14 +66,41 @@ void readUserData(const ByteSource &source, const Box &udta, MetadataItemList &o
             out.append(Mp4MetadataReader::readMeta(source, atom, problems));
             continue;
         }
-        if (atom.payloadSize() > kMaxItemPayload) {
-            note(problems, QStringLiteral("user data atom '%1' too large").arg(atom.typeName()));
-            continue;
-        }
-        out.append(decodeUserDataAtom(atom.type, payloadOf(source, atom)));
+        out.append(Mp4MetadataReader::readUserDataAtom(source, atom, problems));
     }
 }
 } // namespace
+
+MetadataItemList Mp4MetadataReader::readListEntry(const ByteSource &source, const Box &itemBox, const QByteArray &handler,
+                                                  const QList<QPair<QByteArray, QString>> &keys, QStringList *problems)
+{
+    MetadataItemList out;
+    if (handler == "mdta") {
+        const quint32 index = be32(itemBox.type, 0);
+        if (index == 0 || index > quint32(keys.size())) {
+            note(problems, QStringLiteral("item list entry %1 names no key").arg(index));
+            return out;
+        }
+        const auto &[ns, name] = keys.at(int(index - 1));
+        const QString space = ns == "mdta" ? kKeySpaceQuickTimeMetadata : escapeFourCC(ns);
+        appendDataItems(source, itemBox, space, name, out);
+    } else if (itemBox.type == "----") {
+        const QString name = freeformName(source, itemBox);
+        appendDataItems(source, itemBox, kKeySpaceiTunes, name.isEmpty() ? QStringLiteral("%2D%2D%2D%2D") : name, out);
+    } else {
+        appendDataItems(source, itemBox, kKeySpaceiTunes, escapeFourCC(itemBox.type), out);
+    }
+    return out;
+}
+
+MetadataItemList Mp4MetadataReader::readUserDataAtom(const ByteSource &source, const Box &atom, QStringList *problems)
+{
+    if (atom.payloadSize() > kMaxItemPayload) {
+        note(problems, QStringLiteral("user data atom '%1' too large").arg(atom.typeName()));
+        return {};
+    }
+    return decodeUserDataAtom(atom.type, payloadOf(source, atom));
+}
 
 QList<QPair<QByteArray, QString>> Mp4MetadataReader::decodeKeys(const QByteArray &p)
 {

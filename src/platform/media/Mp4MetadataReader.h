@@ -18,6 +18,11 @@ public:
 
     // Items of one 'meta' box (iTunes list or QuickTime keys, by its handler).
     static MetadataItemList readMeta(const ByteSource &source, const Box &meta, QStringList *problems = nullptr);
+    // Items of one entry of an item list whose meta box has that handler (keys: the meta's key names).
+    static MetadataItemList readListEntry(const ByteSource &source, const Box &entry, const QByteArray &handler,
+                                          const QList<QPair<QByteArray, QString>> &keys, QStringList *problems = nullptr);
+    // Items of one user-data atom other than 'meta'.
+    static MetadataItemList readUserDataAtom(const ByteSource &source, const Box &atom, QStringList *problems = nullptr);
     // The key names of a 'keys' box payload, index 1 first: {namespace, name}.
     static QList<QPair<QByteArray, QString>> decodeKeys(const QByteArray &payload);
 };
