@@ -184,7 +184,7 @@ void readId3Texts(const ByteSource &source, QList<RawTextTag> &tags)
         const char flags = frame[9];
         const bool plain = version == 4 ? !(flags & 0x0f) : !(flags & 0xe0);
         const QByteArray id = frame.left(4);
-        if (plain && id.startsWith('T') && id != "TXXX" && size > 1 && at + 10 + size <= end) {
+        if (plain && id.startsWith('T') && id != "TXXX" && size > 1 && size <= kMaxCommentBytes && at + 10 + size <= end) {
             const qint64 start = at + 11;
             const QByteArray text = source.bytesAt(at + 10, size);
             if (text.startsWith('\x03')) {
@@ -283,24 +283,27 @@ QString RawTextTags::shownValues(QByteArrayView name) const
 
 RawTextTags readRawTextTags(const QString &path)
 {
-    RawTextTags result;
     const std::unique_ptr<FileByteSource> source = FileByteSource::open(path);
-    if (!source)
-        return result;
-    const QByteArray head = source->bytesAt(0, 12);
-    const qint64 afterId3 = id3TagSize(*source, 0);
-    if (source->bytesAt(afterId3, 4) == "fLaC") {
+    return source ? readRawTextTags(*source) : RawTextTags();
+}
+
+RawTextTags readRawTextTags(const ByteSource &source)
+{
+    RawTextTags result;
+    const QByteArray head = source.bytesAt(0, 12);
+    const qint64 afterId3 = id3TagSize(source, 0);
+    if (source.bytesAt(afterId3, 4) == "fLaC") {
         result.kind = RawTagKind::VorbisComment;
-        readFlac(*source, afterId3 + 4, result.tags);
+        readFlac(source, afterId3 + 4, result.tags);
     } else if (head.startsWith("OggS")) {
         result.kind = RawTagKind::VorbisComment;
-        readOgg(*source, result.tags);
+        readOgg(source, result.tags);
     } else if (head.startsWith("ID3")) {
         result.kind = RawTagKind::Id3Text;
-        readId3Texts(*source, result.tags);
+        readId3Texts(source, result.tags);
     } else if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") {
         result.kind = RawTagKind::RiffInfo;
-        readRiffInfo(*source, readChunks(*source), result.tags);
+        readRiffInfo(source, readChunks(source), result.tags);
     }
     return result;
 }

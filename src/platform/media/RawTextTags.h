@@ -41,7 +41,10 @@ struct RawTextTags {
     QStringList shownValueList(QByteArrayView name) const;
 };
 
+class ByteSource;
+
 RawTextTags readRawTextTags(const QString &path);
+RawTextTags readRawTextTags(const ByteSource &source);
 
 // Writes bytes, of the value's own length, over tag's value in the file at path
 // (Ogg page checksums renewed); false when the file cannot be written.
