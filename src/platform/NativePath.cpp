@@ -102,6 +102,12 @@ QString pathFromUrl(const QUrl &url)
     return path;
 }
 
+QUrl urlFromPath(const QString &path)
+{
+    // fromLocalFile() would encode a carried byte as U+FFFD's bytes.
+    return QUrl::fromEncoded("file://" + encodePath(absolutePathOf(path)).toPercentEncoding("/"));
+}
+
 QString absolutePathOf(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));

@@ -22,6 +22,8 @@ QByteArray encodePath(const QString &path);
 QString decodePath(QByteArrayView native);
 // The local path of a file URL with its percent-encoded bytes kept (a drop).
 QString pathFromUrl(const QUrl &url);
+// The file URL of a path (made absolute), its bytes percent-encoded as they are.
+QUrl urlFromPath(const QString &path);
 
 // path made absolute against the current folder and cleaned, carried bytes
 // kept (QFileInfo::absoluteFilePath of a relative path loses them).

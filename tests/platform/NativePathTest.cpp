@@ -56,6 +56,10 @@ TEST(NativePath, DroppedUrlKeepsItsBytes)
     EXPECT_EQ(encodePath(pathFromUrl(QUrl(QStringLiteral("file:///tmp/caf%E9%20x.mp3")))), "/tmp/caf\xe9 x.mp3");
     EXPECT_EQ(pathFromUrl(QUrl(QStringLiteral("file:///tmp/caf%C3%A9.mp3"))), QStringLiteral("/tmp/caf\u00e9.mp3"));
     EXPECT_TRUE(pathFromUrl(QUrl(QStringLiteral("https://example.org/a.mp3"))).isEmpty());
+    // And back: the URL handed to the file manager.
+    const QString path = decodePath("/tmp/caf\xe9 x#1.mp3");
+    EXPECT_EQ(urlFromPath(path).toString(QUrl::FullyEncoded), QStringLiteral("file:///tmp/caf%E9%20x%231.mp3"));
+    EXPECT_EQ(pathFromUrl(urlFromPath(path)), path);
 }
 
 TEST(NativeFile, ReachesNamesThatAreNotUtf8)
