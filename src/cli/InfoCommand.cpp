@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "library/RecordJson.h"
 #include "model/FileTypes.h"
 #include "photos/PhotoRecord.h"
@@ -67,8 +68,7 @@ int InfoCommand::run(CliContext &context, const QStringList &arguments)
             records.push_back(std::move(record));
     }
     if (context.options().json) {
-        const QJsonDocument document(library::recordsToJson(records));
-        context.console().out(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(library::recordsToJson(records)));
         return ExitDone;
     }
     QString text;

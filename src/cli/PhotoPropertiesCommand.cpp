@@ -1,6 +1,7 @@
 #include "cli/PhotoPropertiesCommand.h"
 
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "platform/NativeFile.h"
 #include "platform/image/ImageSource.h"
 
@@ -97,7 +98,7 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
         }
     }
     if (json)
-        out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+        out << jsonText(results);
     out.flush();
     err.flush();
     return status;

@@ -123,6 +123,11 @@ TEST_F(ByteNames, ReadAndSavedAsUnderAPlainName)
         EXPECT_EQ(record.value(QStringLiteral("path")).toString(), m_sources + QLatin1Char('/') + shownName);
         EXPECT_FALSE(record.value(QStringLiteral("title")).toString().isEmpty());
         EXPECT_FALSE(record.value(QStringLiteral("size")).toString().isEmpty());
+        // Every JSON result shows the name so, never as lone surrogate escapes.
+        const testsupport::CliRun items = cli(m_storage, {"--json", "items", encodePath(source)});
+        ASSERT_EQ(items.code, 0) << items.err.toStdString();
+        EXPECT_FALSE(items.out.contains("\\udc")) << items.out.left(400).toStdString();
+        EXPECT_TRUE(items.outText().contains(shownName));
 
         // The same save of a plain-named copy into a second storage folder is the reference.
         const QString referenceStorage = m_dir.filePath(QStringLiteral("reference-") + QLatin1String(c.extension));
