@@ -65,7 +65,7 @@ void AppDelegate::OpenComputerFoldertoImportAction()
         return;
     photoBrowserAdd(chosen);
     if (!storagelocation().isEmpty())
-        QDir().mkpath(storagelocation());
+        makePath(storagelocation());
 }
 
 int AppDelegate::photoBrowserAdd(const QStringList &paths)

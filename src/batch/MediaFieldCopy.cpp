@@ -145,7 +145,7 @@ QString streamCopy(const QString &source, const QString &output, bool replace)
     QFile in;
     if (!openFile(in, source, QIODevice::ReadOnly))
         return QStringLiteral("%1 cannot be read: %2").arg(source, in.errorString());
-    QDir().mkpath(QFileInfo(output).path());
+    makePath(QFileInfo(output).path());
     // A short private name: the output's own may already use the whole 255 bytes.
     QTemporaryFile temporary(QFileInfo(output).path() + QStringLiteral("/.copy-XXXXXX.part"));
     if (!temporary.open())
@@ -278,7 +278,7 @@ void runMediaCopy(MediaCopy copy, QList<FieldCopyStep> &steps, const FieldCopyCo
                                    writers::keys::makeItem(writers::keys::kTitle, step.value))
                     : replaceItems(asset->metadata(), isDateItem, step.value,
                                    writers::keys::makeItem(writers::keys::kIsoDate, step.value));
-            QDir().mkpath(QFileInfo(step.output).path());
+            makePath(QFileInfo(step.output).path());
             step.error = exportWith(source, step.output, items);
             if (step.error.isEmpty() && context.dates)
                 keepDates(*context.dates, source, step.output);

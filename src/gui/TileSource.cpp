@@ -89,7 +89,7 @@ void TileSource::fetch(const TileKey &key)
             return;
         }
         const QString path = cachePath(key);
-        QDir().mkpath(QFileInfo(path).path());
+        makePath(QFileInfo(path).path());
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
             file.commit();

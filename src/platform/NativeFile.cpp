@@ -64,6 +64,17 @@ bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
     return true;
 }
 
+bool makePath(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QByteArray native = encodePath(absolutePathOf(folder));
+    for (qsizetype slash = native.indexOf('/', 1); slash >= 0; slash = native.indexOf('/', slash + 1))
+        ::mkdir(native.left(slash).constData(), 0777);
+    ::mkdir(native.constData(), 0777);
+    return pathStatus(folder).isFolder;
+}
+
 QList<FolderEntry> folderEntries(const QString &folder)
 {
     QList<FolderEntry> entries;

@@ -24,6 +24,9 @@ QString canonicalPath(const QString &path);
 // bytes the file is opened by descriptor and its fileName() is empty.
 bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
+// Makes the folder and any missing parents (QDir::mkpath); true when it is a folder then.
+bool makePath(const QString &folder);
+
 struct FolderEntry {
     QString name;
     bool isFolder = false; // a link followed

@@ -163,7 +163,7 @@ bool VideoToolRun::hasVideoTrack(const IKImageItemPtr &item) const
 bool VideoToolRun::prepareOutput(const QString &path, const QString &source) const
 {
     const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder)) {
+    if (!makePath(folder)) {
         qCWarning(lcVideoTools) << "cannot create the output folder" << folder;
         return false;
     }
@@ -484,7 +484,7 @@ void VideoToolRun::ExtractImagesMediaFileFileThreader()
         std::unique_ptr<FrameSource> source = facts.hasVideo ? m_services.media->openFrames(item->filePath()) : nullptr;
         if (!source && !shots.isEmpty())
             qCInfo(lcVideoTools) << "no video frames in" << item->filePath();
-        if (source && !QDir().mkpath(m_request.storageFolder))
+        if (source && !makePath(m_request.storageFolder))
             source.reset();
         for (qsizetype i = 0; source && i < shots.size() && !m_cancelled; ++i) {
             const FrameShot &shot = shots[i];

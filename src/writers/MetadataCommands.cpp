@@ -1,6 +1,7 @@
 #include "writers/MetadataCommands.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "writers/ArtworkEncoding.h"
 #include "writers/ChangeTest.h"
 #include "writers/MetadataPlist.h"
@@ -59,7 +60,7 @@ MetadataCommands::MetadataCommands(WriterEnvironment &env, QString storageFolder
 
 void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -87,7 +88,7 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
 void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, const SaveInputs &inputs,
                                         const ImportMirror &mirror)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -118,7 +119,7 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
 
 void MetadataCommands::ExportArtwork(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record || record->fileImage().isNull())
@@ -140,7 +141,7 @@ void MetadataCommands::ExportArtwork(const QList<IKImageItemPtr> &records)
 
 bool MetadataCommands::ExportMetadata(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     const QString output = m_storage + QStringLiteral("/metadata.plist");
     if (!writeMetadataPlist(output, documentForRecords(records))) {
         m_env.tracker.fail(QString(), output, QStringLiteral("the property list could not be written"));
@@ -156,7 +157,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
     const auto document = readMetadataPlist(plistPath);
     if (!document)
         return false;
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records) << plistPath);
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -189,7 +190,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
 
 void MetadataCommands::ChangeAudioMetadataWithFilePath(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records)
         if (record)

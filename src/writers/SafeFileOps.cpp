@@ -14,7 +14,7 @@ namespace tagmoor::writers {
 
 bool ensureParentFolder(const QString &path)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath());
+    return makePath(QFileInfo(path).absolutePath());
 }
 
 bool copyReplacing(const QString &source, const QString &destination)

@@ -81,7 +81,7 @@ protected:
 
     testsupport::CliRun cli(const QString &storage, QList<QByteArray> arguments)
     {
-        arguments.prepend(storage.toUtf8());
+        arguments.prepend(encodePath(storage));
         arguments.prepend("--storage");
         return testsupport::runCliWithBytes(m_home, arguments);
     }
@@ -171,6 +171,25 @@ TEST_F(ByteNames, FolderScanReachesThem)
     }
     EXPECT_EQ(paths, (QStringList{m_sources + QStringLiteral("/MP3.mp3"),
                                   m_sources + QStringLiteral("/sub\uFFFD/caf\uFFFD.mp3")}));
+}
+
+TEST_F(ByteNames, StorageFolderNamedSo)
+{
+    const QString plain = testsupport::copyCorpus(QStringLiteral("audio/MP3.mp3"), m_dir.path());
+    ASSERT_FALSE(plain.isEmpty());
+    // One that exists and one the run makes: both by their own bytes, no look-alike beside them.
+    for (const QByteArray &name : {QByteArray("sto\xe9"), QByteArray("new\xe9/sub")}) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString storage = m_sources + QLatin1Char('/') + decodePath(name);
+        if (!name.contains('/')) {
+            ASSERT_EQ(::mkdir(encodePath(storage).constData(), 0755), 0);
+        }
+        const testsupport::CliRun run = cli(storage, {"save", "--set", "title=Neu", plain.toUtf8()});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_TRUE(pathStatus(storage + QStringLiteral("/MP3.mp3")).isFile);
+    }
+    for (const FolderEntry &entry : folderEntries(m_sources))
+        EXPECT_FALSE(entry.name.contains(QChar::ReplacementCharacter)) << entry.name.toStdString();
 }
 
 } // namespace

@@ -161,7 +161,7 @@ bool isTemporaryName(const QString &fileName)
 TemporaryOutput::TemporaryOutput(const QString &finalPath) : m_final(finalPath)
 {
     const QFileInfo info(finalPath);
-    if (finalPath.isEmpty() || !info.absoluteDir().exists()) {
+    if (finalPath.isEmpty() || !pathStatus(info.absolutePath()).isFolder) {
         m_error = QStringLiteral("The output folder does not exist.");
         return;
     }
