@@ -39,6 +39,7 @@
 
 namespace tagmoor::writers {
 class MetadataCommands;
+class OutputPathPlanner;
 class StandardWriterEnvironment;
 struct WriteFailure;
 }
@@ -164,8 +165,14 @@ public:
     // matched to their videos; the run replaces each video by a verified copy
     // that holds the sidecar's values, and reports every sidecar.
     QList<batch::XmpImportEntry> previewXmpImport(const QStringList &chosenPaths) const;
+    // Runs on any thread; at the end the main thread's finish handler runs while it waits.
     QList<batch::XmpImportEntry> ScnXmpPhotosItemThreader(
         const QStringList &chosenPaths, const std::function<void(const batch::XmpImportEntry &)> &report = {});
+    // The finish handler: the records of the replaced videos are read again.
+    void BatchScanXmpPhotosItemToMainThread(const QList<batch::XmpImportEntry> &entries);
+    // Before the run: unsaved edits made on one of the videos it will replace
+    // are settled ("Save changes?"). False on Cancel: the run must not start.
+    bool resolveUnsavedEditsBeforeXmpImport(const QList<batch::XmpImportEntry> &planned);
 
     // Field copies of media files (AppDelegateFieldCopy.cpp) over the selected
     // rows: each output is written into the storage folder and revealed.
@@ -434,10 +441,16 @@ private:
     void waitForVideoToolRuns();
     // The pane's texts as they are now become the reference of its edits.
     void captureShownPane();
+    // A command changed or moved record's file: the record is read again in
+    // place; unsaved edits made on it stay in the pane.
+    bool reloadRecord(const IKImageItemPtr &record);
     // Photo side helpers.
     bool showPhotoAt(int index, bool fillFields);
     bool photoSelectionOrAlert();
     QList<ItemPtr> selectedPhotoEntries() const;
+    // The outputs of a run over entries: in the storage folder, never over one
+    // of them nor over the other files the run reads (alsoRead).
+    writers::OutputPathPlanner photoOutputPlanner(const QList<ItemPtr> &entries, const QStringList &alsoRead = {}) const;
     QStringList runPhotoRewrites(const photos::PhotoEdit &edit,
                                  const std::function<void(const ItemPtr &, const QString &)> &written);
     // As above with each photo's own edit; nullopt (the reason in *why) skips the

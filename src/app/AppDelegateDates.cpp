@@ -44,6 +44,15 @@ bool sameMoment(const std::optional<QDateTime> &a, const QDateTime &b)
     return a && a->isValid() && b.isValid() && qAbs(a->secsTo(b)) <= 1;
 }
 
+// The outputs of a run over the plan's files: never over one of them.
+writers::OutputPathPlanner plannerFor(const batch::DatePlan &plan, const QString &storage)
+{
+    QStringList sources;
+    for (const batch::DateAssignment &a : plan.items)
+        sources << a.file;
+    return writers::OutputPathPlanner(storage, sources);
+}
+
 // The output for source: the planner's, but never the source itself.
 QString outputFor(writers::OutputPathPlanner &planner, const QString &storage, const QString &source,
                   const QString &fileName, const QString &wanted = {})
@@ -134,10 +143,7 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
     QList<batch::DateResult> results;
     writers::MetadataCommands *commands = writerCommands();
     const QString storage = storagelocation();
-    QStringList sources;
-    for (const batch::DateAssignment &a : plan.items)
-        sources << a.file;
-    writers::OutputPathPlanner planner(storage, sources);
+    writers::OutputPathPlanner planner = plannerFor(plan, storage);
     QList<int> written;
     for (const batch::DateAssignment &a : plan.items) {
         batch::DateResult r{a.file, a.from, a.to, {}, false, a.error};
@@ -213,10 +219,7 @@ QList<batch::DateResult> AppDelegate::ClickMutiCreatedDateChangedSaveAction()
         return {};
     }
     const QString storage = storagelocation();
-    QStringList sources;
-    for (const batch::DateAssignment &a : plan.items)
-        sources << a.file;
-    writers::OutputPathPlanner planner(storage, sources);
+    writers::OutputPathPlanner planner = plannerFor(plan, storage);
     QList<batch::DateResult> results;
     bool revealed = false;
     for (const batch::DateAssignment &a : plan.items) {

@@ -128,6 +128,11 @@ void AppDelegate::ShowVideoViewWithItem(const ItemPtr &record)
     m_media->ShowVideoViewWithItem(record ? record : makeImageItem());
 }
 
+bool AppDelegate::reloadRecord(const IKImageItemPtr &record)
+{
+    return m_media->reloadRecord(record, hasUnsavedEdits() && m_pending.records.contains(record));
+}
+
 void AppDelegate::NSDragOperationImageViewNoteHandle(const QStringList &droppedPaths,
                                                      const QList<int> &selectedRows, library::PaneKind well)
 {

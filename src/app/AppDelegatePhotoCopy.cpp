@@ -53,10 +53,7 @@ QList<photos::PhotoCopyStep> AppDelegate::runPhotoCopy(PhotoCopy copy, bool dryR
     const QList<ItemPtr> entries = selectedPhotoEntries();
     if (entries.isEmpty() || storagelocation().isEmpty())
         return steps;
-    QStringList sources;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries);
     FileDates &dates = m_services.fileDates;
     for (const ItemPtr &entry : entries) {
         photos::PhotoCopyStep step;

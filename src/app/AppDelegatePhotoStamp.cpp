@@ -28,10 +28,8 @@ QList<AppDelegate::StampedPhoto> AppDelegate::AddDateOnPhotoAction(const photos:
     const QList<ItemPtr> entries = selectedPhotoEntries();
     if (entries.isEmpty())
         return stamped;
-    QStringList sources, failures;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    QStringList failures;
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries);
     for (const ItemPtr &entry : entries) {
         const QString path = entry->filePath();
         const photos::StampResult stamp =

@@ -214,6 +214,15 @@ QList<ItemPtr> AppDelegate::selectedPhotoEntries() const
     return entries;
 }
 
+writers::OutputPathPlanner AppDelegate::photoOutputPlanner(const QList<ItemPtr> &entries,
+                                                           const QStringList &alsoRead) const
+{
+    QStringList sources = alsoRead;
+    for (const ItemPtr &entry : entries)
+        sources << entry->filePath();
+    return writers::OutputPathPlanner(storagelocation(), sources);
+}
+
 QStringList AppDelegate::runPhotoRewrites(const photos::PhotoEdit &edit,
                                           const std::function<void(const ItemPtr &, const QString &)> &written)
 {
@@ -225,10 +234,7 @@ QStringList AppDelegate::runPhotoRewrites(const PhotoEditFor &editFor,
                                           const QStringList &alsoRead)
 {
     const QList<ItemPtr> entries = selectedPhotoEntries();
-    QStringList sources = alsoRead;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries, alsoRead);
     QStringList outputs, failures;
     for (const ItemPtr &entry : entries) {
         QString why;
@@ -448,10 +454,7 @@ QStringList AppDelegate::ClickCreatedDateChangedSaveAction()
         return {};
     const auto original = parseDateText(window.orignalDatelab.trimmed());
     const QList<ItemPtr> entries = selectedPhotoEntries();
-    QStringList sources;
-    for (const ItemPtr &entry : entries)
-        sources << entry->filePath();
-    writers::OutputPathPlanner planner(storagelocation(), sources);
+    writers::OutputPathPlanner planner = photoOutputPlanner(entries);
     QStringList outputs, failures;
     for (const ItemPtr &entry : entries) {
         const QString output = planner.claim(entry->filePath(), entry->fileName());

@@ -127,7 +127,7 @@ void AppDelegate::RefreshRenamePhotoProcessToMainThread(const batch::RenameOutco
         // The record follows the file only once the move is verified.
         outcome.item->setFilePath(outcome.to);
         outcome.item->setFileName(displayPath(QFileInfo(outcome.to).fileName()));
-        m_media->model().recordChanged(outcome.item.get());
+        reloadRecord(outcome.item);
         if (!m_renameRun.revealed)
             m_services.fileViewer.revealFile(outcome.to, storagelocation());
         m_renameRun.revealed = true;
@@ -171,7 +171,7 @@ QList<batch::UndoStep> AppDelegate::UndoLastRenameAction()
             if (item->filePath() == step.from) {
                 item->setFilePath(step.to);
                 item->setFileName(displayPath(QFileInfo(step.to).fileName()));
-                m_media->model().recordChanged(item.get());
+                reloadRecord(item);
             }
     }
     return steps;

@@ -43,23 +43,13 @@ int CopyCommand::run(CliContext &context, const QStringList &arguments)
     const std::optional<batch::MediaCopy> copy = batch::mediaCopyNamed(arguments.first());
     if (!copy)
         return context.usageError(*this, QStringLiteral("no copy \"%1\"").arg(arguments.first()));
-    bool dryRun = false;
-    QStringList paths;
-    for (const QString &arg : arguments.mid(1)) {
-        if (arg == QLatin1String("--dry-run"))
-            dryRun = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(arg));
-        else
-            paths << absoluteArgument(arg);
-    }
-    if (paths.isEmpty())
-        return context.usageError(*this, QStringLiteral("no PATH given"));
-    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
-        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
+    const DryRunArguments args = parseDryRunArguments(arguments.mid(1));
+    if (!args.error.isEmpty())
+        return context.usageError(*this, args.error);
+    const bool dryRun = args.dryRun;
 
     AppDelegate &app = context.app();
-    const QList<int> rows = importAndSelectAll(app, paths);
+    const QList<int> rows = importAndSelectAll(app, args.paths);
     const QList<batch::FieldCopyStep> steps = dryRun ? app.previewMediaCopy(*copy, rows) : app.runMediaCopy(*copy, rows);
     QList<CopyStepLine> lines;
     for (const batch::FieldCopyStep &step : steps)

@@ -178,23 +178,12 @@ QString DatesFromNamesCommand::help() const
 
 int DatesFromNamesCommand::run(CliContext &context, const QStringList &arguments)
 {
-    QStringList paths;
-    bool dryRun = false;
-    for (const QString &arg : arguments) {
-        if (arg == QLatin1String("--dry-run"))
-            dryRun = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(arg));
-        else
-            paths << absoluteArgument(arg);
-    }
-    if (paths.isEmpty())
-        return context.usageError(*this, QStringLiteral("no PATH given"));
-    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
-        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
+    const DryRunArguments args = parseDryRunArguments(arguments);
+    if (!args.error.isEmpty())
+        return context.usageError(*this, args.error);
     AppDelegate &app = context.app();
-    const QList<int> rows = importAndSelectAll(app, paths);
-    if (dryRun)
+    const QList<int> rows = importAndSelectAll(app, args.paths);
+    if (args.dryRun)
         return printFileChanges(context, changesOf(app.nameDatePlan(rows)));
     return printFileChanges(context, changesOf(app.ClickSetVideoDateFromFileNameAction(rows)));
 }

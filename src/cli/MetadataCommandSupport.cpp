@@ -31,6 +31,28 @@ QString firstMissingPath(const QStringList &paths)
     return {};
 }
 
+DryRunArguments parseDryRunArguments(const QStringList &arguments, const QString &noun, const QStringList &otherFlags)
+{
+    DryRunArguments parsed;
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--dry-run")) {
+            parsed.dryRun = true;
+        } else if (otherFlags.contains(arg)) {
+            parsed.flags << arg;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            parsed.error = QStringLiteral("unknown option \"%1\"").arg(arg);
+            return parsed;
+        } else {
+            parsed.paths << absoluteArgument(arg);
+        }
+    }
+    if (parsed.paths.isEmpty())
+        parsed.error = QStringLiteral("no %1 given").arg(noun);
+    else if (const QString missing = firstMissingPath(parsed.paths); !missing.isEmpty())
+        parsed.error = QStringLiteral("no such file or folder \"%1\"").arg(missing);
+    return parsed;
+}
+
 library::PaneKind showFirstRow(AppDelegate &app, const QList<int> &rows)
 {
     const QList<IKImageItemPtr> first = app.media().model().recordsAt(rows.mid(0, 1));

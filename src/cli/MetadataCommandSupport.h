@@ -17,11 +17,19 @@ namespace tagmoor::cli {
 class CliCommand;
 class CliContext;
 
-// Parsed "[--all] PATH..." (and any options the command reads itself).
-struct RecordArguments {
-    bool all = false;
-    QStringList paths;
+// Parsed "[--dry-run] [FLAG...] PATH...".
+struct DryRunArguments {
+    bool dryRun = false;
+    QStringList flags;  // the other flags given, of those the command takes
+    QStringList paths;  // absolute and clean
+    QString error;      // the usage error; empty when the arguments are fine
+    bool has(const QString &flag) const { return flags.contains(flag); }
 };
+
+// Parses "[--dry-run] [FLAG...] PATH..." where FLAG is one of otherFlags;
+// noun names the paths in the errors ("no PATH given"). Every path must exist.
+DryRunArguments parseDryRunArguments(const QStringList &arguments, const QString &noun = QStringLiteral("PATH"),
+                                 const QStringList &otherFlags = {});
 
 // Imports the paths and waits for the import; every row of the media table, in row order.
 QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths);

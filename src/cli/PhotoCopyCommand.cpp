@@ -15,23 +15,13 @@ int runPhotoCopy(CliContext &context, const CliCommand &command, const QStringLi
     const std::optional<photos::PhotoCopy> copy = photos::photoCopyNamed(arguments.first());
     if (!copy)
         return context.usageError(command, QStringLiteral("no copy \"%1\"").arg(arguments.first()));
-    bool dryRun = false;
-    QStringList paths;
-    for (const QString &arg : arguments.mid(1)) {
-        if (arg == QLatin1String("--dry-run"))
-            dryRun = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return context.usageError(command, QStringLiteral("unknown option \"%1\"").arg(arg));
-        else
-            paths << absoluteArgument(arg);
-    }
-    if (paths.isEmpty())
-        return context.usageError(command, QStringLiteral("no PATH given"));
-    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
-        return context.usageError(command, QStringLiteral("no such file or folder \"%1\"").arg(missing));
+    const DryRunArguments args = parseDryRunArguments(arguments.mid(1));
+    if (!args.error.isEmpty())
+        return context.usageError(command, args.error);
+    const bool dryRun = args.dryRun;
 
     AppDelegate &app = context.app();
-    addPhotosAndSelectAll(app, paths);
+    addPhotosAndSelectAll(app, args.paths);
     const QList<photos::PhotoCopyStep> steps = app.runPhotoCopy(*copy, dryRun);
     QList<CopyStepLine> lines;
     for (const photos::PhotoCopyStep &step : steps)

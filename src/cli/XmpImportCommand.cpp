@@ -39,23 +39,12 @@ QString XmpImportCommand::help() const
 
 int XmpImportCommand::run(CliContext &context, const QStringList &arguments)
 {
-    bool dryRun = false, yes = false;
-    QStringList paths;
-    for (const QString &arg : arguments) {
-        if (arg == QLatin1String("--dry-run"))
-            dryRun = true;
-        else if (arg == QLatin1String("--yes"))
-            yes = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return context.usageError(*this, QStringLiteral("unknown option \"%1\"").arg(arg));
-        else
-            paths << absoluteArgument(arg);
-    }
-    if (paths.isEmpty())
-        return context.usageError(*this, QStringLiteral("no FOLDER given"));
-    if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
-        return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
-    if (!dryRun && !yes && !context.options().yes)
+    const DryRunArguments args = parseDryRunArguments(arguments, QStringLiteral("FOLDER"), {QStringLiteral("--yes")});
+    if (!args.error.isEmpty())
+        return context.usageError(*this, args.error);
+    const bool dryRun = args.dryRun;
+    const QStringList &paths = args.paths;
+    if (!dryRun && !args.has(QStringLiteral("--yes")) && !context.options().yes)
         return context.usageError(*this, QStringLiteral("the import replaces the videos: give --yes (or --dry-run)"));
 
     const bool json = context.options().json;

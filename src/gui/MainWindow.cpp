@@ -118,6 +118,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_actions->setWindowHandler(QStringLiteral("WriteXMPMetadataToPhotosAction"), [this] {
         XmpImportWindow window(m_app, this);
         window.exec();
+        m_media->refreshPanes(); // the edits may have been settled before the run
     });
     m_actions->setWindowHandler(QStringLiteral("selectAll"), [this] { m_media->table()->selectAll(); });
     m_actions->setWindowHandler(QStringLiteral("ShowRenameWindowAction"),

@@ -211,6 +211,8 @@ MediaView::MediaView(AppDelegate &app, QWidget *parent)
     connect(&media, &library::MediaLibrary::paneLinesChanged, this, [this](library::PaneKind pane) {
         if (pane == library::PaneKind::Video)
             m_video->refreshLines();
+        else if (pane == library::PaneKind::Audio)
+            m_audio->refresh(); // its form shows the state's texts, the typed ones included
     });
     connect(&media, &library::MediaLibrary::importProgressChanged, this, &MediaView::progressChanged);
     connect(m_audio, &AudioPaneView::edited, this, &MediaView::refreshEditMarker);

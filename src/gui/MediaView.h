@@ -38,6 +38,8 @@ public:
     QLabel *editMarker() const { return m_editMarker; }
     // The table's selection and size, for the commands.
     CommandContext context() const;
+    // Shows what the panes' state holds (after a command settled the edits).
+    void refreshPanes();
 
 signals:
     // A short report for the window's status bar (a video tool run ended).
@@ -48,7 +50,6 @@ private:
     // Selects rows again without asking (the user kept the edited rows).
     void reselect(const QList<int> &rows);
     void removeSelectedRows();
-    void refreshPanes();
     void paneFilled(int pane);
     void artworkDropped(const QList<QUrl> &urls, int pane);
     void progressChanged(int done, int found);

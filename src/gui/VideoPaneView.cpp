@@ -97,7 +97,6 @@ void VideoPaneView::refresh()
     if (p.map.visible)
         m_map->setPosition(p.map.latitude, p.map.longitude, p.map.latitudeSpan, p.map.longitudeSpan);
     m_form->reload();
-    m_player->showFile(p.playerPath);
 }
 
 void VideoPaneView::refreshLines()
@@ -111,6 +110,7 @@ void VideoPaneView::refreshLines()
         p.sampleRateLine, p.audioCodecLine, p.audioDurationLine, p.audioFrameRateLine, p.channelsLine,
         p.compressionLine,
     });
+    m_player->showFile(p.playerPath); // a moved file plays from its new path
 }
 
 } // namespace tagmoor::gui

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -92,9 +93,20 @@ XmpImportWindow::XmpImportWindow(AppDelegate &app, QWidget *parent) : QDialog(pa
 
 XmpImportWindow::~XmpImportWindow()
 {
-    // The run writes the user's videos: it is let finish, never cut off.
-    if (m_worker)
-        m_worker->wait();
+    // The run writes the user's videos: it is let finish, never cut off. Its
+    // end hands the replaced records to the main thread, which is served meanwhile.
+    if (!m_worker)
+        return;
+    disconnect(m_worker, nullptr, this, nullptr);
+    while (!m_worker->wait(20))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    delete m_worker;
+}
+
+void XmpImportWindow::reject()
+{
+    if (!isRunning())
+        QDialog::reject();
 }
 
 void XmpImportWindow::chooseFolder()
@@ -144,9 +156,11 @@ void XmpImportWindow::startImport()
 {
     if (m_worker || m_folder->text().isEmpty())
         return;
+    const QString folder = m_folder->text();
+    if (!m_app.resolveUnsavedEditsBeforeXmpImport(m_app.previewXmpImport({folder})))
+        return;
     setRunning(true);
     m_summary->setText(tr("Writing…"));
-    const QString folder = m_folder->text();
     auto results = std::make_shared<QList<batch::XmpImportEntry>>();
     AppDelegate *app = &m_app;
     m_worker = QThread::create([app, folder, results] { *results = app->ScnXmpPhotosItemThreader({folder}); });

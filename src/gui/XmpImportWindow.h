@@ -34,6 +34,9 @@ public:
     QLabel *summary() const { return m_summary; }
     bool isRunning() const { return m_worker != nullptr; }
 
+    // Closing (Escape, the window's close button) waits until the run has ended.
+    void reject() override;
+
 signals:
     void finished();
 

@@ -44,6 +44,17 @@ struct AudioPaneState {
         oldRecordDateStr, oldPublisherStr, oldBandStr, oldLyricStr, oldGenreStr, oldDiscStr, oldLyricsStr;
 };
 
+// Copies the information lines (not the field texts) of one pane state into another.
+inline void copyPaneLines(const AudioPaneState &from, AudioPaneState &to)
+{
+    for (QString AudioPaneState::*line :
+         {&AudioPaneState::fileNameLine, &AudioPaneState::modifiedDateLine, &AudioPaneState::fileSizeLine,
+          &AudioPaneState::locationLine, &AudioPaneState::kindLine, &AudioPaneState::channelsLine,
+          &AudioPaneState::durationLine, &AudioPaneState::bitrateLine, &AudioPaneState::sampleRateLine,
+          &AudioPaneState::createdDateLine})
+        to.*line = from.*line;
+}
+
 // Copies the captured old-value strings into the controller's edit state
 // (any struct with fields of the same names).
 template <class EditState>

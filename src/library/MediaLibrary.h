@@ -61,6 +61,14 @@ public:
     void ShowAudioViewWithItem(const IKImageItemPtr &record);
     void ShowVideoViewWithItem(const IKImageItemPtr &record);
 
+    // Reads the record's file (at its filePath, which a move may just have
+    // changed) again into the same record: its row, the selection and every
+    // other record stay as they are. A pane showing the record is filled
+    // again; with keepPaneEdits only its information lines and player follow
+    // and the typed texts (and a dropped picture) stay. False, with only the
+    // row redrawn, when the path is no readable audio or video file.
+    bool reloadRecord(const IKImageItemPtr &record, bool keepPaneEdits = false);
+
     // NSDragOperationImageViewNoteHandle: a picture file dropped on a pane's
     // artwork well becomes the artwork of every selected record. A file that is
     // no picture changes nothing. Returns whether the artwork was set.

@@ -186,11 +186,18 @@ void VideoToolRun::recordOutput(const QString &path)
 
 void VideoToolRun::reveal(const QString &path) const
 {
+    toViewer([path, root = m_request.storageFolder](FileViewer &viewer) { viewer.revealFile(path, root); });
+}
+
+void VideoToolRun::toViewer(std::function<void(FileViewer &)> step) const
+{
     FileViewer *viewer = m_services.viewer;
-    if (!viewer)
+    if (!viewer || !m_shell)
         return;
-    const QString root = m_request.storageFolder;
-    MainThread::post([viewer, path, root] { viewer->revealFile(path, root); });
+    MainThread::post([shell = m_shell, viewer, step = std::move(step)] {
+        if (shell)
+            step(*viewer);
+    });
 }
 
 void VideoToolRun::setItemProgress(double fraction)
@@ -295,11 +302,8 @@ bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Rev
     }
     if (m_cancelled && job)
         job->cancel();
-    if (revealRule == Reveal::OpenStorageAtStart && number == 0 && m_services.viewer) {
-        FileViewer *viewer = m_services.viewer;
-        const QString folder = m_request.storageFolder;
-        MainThread::post([viewer, folder] { viewer->openFolder(folder); });
-    }
+    if (revealRule == Reveal::OpenStorageAtStart && number == 0)
+        toViewer([folder = m_request.storageFolder](FileViewer &viewer) { viewer.openFolder(folder); });
     return true;
 }
 

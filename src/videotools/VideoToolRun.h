@@ -9,6 +9,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSemaphore>
 #include <QStringList>
 #include <atomic>
@@ -91,7 +92,11 @@ private:
     // creates the folder. False when the folder cannot be made.
     bool prepareOutput(const QString &path, const QString &source) const;
     void recordOutput(const QString &path);
+    // Selects path in the file viewer (on the main thread).
     void reveal(const QString &path) const;
+    // Runs step with the file viewer on the main thread; dropped when the
+    // shell that started the run (and with it the viewer) is gone by then.
+    void toViewer(std::function<void(FileViewer &)> step) const;
     void setItemProgress(double fraction);
     void reportProgress(bool force = false);
     void finishItem();
@@ -101,6 +106,8 @@ private:
 
     VideoToolRequest m_request;
     VideoToolServices m_services;
+    // The shell that started the run: its owner keeps the viewer alive.
+    QPointer<QObject> m_shell;
     std::unique_ptr<writers::OutputPathPlanner> m_planner;
     int m_limit = 1;
     QSemaphore m_slots;

@@ -34,6 +34,7 @@ std::shared_ptr<VideoToolRun> VideoTools::start(VideoTool tool, const QString &s
     }
     request.importRoot = m_env.importRoot ? m_env.importRoot() : ImportRoot{};
     auto run = std::make_shared<VideoToolRun>(std::move(request), m_env.services);
+    run->m_shell = this;
     emit runStarted(run.get());
     // The shell may be gone when a run ends (its window closed): the run still reports finished.
     QPointer<VideoTools> self(this);

@@ -1,144 +1,99 @@
 #include "writers/AudioWriter.h"
 
-#include "model/FileTypes.h"
-#include "platform/FileDates.h"
 #include "platform/Log.h"
-#include "platform/media/AudioFile.h"
-#include "platform/export/OutputFormat.h"
-#include "platform/export/SourceProbe.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/DateItems.h"
 #include "writers/Exporter.h"
-#include "writers/DateOnlyCopy.h"
-#include "writers/OutputDateRule.h"
-#include "writers/SafeFileOps.h"
+#include "writers/FileFormat.h"
+#include "writers/FlacWriter.h"
+#include "writers/NativeTagCopy.h"
 #include "writers/VideoItems.h"
-#include "writers/WriteTracker.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <thread>
 
 namespace tagmoor::writers {
 
 namespace {
 
-// True unless the source's sound streams are known not to fit an M4A file
-// (PCM, Vorbis, Opus, WMA, FLAC...); an unreadable source is left to the export.
-bool m4aCanHoldAudioOf(const QString &source)
+// The result of an export, as the writers report it.
+WriteResult exportResult(const ExportOutcome &outcome, const FileDatePair &dates)
 {
-    const media::ProbedSource probed = media::probeSource(source);
-    if (!probed.ok)
-        return true;
-    for (const media::ProbedStream &stream : probed.streamsOf(media::MediaType::Audio))
-        if (!media::canHoldCodec(media::OutputFileType::AppleM4A, stream.codecName, false))
-            return false;
-    return true;
-}
-
-// A copy of source at output with the edit applied (or every tag stripped)
-// through TagLib; the reason when nothing could be written, else empty.
-QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QString &output, const NativeTagEdit &edit,
-                      bool strip)
-{
-    QString error;
-    const bool ok = editedCopy(source, output, [&](const QString &copy) {
-        return strip ? env.nativeTags.stripAll(copy, &error) : env.nativeTags.applyEdit(copy, edit, &error);
-    });
-    if (ok)
-        return {};
-    return error.isEmpty() ? QStringLiteral("the copy could not be written") : error;
+    return outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome));
 }
 
 } // namespace
 
 QString audioOutputName(const QString &sourcePath, const QString &fileName)
 {
-    // Renamed only when the sound is known to go into M4A: a source FFmpeg cannot
-    // read keeps its name, so the copy of its own kind can still land there.
-    if (!isAudioFile(sourcePath) || media::isoFileTypeOf(sourcePath) != media::OutputFileType::None
-        || !media::probeSource(sourcePath).ok || !m4aCanHoldAudioOf(sourcePath))
-        return fileName;
-    const QString ext = pathExtension(fileName);
-    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
-    return base + QStringLiteral(".m4a");
+    const FileFormat *format = formatOf(sourcePath, WriterKind::AudioExport);
+    return format ? outputFileName(format->output, fileName) : fileName;
 }
 
 void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output, const AudioWrite &write,
                                  NativeStep step, const QString &createdText, const QString &oldCreated,
-                                 bool useDateRule)
+                                 bool useDateRule, WriteDone done)
 {
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
+    const FileDatePair dates = useDateRule ? outputDates(createdText, oldCreated, sourceDates) : sourceDates;
     WriterEnvironment &env = m_env;
-    // The same fields in a copy of the source's own format, for what M4A cannot hold;
-    // the reason it could not be written, or an empty text.
-    const auto nativeCopy = [&env, source, output, write, step]() -> QString {
-        return nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
+    // The same fields in a copy of the source's own format, for what M4A cannot hold.
+    const auto nativeCopy = [&env, source, output, write, step, dates]() -> WriteResult {
+        const QString failure = nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
+        return failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure);
     };
-    const auto finish = [&env, source, output, sourceDates, createdText, oldCreated, useDateRule](const QString &failure) {
-        if (failure.isEmpty()) {
-            applyFileDates(env.fileDates, output,
-                           useDateRule ? outputDates(createdText, oldCreated, sourceDates) : sourceDates);
-            env.tracker.reveal(output);
-        } else {
-            env.tracker.fail(source, output, failure);
-        }
-        env.tracker.finish();
-    };
-    env.tracker.begin();
-    if (!m4aCanHoldAudioOf(source)) {
+    // Sound M4A cannot hold goes into a copy of the source's own kind.
+    const FileFormat *format = formatOf(source, WriterKind::AudioExport);
+    if (format && format->content == Content::OwnKindSound) {
         // Known up front: no export to fail first (and no warning for an expected path).
         qCDebug(lcWriter) << "M4A cannot hold the sound of" << source << "- writing a copy of its own kind";
-        std::thread([nativeCopy, finish] { finish(nativeCopy()); }).detach();
+        std::thread([nativeCopy, done] { done(nativeCopy()); }).detach();
         return;
     }
     // A copy of the source's own kind never lands under the M4A name given for the export.
     const bool renamed = pathExtension(output).compare(pathExtension(source), Qt::CaseInsensitive) != 0;
     env.exporter.start({source, output, write.items, media::OutputFileType::AppleM4A, step != NativeStep::Strip},
-                       [nativeCopy, finish, renamed](const ExportOutcome &outcome) {
-                           if (outcome.completed())
-                               finish({});
-                           else if (outcome.status == media::ExportStatus::Failed && !renamed)
-                               finish(nativeCopy());
+                       [nativeCopy, done, renamed, dates](const ExportOutcome &outcome) {
+                           if (!outcome.completed() && outcome.status == media::ExportStatus::Failed && !renamed)
+                               done(nativeCopy());
                            else
-                               finish(failureReason(outcome));
+                               done(exportResult(outcome, dates));
                        });
 }
 
-void AudioWriter::SaveChangedAuidoExifDateItem(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
+void AudioWriter::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
 {
-    const auto asset = media::MediaAsset::open(item.filePath());
-    exportOrNative(item, output, buildAudioSaveItems(inputs.audio, inputs.flags, asset->metadata(), item.fileImage()),
+    const auto asset = media::MediaAsset::open(record.filePath());
+    exportOrNative(record, output, buildAudioSaveItems(inputs.audio, inputs.flags, asset->metadata(), record.fileImage()),
                    NativeStep::Edit, inputs.audio[AudioField::CreatedDate],
-                   inputs.audio.oldValue(AudioField::CreatedDate), true);
+                   inputs.audio.oldValue(AudioField::CreatedDate), true, std::move(done));
 }
 
-void AudioWriter::SetAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
-                                       const QString &dateText)
+void AudioWriter::setDate(const IKImageItem &record, const QString &output, const QString &dateText, WriteDone done)
 {
     // Only the date changes: a pane whose every text equals its old value adds
     // nothing, and the source's own items carry over.
     AudioPane untouched;
     untouched.text.fill(QStringLiteral(""));
     untouched.old = untouched.text;
-    const auto asset = media::MediaAsset::open(item.filePath());
-    exportOrNative(item, output, buildAudioDateItems(untouched, asset->metadata(), QImage(), dateText),
-                   NativeStep::Edit, dateText, QString(), true);
+    const auto asset = media::MediaAsset::open(record.filePath());
+    exportOrNative(record, output, buildAudioDateItems(untouched, asset->metadata(), QImage(), dateText),
+                   NativeStep::Edit, dateText, QString(), true, std::move(done));
 }
 
-void AudioWriter::ReloadChangedAuidoExifDateItem(const IKImageItem &item, const MetadataEntry &entry,
-                                                 const QString &output, const AudioPane &pane)
+void AudioWriter::reload(const IKImageItem &record, const MetadataEntry &entry, const QString &output,
+                         const SaveInputs &own, WriteDone done)
 {
-    const auto asset = media::MediaAsset::open(item.filePath());
-    exportOrNative(item, output, buildAudioReloadItems(entry, pane, asset->metadata()), NativeStep::Edit,
-                   entry.textOrEmpty(QStringLiteral("Created Date")), pane.oldValue(AudioField::CreatedDate), true);
+    const auto asset = media::MediaAsset::open(record.filePath());
+    exportOrNative(record, output, buildAudioReloadItems(entry, own.audio, asset->metadata()), NativeStep::Edit,
+                   entry.textOrEmpty(QStringLiteral("Created Date")), own.audio.oldValue(AudioField::CreatedDate),
+                   true, std::move(done));
 }
 
-void AudioWriter::RemoveAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
+void AudioWriter::remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
 {
-    exportOrNative(item, output, {}, NativeStep::Strip, pane[AudioField::CreatedDate],
-                   pane.oldValue(AudioField::CreatedDate), true);
+    exportOrNative(record, output, {}, NativeStep::Strip, inputs.audio[AudioField::CreatedDate],
+                   inputs.audio.oldValue(AudioField::CreatedDate), true, std::move(done));
 }
 
 void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &output)
@@ -154,59 +109,56 @@ void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &outp
         hadDate = hadDate || isDateIdentifier(i.identifier());
     if (hadDate && !text.isEmpty())
         write.edit.texts.append({AudioField::RecordDate, text});
+    WriteDone done = beginWrite(m_env, source, output);
     if (isVideoFile(source) && !isAudioFile(source)) {
         // A video stays a movie: its date items rewritten, no M4A container.
         bool quickTime = false;
         for (const media::MetadataItem &i : write.items)
             quickTime = quickTime || i.identifier() == QLatin1String("mdta/com.apple.quicktime.creationdate");
-        WriterEnvironment &env = m_env;
-        env.tracker.begin();
-        env.exporter.start({source, output, write.items, videoSaveOutputType(source, output, quickTime)},
-                           [&env, source, output, sourceDates](const ExportOutcome &outcome) {
-                               if (outcome.completed()) {
-                                   applyFileDates(env.fileDates, output, sourceDates);
-                                   env.tracker.reveal(output);
-                               } else {
-                                   env.tracker.fail(source, output, failureReason(outcome));
-                               }
-                               env.tracker.finish();
-                           });
+        m_env.exporter.start({source, output, write.items, videoSaveOutputType(source, output, quickTime)},
+                             [done, sourceDates](const ExportOutcome &outcome) { done(exportResult(outcome, sourceDates)); });
         return;
     }
-    exportOrNative(item, output, write, NativeStep::Edit, {}, {}, false);
+    exportOrNative(item, output, write, NativeStep::Edit, {}, {}, false, std::move(done));
 }
 
-void AudioWriter::editFlacCopy(const IKImageItem &item, const QString &output, const NativeTagEdit &edit)
+void AudioWriter::SaveChangedAuidoExifDateItem(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
 {
-    // Always from the source: an older output of the same name is replaced, never edited.
-    const QString source = item.filePath();
-    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    const QString failure = nativeTagCopy(m_env, source, output, edit, false);
-    if (!failure.isEmpty()) {
-        m_env.tracker.fail(source, output, failure);
-        return;
-    }
-    applyFileDates(m_env.fileDates, output, sourceDates);
-    m_env.tracker.reveal(output);
+    save(item, output, inputs, beginWrite(m_env, item.filePath(), output));
+}
+
+void AudioWriter::SetAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &,
+                                       const QString &dateText)
+{
+    setDate(item, output, dateText, beginWrite(m_env, item.filePath(), output));
+}
+
+void AudioWriter::ReloadChangedAuidoExifDateItem(const IKImageItem &item, const MetadataEntry &entry,
+                                                 const QString &output, const AudioPane &pane)
+{
+    reload(item, entry, output, {{}, pane, {}}, beginWrite(m_env, item.filePath(), output));
+}
+
+void AudioWriter::RemoveAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
+{
+    remove(item, output, {{}, pane, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
 void AudioWriter::SaveChangedFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
 {
-    editFlacCopy(item, output, buildFlacSaveEdit(pane, item.fileImage()));
+    FlacWriter(m_env).save(item, output, {{}, pane, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
-void AudioWriter::SetFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
-                                       const ChangeFlags &flags, const QString &dateText)
+void AudioWriter::SetFlaCAuidoExifItem(const IKImageItem &item, const QString &output, const AudioPane &,
+                                       const ChangeFlags &, const QString &dateText)
 {
-    QString error;
-    if (!writeDateOnlyCopy(m_env, item.filePath(), output, dateText, &error))
-        m_env.tracker.fail(item.filePath(), output, error);
+    FlacWriter(m_env).setDate(item, output, dateText, beginWrite(m_env, item.filePath(), output));
 }
 
 void AudioWriter::ReloadChangedFlaCAuidoExifItem(const IKImageItem &item, const MetadataEntry &entry,
                                                  const QString &output, const AudioPane &pane)
 {
-    editFlacCopy(item, output, buildFlacReloadEdit(entry, pane));
+    FlacWriter(m_env).reload(item, entry, output, {{}, pane, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
 } // namespace tagmoor::writers

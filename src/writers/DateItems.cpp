@@ -2,6 +2,7 @@
 
 #include "model/DateText.h"
 #include "writers/ChangeTest.h"
+#include "writers/DatePlacement.h"
 #include "writers/WriteKeys.h"
 
 #include <QTimeZone>
@@ -10,23 +11,28 @@ namespace tagmoor::writers {
 
 namespace {
 
-// The new item of the same triple as a source date item.
-media::MetadataItem sameTriple(const media::MetadataItem &source, const QString &text)
+// The new item of the same triple as a source date item. A text that is a
+// date goes in in the item's own form (the "mdta" creation date as ISO 8601
+// with the offset, where its readers look for it); any other text as it is.
+media::MetadataItem sameTriple(const media::MetadataItem &source, const QString &text,
+                               const std::optional<QDateTime> &date)
 {
     media::MetadataItem item;
     item.keySpace = source.keySpace;
     item.key = source.key;
-    item.value = text;
+    const std::optional<DateForm> form = dateFormOf(source.identifier());
+    item.value = date && form ? dateValue(*form, *date) : text;
     return item;
 }
 
 DateItems perTriple(const media::MetadataItemList &source, const QString &text)
 {
     DateItems out;
+    const std::optional<QDateTime> date = parseDateText(text.trimmed());
     for (const media::MetadataItem &item : source) {
         if (!isDateIdentifier(item.identifier()))
             continue;
-        out.items << sameTriple(item, text);
+        out.items << sameTriple(item, text, date);
         if (item.keySpace == media::kKeySpaceQuickTimeMetadata)
             out.quickTime = true;
     }

@@ -3,14 +3,13 @@
 #include "platform/Log.h"
 #include "platform/NativeFile.h"
 #include "writers/ArtworkEncoding.h"
+#include "writers/AudioFrames.h"
 #include "writers/ChangeTest.h"
 #include "writers/MetadataPlist.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/PaneEditing.h"
 #include "writers/SafeFileOps.h"
-#include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
-#include "writers/WriterChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,30 +31,59 @@ QStringList sourcesOf(const QList<IKImageItemPtr> &records)
 
 namespace {
 
-// Whether a field of the video pane other than the created date passes the change test.
-bool videoFieldsEdited(const SaveInputs &inputs)
+// The fields a save writes: those that pass the change test (the created date gives file dates only).
+template <class Field, int Count>
+FieldSet<Field, Count> editedFields(const PaneTexts<Field, Count> &pane, const ChangeFlags &flags)
 {
-    for (int i = 0; i < kVideoFieldCount; ++i)
-        if (VideoField(i) != VideoField::CreatedDate && fieldChanged(inputs.video, inputs.flags, VideoField(i)))
-            return true;
-    return false;
+    FieldSet<Field, Count> edited;
+    for (int i = 0; i < Count; ++i)
+        if (Field(i) != Field::CreatedDate && fieldChanged(pane, flags, Field(i)))
+            edited = edited.with(Field(i));
+    return edited;
 }
 
-// The name of a saved or reloaded copy: the container the writer writes decides the extension.
-QString outputName(WriterKind kind, const IKImageItem &record)
+// The audio fields a reload writes: the entry's texts that differ from the file's own.
+AudioFields reloadedFields(const MetadataEntry &entry, const AudioPane &own)
 {
-    switch (kind) {
-    case WriterKind::Video: return isoOutputName(record.filePath(), record.fileName());
-    case WriterKind::AudioExport: return audioOutputName(record.filePath(), record.fileName());
-    default: return record.fileName();
+    AudioFields reloaded;
+    for (int i = 0; i < kAudioFieldCount; ++i) {
+        const QString key = entryKeyFor(AudioField(i));
+        const auto text = key.isEmpty() ? std::nullopt : entry.text(key);
+        if (text && textDiffers(*text, own.oldValue(AudioField(i))))
+            reloaded = reloaded.with(AudioField(i));
     }
+    return reloaded;
 }
 
 } // namespace
 
 MetadataCommands::MetadataCommands(WriterEnvironment &env, QString storageFolder)
-    : m_env(env), m_storage(std::move(storageFolder)), m_video(env), m_mp3(env), m_audio(env)
+    : m_env(env), m_storage(std::move(storageFolder)), m_video(env), m_mp3(env), m_audio(env), m_flac(env), m_mxf(env)
 {
+}
+
+FormatWriter *MetadataCommands::writerOf(const FileFormat &format)
+{
+    switch (format.writer) {
+    case WriterKind::Mp3: return &m_mp3;
+    case WriterKind::Flac: return &m_flac;
+    case WriterKind::AudioExport: return &m_audio;
+    case WriterKind::MxfCopy: return &m_mxf;
+    case WriterKind::Video: return &m_video;
+    case WriterKind::None: break;
+    }
+    return nullptr;
+}
+
+void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
+                                         const VideoFields &video, const SaveInputs *artwork)
+{
+    const bool audioArtwork = artwork && artwork->audio.artworkShown && artwork->audio.artworkEdited;
+    const bool videoArtwork = artwork && artwork->video.artworkShown && artwork->video.artworkEdited;
+    const QStringList missing = format.reader == MediaKind::Audio ? fieldsNotHeld(format, audio, audioArtwork)
+                                                                  : fieldsNotHeld(format, video, videoArtwork);
+    if (!missing.isEmpty())
+        m_env.tracker.note(record.filePath(), notHeldNote(format, missing));
 }
 
 void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs)
@@ -65,23 +93,16 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
-        const WriterKind kind = writerFor(record->filePath());
-        if (kind == WriterKind::None)
+        const FileFormat *format = formatOf(record->filePath());
+        if (!format)
             continue;
-        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
-        switch (kind) {
-        case WriterKind::Mp3: m_mp3.SaveChangedMp3MetadateItem(*record, output, inputs.audio, inputs.flags); break;
-        case WriterKind::Flac: m_audio.SaveChangedFlaCAuidoExifItem(*record, output, inputs.audio); break;
-        case WriterKind::AudioExport: m_audio.SaveChangedAuidoExifDateItem(*record, output, inputs); break;
-        case WriterKind::MxfCopy:
-            if (videoFieldsEdited(inputs))
-                m_env.tracker.note(record->filePath(), QStringLiteral("MXF files are copied without metadata"));
-            m_video.copyMxf(*record, output, inputs.video[VideoField::CreatedDate],
-                            inputs.video.oldValue(VideoField::CreatedDate));
-            break;
-        case WriterKind::Video: m_video.SaveChangedVideoExifDateAction(*record, output, inputs); break;
-        case WriterKind::None: break;
-        }
+        FormatWriter *writer = writerOf(*format);
+        if (!writer)
+            continue;
+        const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
+        noteFieldsNotHeld(*record, *format, editedFields(inputs.audio, inputs.flags),
+                          editedFields(inputs.video, inputs.flags), &inputs);
+        writer->save(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
     }
 }
 
@@ -93,27 +114,27 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
     for (const IKImageItemPtr &record : records) {
         if (!record)
             continue;
-        switch (removalFor(record->filePath())) {
-        case RemovalKind::Mp3:
-            m_mp3.RemoveMp3metadataItem(*record, planner.claim(record->filePath(), record->fileName()), inputs.audio);
-            break;
-        case RemovalKind::Audio:
-            m_audio.RemoveAuidoExifDateItem(
-                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())),
-                inputs.audio);
-            break;
-        case RemovalKind::Video: {
-            const QString name = isoOutputName(record->filePath(), record->fileName());
+        // Every row of an extension has the same remover; the remover's own row names the output.
+        const FileFormat *format = formatByExtension(record->filePath());
+        if (!format)
+            continue;
+        const FileFormat *removal = formatOf(record->filePath(), format->remover);
+        FormatWriter *writer = removal ? writerOf(*removal) : nullptr;
+        if (!writer)
+            continue;
+        const QString name = outputFileName(removal->output, record->fileName());
+        QString output;
+        if (format->reader == MediaKind::Video) {
             QString wanted = mirror.bImportLocalFolder
                                  ? mirroredOutputPath(m_storage, record->filePath(), mirror.bImportLocalPath)
                                  : plainOutputPath(m_storage, name);
             if (name != record->fileName()) // the mirrored path with the new extension
                 wanted = QFileInfo(wanted).path() + QLatin1Char('/') + name;
-            m_video.RemoveVideoExifDateAction(*record, planner.claimPath(record->filePath(), wanted), inputs.video);
-            break;
+            output = planner.claimPath(record->filePath(), wanted);
+        } else {
+            output = planner.claim(record->filePath(), name);
         }
-        case RemovalKind::None: break;
-        }
+        writer->remove(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
     }
 }
 
@@ -165,25 +186,19 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         const MetadataEntry *entry = document->find(entryName(record->fileName()));
         if (!entry)
             continue;
-        const WriterKind kind = writerFor(record->filePath());
-        if (kind == WriterKind::None)
+        const FileFormat *format = formatOf(record->filePath());
+        if (!format)
             continue;
-        const QString output = planner.claim(record->filePath(), outputName(kind, *record));
+        FormatWriter *writer = writerOf(*format);
+        if (!writer)
+            continue;
+        const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
         // Each file's entry is compared with the file's own values, not with
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;
         showRecord(own, *record);
-        switch (kind) {
-        case WriterKind::Mp3: m_mp3.ReloadMp3MetadateItem(*record, *entry, output, own.audio); break;
-        case WriterKind::Flac: m_audio.ReloadChangedFlaCAuidoExifItem(*record, *entry, output, own.audio); break;
-        case WriterKind::AudioExport: m_audio.ReloadChangedAuidoExifDateItem(*record, *entry, output, own.audio); break;
-        case WriterKind::MxfCopy:
-            m_video.copyMxf(*record, output, entry->textOrEmpty(QStringLiteral("Created Date")),
-                            own.video.oldValue(VideoField::CreatedDate));
-            break;
-        case WriterKind::Video: m_video.ReloadChangedVideoExifDateAction(*record, *entry, output, own.video); break;
-        case WriterKind::None: break;
-        }
+        noteFieldsNotHeld(*record, *format, reloadedFields(*entry, own.audio), {});
+        writer->reload(*record, *entry, output, own, beginWrite(m_env, record->filePath(), output));
     }
     return true;
 }

@@ -7,7 +7,10 @@
 
 #include "model/IKImageItem.h"
 #include "writers/AudioWriter.h"
+#include "writers/FileFormat.h"
+#include "writers/FlacWriter.h"
 #include "writers/Mp3Writer.h"
+#include "writers/MxfWriter.h"
 #include "writers/VideoWriter.h"
 #include "writers/WriterEnvironment.h"
 
@@ -27,7 +30,7 @@ class MetadataCommands
 public:
     MetadataCommands(WriterEnvironment &env, QString storageFolder);
 
-    // Save: each record to its writer by extension; MXF copied; others skipped.
+    // Save: each record to the writer of its format (writers/FileFormat.h); others skipped.
     void SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs);
     // Removal of descriptive metadata into copies (list order).
     void RemoveMediaFiles(const QList<IKImageItemPtr> &records, const SaveInputs &inputs, const ImportMirror &mirror = {});
@@ -44,11 +47,19 @@ public:
     QString storageFolder() const { return m_storage; }
 
 private:
+    // The writer of a format's kind; null for WriterKind::None.
+    FormatWriter *writerOf(const FileFormat &format);
+    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot hold.
+    void noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
+                           const VideoFields &video, const SaveInputs *artwork = nullptr);
+
     WriterEnvironment &m_env;
     QString m_storage;
     VideoWriter m_video;
     Mp3Writer m_mp3;
     AudioWriter m_audio;
+    FlacWriter m_flac;
+    MxfWriter m_mxf;
 };
 
 } // namespace tagmoor::writers

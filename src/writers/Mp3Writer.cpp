@@ -2,9 +2,7 @@
 
 #include "platform/Log.h"
 #include "writers/AudioFrames.h"
-#include "writers/OutputDateRule.h"
 #include "writers/SafeFileOps.h"
-#include "writers/WriteTracker.h"
 
 #include "platform/export/FileOperations.h"
 
@@ -17,52 +15,69 @@ void removeWhereFromMetadata(const QString &path)
         qCInfo(lcWriter).noquote() << result.error;
 }
 
-bool Mp3Writer::write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
-                      const QString &createdText, const QString &oldCreated)
+void Mp3Writer::write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
+                      const QString &createdText, const QString &oldCreated, const WriteDone &done)
 {
     const QString source = item.filePath();
     const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    if (!ensureParentFolder(output)) {
-        m_env.tracker.fail(source, output, QStringLiteral("the storage folder could not be created"));
-        return false;
-    }
+    if (!ensureParentFolder(output))
+        return done(WriteResult::failed(QStringLiteral("the storage folder could not be created")));
     QString error;
-    if (!m_env.id3.writeCopy(source, output, frames, tags == Tags::Edit, &error)) {
-        m_env.tracker.fail(source, output, error.isEmpty() ? QStringLiteral("the ID3 tag could not be written") : error);
-        return false;
-    }
-    applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
+    if (!m_env.id3.writeCopy(source, output, frames, tags == Tags::Edit, &error))
+        return done(WriteResult::failed(error, QStringLiteral("the ID3 tag could not be written")));
     if (tags == Tags::Strip)
         removeWhereFromMetadata(output);
-    m_env.tracker.reveal(output);
-    return true;
+    done(WriteResult::writtenWith(outputDates(createdText, oldCreated, sourceDates)));
+}
+
+void Mp3Writer::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
+{
+    const AudioPane &pane = inputs.audio;
+    write(record, output, mp3FramesFromPane(pane, inputs.flags, record.fileImage()), Tags::Edit,
+          pane[AudioField::CreatedDate], pane.oldValue(AudioField::CreatedDate), done);
+}
+
+void Mp3Writer::setDate(const IKImageItem &record, const QString &output, const QString &dateText, WriteDone done)
+{
+    // Only the date changes: each file keeps its own frames and pictures; the date also gives the file dates.
+    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
+    write(record, output, {{"TRDA", date, {}, {}}}, Tags::Edit, date, QString(), done);
+}
+
+void Mp3Writer::reload(const IKImageItem &record, const MetadataEntry &entry, const QString &output,
+                       const SaveInputs &own, WriteDone done)
+{
+    write(record, output, mp3FramesFromEntry(entry, own.audio), Tags::Edit,
+          entry.textOrEmpty(QStringLiteral("Created Date")), own.audio.oldValue(AudioField::CreatedDate), done);
+}
+
+void Mp3Writer::remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
+{
+    write(record, output, {}, Tags::Strip, inputs.audio[AudioField::CreatedDate],
+          inputs.audio.oldValue(AudioField::CreatedDate), done);
 }
 
 void Mp3Writer::SaveChangedMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
                                            const ChangeFlags &flags)
 {
-    write(item, output, mp3FramesFromPane(pane, flags, item.fileImage()), Tags::Edit, pane[AudioField::CreatedDate],
-          pane.oldValue(AudioField::CreatedDate));
+    save(item, output, {flags, pane, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
-void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &pane,
+void Mp3Writer::SetMp3MetadateItem(const IKImageItem &item, const QString &output, const AudioPane &,
                                    const QString &dateText)
 {
-    // Only the date changes: each file keeps its own frames and pictures; the date also gives the file dates.
-    const QString date = dateText.isNull() ? QStringLiteral("") : dateText;
-    write(item, output, {{"TRDA", date, {}, {}}}, Tags::Edit, date, QString());
+    setDate(item, output, dateText, beginWrite(m_env, item.filePath(), output));
 }
 
 void Mp3Writer::ReloadMp3MetadateItem(const IKImageItem &item, const MetadataEntry &entry, const QString &output,
                                       const AudioPane &own)
 {
-    write(item, output, mp3FramesFromEntry(entry, own), Tags::Edit, entry.textOrEmpty(QStringLiteral("Created Date")),
-          own.oldValue(AudioField::CreatedDate));
+    reload(item, entry, output, {{}, own, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
 void Mp3Writer::RemoveMp3metadataItem(const IKImageItem &item, const QString &output, const AudioPane &pane)
 {
-    write(item, output, {}, Tags::Strip, pane[AudioField::CreatedDate], pane.oldValue(AudioField::CreatedDate));
+    remove(item, output, {{}, pane, {}}, beginWrite(m_env, item.filePath(), output));
 }
 
 } // namespace tagmoor::writers

@@ -4,14 +4,12 @@
 // temporary file beside the output and renamed into place. They run on the
 // calling thread.
 
-#include "model/IKImageItem.h"
+#include "writers/FormatWriter.h"
 #include "writers/Id3TagWriter.h"
-#include "writers/MetadataPlist.h"
-#include "writers/WriterEnvironment.h"
 
 namespace tagmoor::writers {
 
-class Mp3Writer
+class Mp3Writer : public FormatWriter
 {
 public:
     explicit Mp3Writer(WriterEnvironment &env) : m_env(env) {}
@@ -29,11 +27,17 @@ public:
     // No tag at all; the download-origin attributes removed from the copy.
     void RemoveMp3metadataItem(const IKImageItem &item, const QString &output, const AudioPane &pane);
 
+    void save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;
+    void remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;
+    void reload(const IKImageItem &record, const MetadataEntry &entry, const QString &output, const SaveInputs &own,
+                WriteDone done) override;
+    void setDate(const IKImageItem &record, const QString &output, const QString &dateText, WriteDone done) override;
+
 private:
-    // Copy, retag, date rule, then reveal; true when the output was written.
     enum class Tags { Edit, Strip };
-    bool write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
-               const QString &createdText, const QString &oldCreated);
+    // Copy and retag; the result carries the dates by the rule.
+    void write(const IKImageItem &item, const QString &output, const QList<Id3Frame> &frames, Tags tags,
+               const QString &createdText, const QString &oldCreated, const WriteDone &done);
 
     WriterEnvironment &m_env;
 };

@@ -90,6 +90,10 @@ void setId3(TagLib::ID3v2::Tag &tag, const NativeTagEdit &edit)
         if (id.isEmpty())
             continue;
         tag.removeFrames(TagLib::ByteVector(id.constData(), 4));
+        // TagLib reads a year (TYER, v2.2 TYE) into TDRC and writes that back as
+        // TYER beside ours: the old year would come first.
+        if (id == "TYER")
+            tag.removeFrames("TDRC");
         if (text.isEmpty())
             continue;
         if (id == "USLT") {

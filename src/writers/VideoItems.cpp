@@ -7,7 +7,6 @@
 #include "writers/ChangeTest.h"
 #include "writers/DateItems.h"
 #include "writers/LocationText.h"
-#include "writers/MatroskaCopy.h"
 #include "writers/WriteKeys.h"
 
 #include <algorithm>
@@ -170,8 +169,7 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &r)
     return items;
 }
 
-QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags,
-                                                    QStringList *unwritten)
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags)
 {
     static const QPair<VideoField, const char *> kTags[] = {
         {VideoField::Title, "title"},         {VideoField::Album, "album"},
@@ -185,21 +183,7 @@ QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const
     for (const auto &[field, key] : kTags)
         if (fieldChanged(pane, flags, field))
             tags.append({QString::fromLatin1(key), pane[field]});
-    for (const VideoField field : {VideoField::DeviceMake, VideoField::DeviceModel, VideoField::DeviceSoftware})
-        if (fieldChanged(pane, flags, field))
-            *unwritten << fieldName(field);
-    if (flags.gpsInfoChange)
-        *unwritten << fieldName(VideoField::Latitude) << fieldName(VideoField::Longitude);
     return tags;
-}
-
-QString isoOutputName(const QString &sourcePath, const QString &fileName)
-{
-    if (media::isoFileTypeOf(sourcePath) != media::OutputFileType::None || isMatroskaFile(sourcePath))
-        return fileName;
-    const QString ext = pathExtension(fileName);
-    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size() - 1);
-    return base + QStringLiteral(".m4v");
 }
 
 media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime)

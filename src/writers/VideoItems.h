@@ -43,15 +43,8 @@ media::MetadataItemList buildVideoRemovalItems(const IKImageItem &record);
 media::OutputFileType videoSaveOutputType(const QString &sourcePath, const QString &outputPath, bool quickTime);
 
 // The save's edits for a Matroska file: the fields that pass the change test
-// as FFmpeg metadata keys; the names of edited fields that have no Matroska
-// tag (device make, model, software, the place) go to unwritten.
-QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags,
-                                                    QStringList *unwritten);
-
-// The name of the output of a video that is written into an ISO file: the
-// source's name, its extension made ".m4v" when the source is neither an ISO
-// nor a Matroska file (an AVI or MPEG stream cannot keep its name).
-QString isoOutputName(const QString &sourcePath, const QString &fileName);
+// as FFmpeg metadata keys (the format table lists those with no Matroska tag).
+QList<QPair<QString, QString>> matroskaTagsFromPane(const VideoPane &pane, const ChangeFlags &flags);
 
 // The artwork item of the common key space: JPEG (PNG with transparency) bytes.
 std::optional<media::MetadataItem> artworkItem(const Artwork &artwork);

@@ -1,13 +1,11 @@
 #include "writers/VideoWriter.h"
 
-#include "platform/FileDates.h"
-#include "platform/Log.h"
 #include "platform/media/MediaAsset.h"
 #include "model/DateText.h"
 #include "writers/DateItems.h"
 #include "writers/DatePlacement.h"
 #include "writers/Exporter.h"
-#include "writers/OutputDateRule.h"
+#include "writers/FileFormat.h"
 #include "writers/SafeFileOps.h"
 #include "writers/VideoItems.h"
 #include "writers/WriteTracker.h"
@@ -18,74 +16,128 @@
 
 namespace tagmoor::writers {
 
-void VideoWriter::exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
-                                     media::OutputFileType type, const QString &createdText, const QString &oldCreated,
-                                     bool keepXmp)
+namespace {
+
+// Matroska and WebM files stay Matroska; every other video is exported.
+bool staysMatroska(const QString &source)
 {
-    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    WriterEnvironment &env = m_env;
-    env.tracker.begin();
-    env.exporter.start({source, output, items, type, keepXmp}, [&env, source, output, sourceDates, createdText, oldCreated](
-                                                          const ExportOutcome &outcome) {
-        // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
-        if (outcome.completed()) {
-            applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
-            env.tracker.reveal(output);
-        } else {
-            env.tracker.fail(source, output, failureReason(outcome));
-        }
-        env.tracker.finish();
+    const FileFormat *format = formatOf(source, WriterKind::Video);
+    return format && format->container == ContainerKind::Matroska;
+}
+
+} // namespace
+
+FileDatePair VideoWriter::ruleDates(const QString &source, const QString &createdText, const QString &oldCreated) const
+{
+    return outputDates(createdText, oldCreated, readFileDates(m_env.fileDates, source));
+}
+
+void VideoWriter::exportItems(const QString &source, const QString &output, const media::MetadataItemList &items,
+                              media::OutputFileType type, const FileDatePair &dates, WriteDone done, bool keepXmp)
+{
+    // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
+    m_env.exporter.start({source, output, items, type, keepXmp}, [dates, done](const ExportOutcome &outcome) {
+        done(outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome)));
     });
 }
 
-void VideoWriter::writeMatroska(const IKImageItem &item, const QString &output, const MatroskaEdit &edit,
-                                const QString &createdText, const QString &oldCreated)
+void VideoWriter::writeMatroska(const QString &source, const QString &output, const MatroskaEdit &edit,
+                                const FileDatePair &dates, WriteDone done)
 {
-    const QString source = item.filePath();
-    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    WriterEnvironment &env = m_env;
-    env.tracker.begin();
-    std::thread([&env, source, output, edit, sourceDates, createdText, oldCreated] {
+    std::thread([source, output, edit, dates, done] {
         const QString failure = writeMatroskaCopy(source, output, edit);
-        if (failure.isEmpty()) {
-            applyFileDates(env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
-            env.tracker.reveal(output);
-        } else {
-            env.tracker.fail(source, output, failure);
-        }
-        env.tracker.finish();
+        done(failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure));
     }).detach();
+}
+
+void VideoWriter::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
+{
+    const QString source = record.filePath();
+    const FileDatePair dates =
+        ruleDates(source, inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+    if (staysMatroska(source)) {
+        writeMatroska(source, output, {matroskaTagsFromPane(inputs.video, inputs.flags), false}, dates, std::move(done));
+        return;
+    }
+    const auto asset = media::MediaAsset::open(source);
+    const VideoWrite write = buildVideoSaveItems(inputs.video, inputs.flags, asset->metadata(), record.fileImage());
+    exportItems(source, output, write.items, videoSaveOutputType(source, output, write.quickTime), dates,
+                std::move(done));
+}
+
+void VideoWriter::reload(const IKImageItem &record, const MetadataEntry &entry, const QString &output,
+                         const SaveInputs &own, WriteDone done)
+{
+    const QString source = record.filePath();
+    if (staysMatroska(source))
+        return done(WriteResult::failed(QStringLiteral("a property list cannot be reloaded into a Matroska file")));
+    const auto asset = media::MediaAsset::open(source);
+    const VideoWrite write = buildVideoReloadItems(entry, own.video, asset->metadata());
+    exportItems(source, output, write.items, videoSaveOutputType(source, output, write.quickTime),
+                ruleDates(source, entry.textOrEmpty(QStringLiteral("Created Date")),
+                          own.video.oldValue(VideoField::CreatedDate)),
+                std::move(done));
+}
+
+void VideoWriter::setDate(const IKImageItem &record, const QString &output, const QString &dateText, WriteDone done)
+{
+    setDateOf(record.filePath(), output, dateText, std::move(done));
+}
+
+void VideoWriter::setDateOf(const QString &source, const QString &output, const QString &dateText, WriteDone done)
+{
+    const FileDatePair dates = datesFromText(dateText, readFileDates(m_env.fileDates, source));
+    const auto date = parseDateText(dateText);
+    if (staysMatroska(source)) {
+        // Into the recording date tag, ISO 8601 with the local offset; never an M4V under the Matroska name.
+        const QString value = date ? dateValue(DateForm::IsoLocal, *date) : dateText;
+        writeMatroska(source, output, {{{QStringLiteral("DATE_RECORDED"), value}}, false}, dates, std::move(done));
+        return;
+    }
+    const auto asset = media::MediaAsset::open(source);
+    // A date goes into the source's own date items in their forms; a text that
+    // is no date keeps the older rule.
+    const media::MetadataItemList items =
+        date ? placeDate(asset->metadata(), *date) : dateSetterItems(asset->metadata(), dateText);
+    exportItems(source, output, items, videoSaveOutputType(source, output, false), dates, std::move(done));
+}
+
+void VideoWriter::remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)
+{
+    const QString source = record.filePath();
+    const FileDatePair dates =
+        ruleDates(source, inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+    if (staysMatroska(source)) {
+        writeMatroska(source, output, {{}, true}, dates, std::move(done));
+        return;
+    }
+    // Blank items would leave empty atoms behind; the output gets no metadata at all.
+    media::MetadataItemList items;
+    for (const media::MetadataItem &blank : buildVideoRemovalItems(record))
+        if (!blank.stringValue().isEmpty() || !blank.dataValue().isEmpty())
+            items << blank;
+    exportItems(source, output, items, videoSaveOutputType(source, output, false), dates, std::move(done), false);
 }
 
 void VideoWriter::SaveChangedVideoExifDateAction(const IKImageItem &item, const QString &output, const SaveInputs &inputs)
 {
-    if (isMatroskaFile(item.filePath())) {
-        QStringList unwritten;
-        const auto tags = matroskaTagsFromPane(inputs.video, inputs.flags, &unwritten);
-        if (!unwritten.isEmpty())
-            m_env.tracker.note(item.filePath(), QStringLiteral("Matroska files hold no %1").arg(unwritten.join(QStringLiteral(", "))));
-        writeMatroska(item, output, {tags, false}, inputs.video[VideoField::CreatedDate],
-                      inputs.video.oldValue(VideoField::CreatedDate));
-        return;
-    }
-    const auto asset = media::MediaAsset::open(item.filePath());
-    const VideoWrite write = buildVideoSaveItems(inputs.video, inputs.flags, asset->metadata(), item.fileImage());
-    exportWithDateRule(item.filePath(), output, write.items, videoSaveOutputType(item.filePath(), output, write.quickTime),
-                       inputs.video[VideoField::CreatedDate], inputs.video.oldValue(VideoField::CreatedDate));
+    save(item, output, inputs, beginWrite(m_env, item.filePath(), output));
 }
 
 void VideoWriter::ReloadChangedVideoExifDateAction(const IKImageItem &item, const MetadataEntry &entry,
                                                    const QString &output, const VideoPane &pane)
 {
-    if (isMatroskaFile(item.filePath())) {
-        m_env.tracker.fail(item.filePath(), output, QStringLiteral("a property list cannot be reloaded into a Matroska file"));
-        return;
-    }
-    const auto asset = media::MediaAsset::open(item.filePath());
-    const VideoWrite write = buildVideoReloadItems(entry, pane, asset->metadata());
-    const auto type = videoSaveOutputType(item.filePath(), output, write.quickTime);
-    exportWithDateRule(item.filePath(), output, write.items, type, entry.textOrEmpty(QStringLiteral("Created Date")),
-                       pane.oldValue(VideoField::CreatedDate));
+    reload(item, entry, output, {{}, {}, pane}, beginWrite(m_env, item.filePath(), output));
+}
+
+void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText)
+{
+    setDateOf(sourcePath, output, dateText, beginWrite(m_env, sourcePath, output));
+}
+
+void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane)
+{
+    remove(item, output, {{}, {}, pane}, beginWrite(m_env, item.filePath(), output));
 }
 
 void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QString &storageFolder, const QString &title,
@@ -112,58 +164,6 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
         }
         env.tracker.finish();
     });
-}
-
-void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText)
-{
-    const auto asset = media::MediaAsset::open(sourcePath);
-    // A date goes into the source's own date items in their forms; a text that
-    // is no date keeps the older rule.
-    const auto date = parseDateText(dateText);
-    const media::MetadataItemList items =
-        date ? placeDate(asset->metadata(), *date) : dateSetterItems(asset->metadata(), dateText);
-    WriterEnvironment &env = m_env;
-    env.tracker.begin();
-    env.exporter.start({sourcePath, output, items, videoSaveOutputType(sourcePath, output, false)},
-                       [&env, sourcePath, output, dateText](const ExportOutcome &outcome) {
-                           if (outcome.completed()) {
-                               // The source's dates as they are now.
-                               const FileDatePair dates = datesFromText(dateText, readFileDates(env.fileDates, sourcePath));
-                               applyFileDates(env.fileDates, output, dates);
-                               env.tracker.reveal(output);
-                           } else {
-                               env.tracker.fail(sourcePath, output, failureReason(outcome));
-                           }
-                           env.tracker.finish();
-                       });
-}
-
-void VideoWriter::RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane)
-{
-    if (isMatroskaFile(item.filePath())) {
-        writeMatroska(item, output, {{}, true}, pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate));
-        return;
-    }
-    // Blank items would leave empty atoms behind; the output gets no metadata at all.
-    media::MetadataItemList items;
-    for (const media::MetadataItem &blank : buildVideoRemovalItems(item))
-        if (!blank.stringValue().isEmpty() || !blank.dataValue().isEmpty())
-            items << blank;
-    exportWithDateRule(item.filePath(), output, items, videoSaveOutputType(item.filePath(), output, false),
-                       pane[VideoField::CreatedDate], pane.oldValue(VideoField::CreatedDate), false);
-}
-
-void VideoWriter::copyMxf(const IKImageItem &item, const QString &output, const QString &createdText,
-                          const QString &oldCreated)
-{
-    const FileDatePair sourceDates = readFileDates(m_env.fileDates, item.filePath());
-    // An existing output of that name is kept; it then gets the dates.
-    if (!copyIfMissing(item.filePath(), output)) {
-        m_env.tracker.fail(item.filePath(), output, QStringLiteral("the file could not be copied"));
-        return;
-    }
-    applyFileDates(m_env.fileDates, output, outputDates(createdText, oldCreated, sourceDates));
-    m_env.tracker.reveal(output);
 }
 
 } // namespace tagmoor::writers

@@ -1,21 +1,19 @@
 #pragma once
 // The video writers: pass-through exports of the source with a new metadata
-// list. Each call returns once its export has started; the completion sets
-// the output's dates and reveals it.
+// list (Matroska files: a Matroska copy with new global tags). Each call
+// returns once its write has started; the result carries the output's dates.
 
-#include "model/IKImageItem.h"
 #include "platform/export/ExportTypes.h"
 #include "platform/media/MetadataItem.h"
+#include "writers/FormatWriter.h"
 #include "writers/MatroskaCopy.h"
-#include "writers/MetadataPlist.h"
-#include "writers/WriterEnvironment.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace tagmoor::writers {
 
-class VideoWriter
+class VideoWriter : public FormatWriter
 {
 public:
     explicit VideoWriter(WriterEnvironment &env) : m_env(env) {}
@@ -34,17 +32,23 @@ public:
     void SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText);
     // Removal: the output without descriptive metadata.
     void RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane);
-    // MXF: a plain copy with the date rule applied.
-    void copyMxf(const IKImageItem &item, const QString &output, const QString &createdText, const QString &oldCreated);
+
+    void save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;
+    void remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;
+    void reload(const IKImageItem &record, const MetadataEntry &entry, const QString &output, const SaveInputs &own,
+                WriteDone done) override;
+    void setDate(const IKImageItem &record, const QString &output, const QString &dateText, WriteDone done) override;
 
 private:
-    // The Matroska procedure on a worker: the copy, then dates by the rule and the reveal.
-    void writeMatroska(const IKImageItem &item, const QString &output, const MatroskaEdit &edit,
-                       const QString &createdText, const QString &oldCreated);
-    // Exports, then on completion sets dates by the rule (text against old) and
-    // reveals; on failure copies the source first.
-    void exportWithDateRule(const QString &source, const QString &output, const media::MetadataItemList &items,
-                            media::OutputFileType type, const QString &createdText, const QString &oldCreated, bool keepXmp = true);
+    void setDateOf(const QString &source, const QString &output, const QString &dateText, WriteDone done);
+    // The Matroska copy on a worker.
+    void writeMatroska(const QString &source, const QString &output, const MatroskaEdit &edit,
+                       const FileDatePair &dates, WriteDone done);
+    // The export; a failed one leaves nothing.
+    void exportItems(const QString &source, const QString &output, const media::MetadataItemList &items,
+                     media::OutputFileType type, const FileDatePair &dates, WriteDone done, bool keepXmp = true);
+    // The output's dates by the rule: the created-date text against its old value, else the source's.
+    FileDatePair ruleDates(const QString &source, const QString &createdText, const QString &oldCreated) const;
 
     WriterEnvironment &m_env;
 };

@@ -4,6 +4,7 @@
 #include "CommandFixture.h"
 
 #include "model/DateText.h"
+#include "support/ScopedTimeZone.h"
 #include "platform/FileDates.h"
 
 #include <QDir>
@@ -110,6 +111,8 @@ TEST_F(BatchCommands, InvalidTextsShowTheAlertAndWriteNothing)
 
 TEST_F(BatchCommands, DatesFromNamesWriteWhereReadersLookAndSkipTheRest)
 {
+    // A name's date is local time: its offset is the zone's on that day.
+    const testsupport::ScopedTimeZone zone("Europe/Berlin");
     const QString named = testsupport::copyCorpus(QStringLiteral("video/with-gps.mov"), in());
     if (named.isEmpty())
         GTEST_SKIP() << "no corpus";
@@ -312,10 +315,12 @@ TEST_F(BatchCommands, PhotoDateCopiesDateTheCopyAndKeepItsBytes)
         ASSERT_EQ(steps.size(), 1);
         ASSERT_TRUE(steps[0].written) << steps[0].error.toStdString();
         EXPECT_EQ(testsupport::sha256(steps[0].output), hash);
-        if (c.created.isValid())
+        if (c.created.isValid()) {
             EXPECT_EQ(services.fileDates.creationDate(steps[0].output), c.created);
-        if (c.modified.isValid())
+        }
+        if (c.modified.isValid()) {
             EXPECT_EQ(services.fileDates.modificationDate(steps[0].output), c.modified);
+        }
     }
     EXPECT_EQ(testsupport::sha256(nikon), hash);
 }

@@ -99,6 +99,13 @@ TEST_F(CliRunnerTest, UsageErrorsExitOneWithAMessage)
         {{"settings", "--set=Postion=middle"}, "Postion needs one of"},
         // All values are checked before any is stored.
         {{"settings", "--set", "fontsize=18", "--set", "Dateformat=soon"}, "Dateformat needs one of"},
+        // The commands of "[--dry-run] PATH...".
+        {{"copy", "title-to-name", "--dry-run"}, "no PATH given"},
+        {{"copy", "name-to-title", "--force", "/tmp"}, "unknown option \"--force\""},
+        {{"photo", "copy", "name-to-comment", "/nonexistent/a.jpg"}, "no such file or folder \"/nonexistent/a.jpg\""},
+        {{"dates-from-names", "--dry-run", "--all", "/tmp"}, "unknown option \"--all\""},
+        {{"xmp-import", "--yes"}, "no FOLDER given"},
+        {{"xmp-import", "/tmp"}, "the import replaces the videos: give --yes (or --dry-run)"},
     };
     for (const Case &c : cases) {
         const Result r = run(c.arguments);

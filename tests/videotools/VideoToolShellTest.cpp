@@ -2,7 +2,9 @@
 #include "VideoToolHarness.h"
 
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +73,25 @@ TEST(VideoToolShell, ConversionSkipsAudioAndRevealsOnlyTheFirstOutput)
     }
     EXPECT_EQ(shell.viewer.requests(), QStringList{"reveal: " + shell.storage + "/a.mov"});
     EXPECT_EQ(shell.viewer.revealRoots(), QStringList{shell.storage});
+}
+
+TEST(VideoToolShell, AnOutputThatLandsAfterTheShellIsGoneIsNotRevealed)
+{
+    Shell shell(true);
+    shell.select({"a.mp4"});
+    // A shell of its own, gone (as at quitting) while the reveal is on its way.
+    auto tools = std::make_unique<VideoTools>(shell.environment({&shell.exporter, &shell.media, &shell.gif, nullptr, 2}));
+    auto run = tools->ConvertSelectedMediaFileFormatAction("Convert to MOV");
+    ASSERT_TRUE(run);
+    QElapsedTimer timer;
+    timer.start();
+    while (shell.exporter.pendingCount() == 0 && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(shell.exporter.completeOne());
+    tools.reset();
+    ASSERT_TRUE(waitForRun(*run));
+    EXPECT_EQ(shell.outputNames(*run), QStringList{"a.mov"});
+    EXPECT_TRUE(shell.viewer.requests().isEmpty());
 }
 
 TEST(VideoToolShell, CompressionMirrorsTheImportedFolderAndRevealsEveryOutput)

@@ -5,6 +5,8 @@
 #include "writers/LocationText.h"
 #include "writers/WriteKeys.h"
 
+#include "support/ScopedTimeZone.h"
+
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,16 @@ TEST(DateRuleS, ReplacesEachSourceTripleOrAddsIsoDate)
     // The mdta date sets the QuickTime flag.
     d = shootDateItems({item("mdta", "com.apple.quicktime.creationdate")}, QStringLiteral("N"), QStringLiteral("O"));
     EXPECT_TRUE(d.quickTime);
+    // A typed date goes into each item in that item's own form; save, reload and sidecar alike.
+    {
+        const testsupport::ScopedTimeZone zone("Europe/Berlin");
+        const media::MetadataItemList dated = {item("udta", "date"), item("mdta", "com.apple.quicktime.creationdate")};
+        const QStringList expected = {"udta/date=2019:05:04 10:20:30",
+                                      "mdta/com.apple.quicktime.creationdate=2019-05-04T10:20:30+0200"};
+        EXPECT_EQ(ids(shootDateItems(dated, QStringLiteral("2019:05:04 10:20:30"), QStringLiteral("O")).items), expected);
+        EXPECT_EQ(ids(reloadDateItems(dated, QStringLiteral("2019-05-04 10:20:30"), QStringLiteral("O")).items), expected);
+        EXPECT_EQ(ids(sidecarDateItems(dated, QStringLiteral("2019:05:04 10:20:30")).items), expected);
+    }
 
     // Unchanged text: the old value goes to uiso/date when it has 2 or more characters.
     d = shootDateItems({item("mdta", "com.apple.quicktime.creationdate")}, QStringLiteral("2019:05:04 10:20:30"),

@@ -3,6 +3,10 @@
 #include "writers/WriterFixture.h"
 
 #include "model/DateText.h"
+#include "support/ScopedTimeZone.h"
+#include "writers/MetadataPlist.h"
+
+#include <QFile>
 
 
 
@@ -90,6 +94,7 @@ TEST_F(WriterFixture, VideoUntouchedFieldsAndFlagsAreNotWritten)
 
 TEST_F(WriterFixture, VideoRealPhoneFileKeepsItsItems)
 {
+    const testsupport::ScopedTimeZone zone("Europe/Berlin");
     REQUIRE_CORPUS();
     const QString source = testsupport::copyCorpus(QStringLiteral("video/with-gps.mov"), work);
     const QString hash = testsupport::sha256(source);
@@ -108,9 +113,24 @@ TEST_F(WriterFixture, VideoRealPhoneFileKeepsItsItems)
     EXPECT_EQ(back->fileModel(), record->fileModel());       // carried over
     EXPECT_EQ(back->fileMake(), record->fileMake());
     EXPECT_DOUBLE_EQ(back->filelatitude(), record->filelatitude());
-    EXPECT_EQ(back->shootDateStr(), QStringLiteral("2019:06:01 10:00:00"));
+    // The QuickTime creation date holds the typed local time with its offset,
+    // as the phone wrote its own, and reads back as a phone's date does.
+    EXPECT_EQ(back->shootDateStr(), QStringLiteral("2019-06-01 10:00:00"));
+    EXPECT_EQ(back->shootDate(), *parseDateText(QStringLiteral("2019:06:01 10:00:00")));
     const QJsonObject tool = testsupport::exiftool(out);
-    EXPECT_EQ(exif(tool, QStringLiteral("Keys:CreationDate")).left(19), QStringLiteral("2019:06:01 10:00:00"));
+    EXPECT_EQ(exif(tool, QStringLiteral("Keys:CreationDate")), QStringLiteral("2019:06:01 10:00:00+02:00"));
+
+    // A reloaded camera date goes the same way.
+    MetadataDocument document;
+    document.set(entryName(record->fileName()), MetadataEntry{{{QStringLiteral("Camera Date"), QStringLiteral("2018-12-24 18:30:00")}}});
+    const QString plist = work + QStringLiteral("/dates.plist");
+    ASSERT_TRUE(writeMetadataPlist(plist, document));
+    QFile::remove(out);
+    show(record);
+    ASSERT_TRUE(commands->ReloadMetaDataPlist({record}, plist, inputs));
+    ASSERT_EQ(finish().value(0), out);
+    EXPECT_EQ(exif(testsupport::exiftool(out), QStringLiteral("Keys:CreationDate")), QStringLiteral("2018:12:24 18:30:00+01:00"));
+    EXPECT_EQ(import(out)->shootDate(), *parseDateText(QStringLiteral("2018:12:24 18:30:00")));
 }
 
 TEST_F(WriterFixture, SameNameTwiceAndSourceInStorage)

@@ -54,6 +54,16 @@ QStringList WriterFixture::finish()
     return standard->tracker().outputs();
 }
 
+QString WriterFixture::makeMxf(const QString &path)
+{
+    const auto r = testsupport::run(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                     QStringLiteral("-i"), QStringLiteral("testsrc=d=0.5:s=64x48"), QStringLiteral("-c:v"),
+                                     QStringLiteral("mpeg2video"), QStringLiteral("-f"), QStringLiteral("mxf"),
+                                     QStringLiteral("-y"), path});
+    return r.exitCode == 0 ? path : QString();
+}
+
 QString WriterFixture::exif(const QJsonObject &object, const QString &tag)
 {
     return object.value(tag).toVariant().toString();

@@ -39,6 +39,8 @@ protected:
     // Waits for every export; returns the outputs revealed.
     QStringList finish();
 
+    // Half a second of MPEG-2 video in an MXF file made by ffmpeg at path; empty when it failed.
+    static QString makeMxf(const QString &path);
     // A value exiftool shows under a tag (e.g. "ItemList:Title"), empty when none.
     static QString exif(const QJsonObject &object, const QString &tag);
     // What ffmpeg says while decoding the whole file (empty when clean).

@@ -1,0 +1,17 @@
+#pragma once
+// A copy of an audio file in its own format, edited through TagLib on a
+// temporary file beside the output and renamed into place.
+
+#include "writers/NativeTagWriter.h"
+#include "writers/WriterEnvironment.h"
+
+#include <QString>
+
+namespace tagmoor::writers {
+
+// The copy of source at output with the edit applied (or every tag stripped);
+// the reason when nothing could be written, else empty.
+QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QString &output, const NativeTagEdit &edit,
+                      bool strip);
+
+} // namespace tagmoor::writers

@@ -1,0 +1,22 @@
+#include "writers/WriteResult.h"
+
+#include "writers/WriteTracker.h"
+#include "writers/WriterEnvironment.h"
+
+namespace tagmoor::writers {
+
+WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QString &output)
+{
+    env.tracker.begin();
+    return [&env, source, output](const WriteResult &result) {
+        if (result.written()) {
+            applyFileDates(env.fileDates, output, result.dates);
+            env.tracker.reveal(output);
+        } else {
+            env.tracker.fail(source, output, result.failure);
+        }
+        env.tracker.finish();
+    };
+}
+
+} // namespace tagmoor::writers
