@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
 #include <taglib/tfilestream.h>
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -159,21 +160,28 @@ void describeAudio(TagLib::File *file, TagReadResult &r)
 }
 
 // Best tag of a file with several: ID3v2, then APE, then ID3v1.
-// The UTF-8 texts TagLib left empty, from the tag's bytes (invalid bytes as replacement characters).
-void mendId3Texts(MetadataItemList &items, const RawTextTags &raw)
+// The UTF-8 texts TagLib left empty, from the tag's bytes (invalid bytes as
+// replacement characters); the file is read again only when there are such texts.
+void mendId3Texts(MetadataItemList &items, const QString &path)
 {
-    for (MetadataItem &item : items)
-        if (item.keySpace == kKeySpaceID3 && item.isText() && item.stringValue().isEmpty())
-            if (const QString shown = raw.shownValues(item.key.toLatin1()); !shown.isEmpty())
-                item.value = shown;
+    std::optional<RawTextTags> raw;
+    for (MetadataItem &item : items) {
+        if (item.keySpace != kKeySpaceID3 || !item.isText() || !item.stringValue().isEmpty())
+            continue;
+        if (!raw)
+            raw = readRawTextTags(path);
+        if (const QString shown = raw->shownValues(item.key.toLatin1()); !shown.isEmpty())
+            item.value = shown;
+    }
 }
 
 void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out,
-                  const RawTextTags &raw = {})
+                  const QString &path = {})
 {
     if (v2 && !v2->isEmpty()) {
         MetadataItemList items = id3v2Items(*v2);
-        mendId3Texts(items, raw);
+        if (!path.isEmpty())
+            mendId3Texts(items, path);
         out.append(items);
     }
     else if (ape && !ape->isEmpty())
@@ -217,10 +225,9 @@ TagReadResult readAudioTags(const QString &path)
         }
         r.recognised = true;
         MetadataItemList &out = r.items;
-        const RawTextTags raw = readRawTextTags(path);
         if (auto *f = dynamic_cast<TagLib::MPEG::File *>(file)) {
             r.family = QStringLiteral("id3");
-            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out, raw);
+            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out, path);
         } else if (auto *f = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             r.family = QStringLiteral("aiff");
             for (const auto &[key, value] : readAudioInfo(path).entries)
@@ -237,21 +244,21 @@ TagReadResult readAudioTags(const QString &path)
             r.family = QStringLiteral("flac");
             if (f->hasID3v2Tag())
                 out.append(id3v2Items(*f->ID3v2Tag()));
-            addXiph(f->xiphComment(), out, raw);
+            addXiph(f->xiphComment(), out, readRawTextTags(path));
             for (TagLib::FLAC::Picture *p : f->pictureList())
                 out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out, raw);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out, raw);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::FLAC::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out, raw);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Speex::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out, raw);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::ASF::File *>(file)) {
             r.family = QStringLiteral("asf");
             addAsf(f->tag(), out);
