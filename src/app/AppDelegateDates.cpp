@@ -13,6 +13,7 @@
 #include "platform/Alerts.h"
 #include "platform/FileDates.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/AudioWriter.h"
 #include "writers/DatePlacement.h"
@@ -184,7 +185,7 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
         batch::DateResult &r = results[i];
         const QDateTime date = plan.items[i].date;
         const bool video = GetViedoType(QFileInfo(r.file).suffix()) >= 0;
-        if (!QFileInfo::exists(r.output))
+        if (!pathStatus(r.output).exists)
             r.error = QStringLiteral("the copy could not be written");
         else if (video && !videoCarriesDate(r.output, date))
             r.error = QStringLiteral("the date could not be written into the copy");

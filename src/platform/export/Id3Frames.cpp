@@ -1,5 +1,6 @@
 #include "platform/export/Id3Frames.h"
 
+#include "platform/NativeFile.h"
 #include "platform/export/BoxBytes.h"
 
 #include <QFile>
@@ -302,8 +303,8 @@ Id3RawFrame id3v23Frame(const QByteArray &id, const QByteArray &payload)
 Id3SourceFrames id3v23FramesOf(const QString &path)
 {
     Id3SourceFrames out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly))
         return out;
     const QByteArray header = file.read(10);
     if (header.size() == 10 && header.startsWith("ID3") && header.at(3) >= 2 && header.at(3) <= 4) {

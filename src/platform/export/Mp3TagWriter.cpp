@@ -1,5 +1,6 @@
 #include "platform/export/Mp3TagWriter.h"
 
+#include "platform/NativePath.h"
 #include "platform/SourceFile.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/Id3AudioSpan.h"
@@ -63,7 +64,7 @@ Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp
         return {false, QStringLiteral("The ID3v2 tag could not be written."), {}};
     const QByteArray tag = mendedId3Tag(rendered, carriedFrames(sourceFrames, request));
 
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(encodePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return {false, QStringLiteral("The file %1 could not be opened: %2").arg(source, errnoText()), {}};
     struct stat st {};
