@@ -51,8 +51,11 @@ Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp
     if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
         return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem), {}};
     Id3SourceFrames sourceFrames;
-    if (request.carryOver)
+    if (request.carryOver) {
         sourceFrames = id3v23FramesOf(source);
+        if (!sourceFrames.error.isEmpty())
+            return {false, QStringLiteral("%1 was not copied: %2.").arg(source, sourceFrames.error), {}};
+    }
     Id3TagBuilder builder;
     for (const auto &[frame, text] : request.frames)
         if (!request.carryOver || !text.isEmpty())
