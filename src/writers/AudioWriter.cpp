@@ -18,7 +18,7 @@ namespace {
 // The result of an export, as the writers report it.
 WriteResult exportResult(const ExportOutcome &outcome, const FileDatePair &dates)
 {
-    return outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome));
+    return outcome.completed() ? WriteResult::writtenWith(dates, outcome.notes) : WriteResult::failed(failureReason(outcome));
 }
 
 } // namespace

@@ -37,7 +37,8 @@ void VideoWriter::exportItems(const QString &source, const QString &output, cons
 {
     // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
     m_env.exporter.start({source, output, items, type, keepXmp}, [dates, done](const ExportOutcome &outcome) {
-        done(outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome)));
+        done(outcome.completed() ? WriteResult::writtenWith(dates, outcome.notes)
+                                 : WriteResult::failed(failureReason(outcome)));
     });
 }
 
@@ -156,6 +157,8 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
         if (outcome.completed()) {
             const FileDatePair dates = date.isValid() ? FileDatePair{date, date} : sourceDates;
             applyFileDates(env.fileDates, output, dates);
+            for (const QString &note : outcome.notes)
+                env.tracker.note(sourcePath, note);
             // The new file takes the source's place; a failed move leaves the source as it was.
             if (output != sourcePath && !moveReplacing(output, sourcePath))
                 env.tracker.fail(sourcePath, output, QStringLiteral("the new file could not replace the source"));

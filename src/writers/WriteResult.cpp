@@ -11,6 +11,8 @@ WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QStrin
     return [&env, source, output](const WriteResult &result) {
         if (result.written()) {
             applyFileDates(env.fileDates, output, result.dates);
+            for (const QString &note : result.notes)
+                env.tracker.note(source, note);
             env.tracker.reveal(output);
         } else {
             env.tracker.fail(source, output, result.failure);

@@ -6,6 +6,7 @@
 #include "writers/OutputDateRule.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,13 +17,17 @@ struct WriterEnvironment;
 struct WriteResult {
     QString failure;    // why nothing was written; empty once the output stands
     FileDatePair dates; // the written output's file dates
+    QStringList notes;  // a written output: what it could not carry of the source, for the user
 
     bool written() const { return failure.isEmpty(); }
-    static WriteResult writtenWith(const FileDatePair &dates) { return {QString(), dates}; }
+    static WriteResult writtenWith(const FileDatePair &dates, const QStringList &notes = {})
+    {
+        return {QString(), dates, notes};
+    }
     // A reason is never empty: a failure without one gets fallback.
     static WriteResult failed(const QString &reason, const QString &fallback = QStringLiteral("the file could not be written"))
     {
-        return {reason.isEmpty() ? fallback : reason, {}};
+        return {reason.isEmpty() ? fallback : reason, {}, {}};
     }
 };
 
