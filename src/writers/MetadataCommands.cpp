@@ -206,10 +206,38 @@ void MetadataCommands::ChangeAudioMetadataWithFilePath(const QList<IKImageItemPt
 {
     QDir().mkpath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
-    for (const IKImageItemPtr &record : records)
-        if (record)
-            m_audio.writeCreationDate(
-                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())));
+    for (const IKImageItemPtr &record : records) {
+        const FileFormat *format = record ? formatByExtension(record->filePath()) : nullptr;
+        if (!format)
+            continue;
+        // Every audio file goes to the export writer, a video to its date writer; that row names the output.
+        const bool audio = format->reader == MediaKind::Audio;
+        const FileFormat *row = audio ? formatOf(record->filePath(), WriterKind::AudioExport) : dateFormatOf(record->filePath());
+        if (!row)
+            continue;
+        const QString output = planner.claim(record->filePath(), outputFileName(row->output, record->fileName()));
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        if (audio)
+            m_audio.writeCreationDate(*record, output, std::move(done));
+        else
+            m_video.writeCreationDate(*record, output, std::move(done));
+    }
+}
+
+QString MetadataCommands::dateOutputName(const QString &path, const QString &fileName)
+{
+    const FileFormat *row = dateFormatOf(path);
+    return row && row->dater != WriterKind::None ? outputFileName(row->output, fileName) : QString();
+}
+
+bool MetadataCommands::SetDate(const IKImageItem &record, const QString &output, const QString &dateText)
+{
+    const FileFormat *row = dateFormatOf(record.filePath());
+    FormatWriter *writer = row ? writerOf(*row) : nullptr;
+    if (!writer)
+        return false;
+    writer->setDate(record, output, dateText, beginWrite(m_env, record.filePath(), output));
+    return true;
 }
 
 } // namespace tagmoor::writers

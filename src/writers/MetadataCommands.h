@@ -43,6 +43,13 @@ public:
     bool ReloadMetaDataPlist(const QList<IKImageItemPtr> &records, const QString &plistPath, const SaveInputs &inputs);
     // Creation-date command: each record's date items from its creation date.
     void ChangeAudioMetadataWithFilePath(const QList<IKImageItemPtr> &records);
+    // The name of a date write's output (its date writer's row of the format
+    // table); empty for a file that no writer writes.
+    static QString dateOutputName(const QString &path, const QString &fileName);
+    // A date write of record into output: only the recorded date changes, to
+    // dateText, which also gives the output's file dates; false (nothing
+    // started) for a file that no writer writes.
+    bool SetDate(const IKImageItem &record, const QString &output, const QString &dateText);
 
     QString storageFolder() const { return m_storage; }
 
