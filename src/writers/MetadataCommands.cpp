@@ -74,15 +74,15 @@ FormatWriter *MetadataCommands::writerOf(const FileFormat &format)
     return nullptr;
 }
 
-void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                                         const VideoFields &video, const SaveInputs *artwork)
+void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const QString &output, const FileFormat &format,
+                                         const AudioFields &audio, const VideoFields &video, const SaveInputs *artwork)
 {
     const bool audioArtwork = artwork && artwork->audio.artworkShown && artwork->audio.artworkEdited;
     const bool videoArtwork = artwork && artwork->video.artworkShown && artwork->video.artworkEdited;
     const QStringList missing = format.reader == MediaKind::Audio ? fieldsNotHeld(format, audio, audioArtwork)
                                                                   : fieldsNotHeld(format, video, videoArtwork);
     if (!missing.isEmpty())
-        m_env.tracker.note(record.filePath(), notHeldNote(format, missing));
+        m_env.tracker.note(record.filePath(), output, notHeldNote(format, missing));
 }
 
 void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs)
@@ -99,9 +99,10 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         if (!writer)
             continue;
         const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
-        noteFieldsNotHeld(*record, *format, editedFields(inputs.audio, inputs.flags),
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        noteFieldsNotHeld(*record, output, *format, editedFields(inputs.audio, inputs.flags),
                           editedFields(inputs.video, inputs.flags), &inputs);
-        writer->save(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
+        writer->save(*record, output, inputs, std::move(done));
     }
 }
 
@@ -196,8 +197,9 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;
         showRecord(own, *record);
-        noteFieldsNotHeld(*record, *format, reloadedFields(*entry, own.audio), {});
-        writer->reload(*record, *entry, output, own, beginWrite(m_env, record->filePath(), output));
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        noteFieldsNotHeld(*record, output, *format, reloadedFields(*entry, own.audio), {});
+        writer->reload(*record, *entry, output, own, std::move(done));
     }
     return true;
 }

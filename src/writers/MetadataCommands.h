@@ -56,9 +56,10 @@ public:
 private:
     // The writer of a format's kind; null for WriterKind::None.
     FormatWriter *writerOf(const FileFormat &format);
-    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot hold.
-    void noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                           const VideoFields &video, const SaveInputs *artwork = nullptr);
+    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot
+    // hold, for the write into output (begun before: a note outlives an earlier write's).
+    void noteFieldsNotHeld(const IKImageItem &record, const QString &output, const FileFormat &format,
+                           const AudioFields &audio, const VideoFields &video, const SaveInputs *artwork = nullptr);
 
     WriterEnvironment &m_env;
     QString m_storage;

@@ -7,7 +7,7 @@ namespace tagmoor::writers {
 
 WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QString &output)
 {
-    env.tracker.begin();
+    env.tracker.begin(output);
     return [&env, source, output](const WriteResult &result) {
         if (result.written()) {
             applyFileDates(env.fileDates, output, result.dates);
