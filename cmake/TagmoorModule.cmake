@@ -9,6 +9,9 @@
 
 function(tagmoor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TAGMOOR_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/CommonHeaders.h)
+  endif()
 endfunction()
 
 function(tagmoor_module name)
@@ -38,6 +41,9 @@ function(tagmoor_test name)
     target_link_libraries(${name} PRIVATE tagmoor_testmain)
   endif()
   tagmoor_warnings(${name})
+  if(TAGMOOR_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
   set(env
     "HOME=${PROJECT_BINARY_DIR}/test-home"
     "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/.config"

@@ -1,6 +1,7 @@
 // Sorting the media table of 100,000 records by each column, as a header click
 // does it: the sort, the model reset, the selection of the first row (its pane
-// filled) and the repaint of the shown table (offscreen window).
+// filled) and the repaint of the shown table (offscreen window). First, the
+// records' hand-offs into a table model one by one, as an import makes them.
 //
 //   bench_library_sort [--records N]
 #include "app/AppDelegate.h"
@@ -8,6 +9,7 @@
 #include "gui/MediaView.h"
 #include "gui/PRDragTableView.h"
 #include "library/MediaColumns.h"
+#include "library/MediaTableModel.h"
 #include "model/ValueFormat.h"
 #include "platform/LocalTimeZone.h"
 
@@ -68,6 +70,31 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int count = args.contains("--records") ? args.value(args.indexOf("--records") + 1).toInt() : 100000;
+
+    {
+        // Each hand-off must cost the same at the end as at the start.
+        std::vector<IKImageItemPtr> records;
+        fillRecords(records, count);
+        library::MediaTableModel model;
+        std::vector<IKImageItemPtr> items;
+        items.reserve(records.size());
+        const size_t tenth = std::max<size_t>(1, records.size() / 10);
+        double first = 0, last = 0, total = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            items.push_back(records[i]);
+            model.refillAfterAppend(items);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            total += ms;
+            if (i < tenth)
+                first += ms;
+            if (i >= records.size() - tenth)
+                last += ms;
+        }
+        std::printf("%d hand-offs into the table model: %.1f ms; last tenth against first tenth: %.2f\n", count,
+                    total, first > 0 ? last / first : 0.0);
+    }
 
     QTemporaryDir home;
     RecordingServices recording(home.path());

@@ -1,5 +1,6 @@
 // A GPS set on 500 real-size JPEGs (4032 x 3024, 1.2 MB) through the GPS dialog's
-// save, against cp of the same files and one exiftool run writing copies.
+// save, against cp of the same files, one exiftool run writing copies
+// (-o DIR), and cp followed by exiftool changing those copies in place.
 //
 //   bench_photo_gps [--files N] [--rounds R] [--corpus DIR]
 
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "could not prepare %d files\n", files);
         return 1;
     }
-    double ours = 1e18, copy = 1e18, tool = 1e18;
+    double ours = 1e18, copy = 1e18, tool = 1e18, inPlace = 1e18;
     for (int round = 0; round < rounds; ++round) {
         const QString out = work.filePath(QStringLiteral("out%1").arg(round));
         QDir().mkpath(out);
@@ -66,24 +67,34 @@ int main(int argc, char **argv)
 
         const QString cpDir = work.filePath(QStringLiteral("cp%1").arg(round));
         QDir().mkpath(cpDir);
-        copy = std::min(copy, photobench::runTool(QStringLiteral("cp"), QStringList(inputs) << cpDir));
+        const double copied = photobench::runTool(QStringLiteral("cp"), QStringList(inputs) << cpDir);
+        copy = std::min(copy, copied);
+        sync();
+        const QStringList gps{QStringLiteral("-GPSLatitude=33.8688"), QStringLiteral("-GPSLatitudeRef=S"),
+                              QStringLiteral("-GPSLongitude=151.2093"), QStringLiteral("-GPSLongitudeRef=E"),
+                              QStringLiteral("-GPSAltitude=12"), QStringLiteral("-GPSAltitudeRef=1"),
+                              QStringLiteral("-GPSDateStamp=2016:05:04"), QStringLiteral("-GPSTimeStamp=10:20:30")};
+        QStringList copies;
+        for (const QString &name : QDir(cpDir).entryList(QDir::Files, QDir::Name))
+            copies << cpDir + QLatin1Char('/') + name;
+        const double changed =
+            photobench::runTool(QStringLiteral("exiftool"), QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + gps + copies);
+        if (copied >= 0 && changed >= 0)
+            inPlace = std::min(inPlace, copied + changed);
         QDir(cpDir).removeRecursively();
         sync();
 
         const QString toolDir = work.filePath(QStringLiteral("tool%1").arg(round));
         QDir().mkpath(toolDir);
-        QStringList toolArgs{QStringLiteral("-q"), QStringLiteral("-o"), toolDir + QLatin1Char('/'),
-                             QStringLiteral("-GPSLatitude=33.8688"), QStringLiteral("-GPSLatitudeRef=S"),
-                             QStringLiteral("-GPSLongitude=151.2093"), QStringLiteral("-GPSLongitudeRef=E"),
-                             QStringLiteral("-GPSAltitude=12"), QStringLiteral("-GPSAltitudeRef=1"),
-                             QStringLiteral("-GPSDateStamp=2016:05:04"), QStringLiteral("-GPSTimeStamp=10:20:30")};
-        tool = std::min(tool, photobench::runTool(QStringLiteral("exiftool"), toolArgs << inputs));
+        const QStringList toolArgs = QStringList{QStringLiteral("-q"), QStringLiteral("-o"), toolDir + QLatin1Char('/')} + gps;
+        tool = std::min(tool, photobench::runTool(QStringLiteral("exiftool"), toolArgs + inputs));
         QDir(toolDir).removeRecursively();
         sync();
     }
     printf("%d JPEGs of 1.2 MB, best of %d rounds\n", files, rounds);
-    printf("GPS save:  %8.1f ms  (%.2f ms a photo)\n", ours, ours / files);
-    printf("cp:        %8.1f ms  GPS save / cp       = %.2f\n", copy, ours / copy);
-    printf("exiftool:  %8.1f ms  exiftool / GPS save = %.2f\n", tool, tool / ours);
+    printf("GPS save:                %8.1f ms  (%.2f ms a photo)\n", ours, ours / files);
+    printf("cp:                      %8.1f ms  GPS save / cp = %.2f\n", copy, ours / copy);
+    printf("exiftool -o DIR:         %8.1f ms  exiftool / GPS save = %.2f\n", tool, tool / ours);
+    printf("cp + exiftool in place:  %8.1f ms  cp + exiftool / GPS save = %.2f\n", inPlace, inPlace / ours);
     return 0;
 }

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace benchsupport;
 
@@ -60,6 +62,26 @@ void line(const char *what, const Measured &m)
     std::printf("  %-44s %7.2f s\n", what, m.seconds);
 }
 
+// The medians of rounds of measurements: one column per program, one row per round.
+class Rounds
+{
+public:
+    explicit Rounds(int columns) : m_columns(size_t(columns)) {}
+    void add(int column, const Measured &m) { m_columns[size_t(column)].push_back(m.seconds); }
+    // The median of a column; failed (negative) when any round failed.
+    Measured median(int column) const
+    {
+        std::vector<double> v = m_columns[size_t(column)];
+        if (v.empty() || *std::min_element(v.begin(), v.end()) < 0)
+            return {};
+        std::sort(v.begin(), v.end());
+        return {v[v.size() / 2], 0};
+    }
+
+private:
+    std::vector<std::vector<double>> m_columns;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,6 +90,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QStringList args = app.arguments();
     const int files = args.contains("--files") ? args.value(args.indexOf("--files") + 1).toInt() : 1000;
+    const int runs = args.contains("--runs") ? std::max(1, args.value(args.indexOf("--runs") + 1).toInt()) : 3;
     const int largeMb = args.contains("--large-mb") ? args.value(args.indexOf("--large-mb") + 1).toInt() : 1024;
     QTemporaryDir temp;
     const QString root = args.contains("--keep") ? args.value(args.indexOf("--keep") + 1) : temp.path();
@@ -85,20 +108,25 @@ int main(int argc, char **argv)
         }
         const QString out = root + "/" + kind + "-out";
         const QString copy = root + "/" + kind + "-copy";
-        clear(out);
-        const Measured ours = measure({cli(), "--storage", out, "save", "--set", "title=New title", "--set",
-                                       "artist=New artist", source});
-        QDir(copy).removeRecursively();
-        const Measured cp = measure({"cp", "-r", source, copy});
-        Measured tagger;
         const char *peer = kind == "mp3" ? "mid3v2" : "kid3-cli";
-        if (kind == "mp3" && installed("mid3v2"))
-            tagger = measure(QStringList{"mid3v2", "-t", "New title", "-a", "New artist"} + filesIn(copy));
-        else if (kind != "mp3" && installed("kid3-cli"))
-            tagger = measure({"kid3-cli", "-c", "select all", "-c", "set title 'New title'", "-c",
-                              "set artist 'New artist'", "-c", "save", copy});
+        Rounds rounds(3);
+        for (int round = 0; round < runs; ++round) {
+            clear(out);
+            rounds.add(0, measure({cli(), "--storage", out, "save", "--set", "title=New title", "--set",
+                                   "artist=New artist", source}));
+            QDir(copy).removeRecursively();
+            rounds.add(1, measure({"cp", "-r", source, copy}));
+            if (kind == "mp3" && installed("mid3v2"))
+                rounds.add(2, measure(QStringList{"mid3v2", "-t", "New title", "-a", "New artist"} + filesIn(copy)));
+            else if (kind != "mp3" && installed("kid3-cli"))
+                rounds.add(2, measure({"kid3-cli", "-c", "select all", "-c", "set title 'New title'", "-c",
+                                       "set artist 'New artist'", "-c", "save", copy}));
+            else
+                rounds.add(2, {});
+        }
+        const Measured ours = rounds.median(0), cp = rounds.median(1), tagger = rounds.median(2);
         const Measured peerTotal{cp.seconds > 0 && tagger.seconds > 0 ? cp.seconds + tagger.seconds : -1, 0};
-        std::printf("%d %s files, title and artist into copies:\n", files, qPrintable(kind));
+        std::printf("%d %s files, title and artist into copies (median of %d):\n", files, qPrintable(kind), runs);
         line("tagmoor-cli save", ours);
         line("cp -r", cp);
         line(peer, tagger);
@@ -120,14 +148,21 @@ int main(int argc, char **argv)
         QFile::remove(part);
     }
     const QString out = root + "/large-out";
-    clear(out);
     const QStringList save{cli(), "--storage", out, "save", "--set", "title=New title", large};
-    const Measured first = measure(save);
-    const Measured cpFirst = measure({"cp", large, root + "/large-copy.mp4"});
-    const Measured again = measure(save);
-    const Measured cpAgain = measure({"cp", large, root + "/large-copy.mp4"});
-    QFile::remove(root + "/large-copy.mp4");
-    std::printf("%lld MB video, new title:\n", QFileInfo(large).size() / 1000000);
+    const QString largeCopy = root + "/large-copy.mp4";
+    Rounds rounds(4);
+    for (int round = 0; round < runs; ++round) {
+        clear(out);
+        QFile::remove(largeCopy);
+        rounds.add(0, measure(save));
+        rounds.add(1, measure({"cp", large, largeCopy}));
+        rounds.add(2, measure(save));
+        rounds.add(3, measure({"cp", large, largeCopy}));
+    }
+    QFile::remove(largeCopy);
+    const Measured first = rounds.median(0), cpFirst = rounds.median(1), again = rounds.median(2),
+                   cpAgain = rounds.median(3);
+    std::printf("%lld MB video, new title (median of %d):\n", QFileInfo(large).size() / 1000000, runs);
     line("tagmoor-cli save", first);
     line("cp", cpFirst);
     line("tagmoor-cli save again, replacing that output", again);

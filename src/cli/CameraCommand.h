@@ -10,6 +10,7 @@ class CameraCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("camera"); }
+    bool paints() const override { return true; }
     QString summary() const override;
     QString usage() const override;
     QString help() const override;

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <memory>
+
 #include <cstdio>
 
 namespace tagmoor::cli {
@@ -23,10 +25,24 @@ namespace tagmoor::cli {
 int runCli(int argc, char **argv)
 {
     pinLocalTimeZone();
-    // A GUI application without windows: the date stamp lays out text with fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    CommandRegistry registry;
+    registerCommands(registry);
+    // Commands that paint (date stamps lay out text with fonts) get a GUI
+    // application without windows; the others start faster without one.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const CliCommand *command = registry.find(CliRunner::commandName(given));
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->paints()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        // Images made here get the 96 dpi of the offscreen screen, as under the GUI application.
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("tagmoor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAGMOOR_VERSION));
     installLogSink({QString(), true, QtWarningMsg});
@@ -36,14 +52,12 @@ int runCli(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     Console console(out, err);
-    CommandRegistry registry;
-    registerCommands(registry);
 
     SettingsDefaultsStore defaults;
     PosixFileDates fileDates;
     KernelVersionSource version;
     const CliPlatform platform{defaults, fileDates, version, QDir::homePath()};
-    QStringList arguments = app.arguments();
+    QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const int code = CliRunner(registry, console).run(arguments, platform);
     removeLogSink();

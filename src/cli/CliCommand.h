@@ -21,6 +21,9 @@ public:
     virtual QString usage() const = 0;
     // The full help text (options, examples), ending with a newline.
     virtual QString help() const = 0;
+    // True when the command may lay out text or paint (date stamps, frames,
+    // thumbnails): it then runs in a GUI application without windows.
+    virtual bool paints() const { return false; }
     // Runs with the arguments after the name; returns an exit code (ExitCode).
     virtual int run(CliContext &context, const QStringList &arguments) = 0;
 };

@@ -51,13 +51,24 @@ int CliRunner::usageError(const QString &message)
     return ExitUsage;
 }
 
-int CliRunner::run(const QStringList &arguments, const CliPlatform &platform)
-{
+namespace {
+
+// A command line split into global options, the command's name and its arguments.
+struct CommandLine {
     GlobalOptions options;
     bool help = false;
     bool version = false;
     QString commandName;
     QStringList rest;
+    QString error; // a usage error; the rest is then incomplete
+};
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    GlobalOptions &options = line.options;
+    QString &commandName = line.commandName;
+    QStringList &rest = line.rest;
     bool endOfOptions = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
@@ -75,25 +86,51 @@ int CliRunner::run(const QStringList &arguments, const CliPlatform &platform)
             if (arg.contains(u'=')) {
                 dir = arg.mid(arg.indexOf(u'=') + 1);
             } else {
-                if (i + 1 >= arguments.size())
-                    return usageError(QStringLiteral("--storage needs a folder"));
+                if (i + 1 >= arguments.size()) {
+                    line.error = QStringLiteral("--storage needs a folder");
+                    return line;
+                }
                 dir = arguments.at(++i);
             }
-            if (dir.isEmpty())
-                return usageError(QStringLiteral("--storage needs a folder"));
+            if (dir.isEmpty()) {
+                line.error = QStringLiteral("--storage needs a folder");
+                return line;
+            }
             options.storage = dir;
         } else if (commandName.isEmpty() && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
-            help = true;
+            line.help = true;
         } else if (commandName.isEmpty() && arg == QLatin1String("--version")) {
-            version = true;
+            line.version = true;
         } else if (commandName.isEmpty() && arg.startsWith(u'-')) {
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(arg));
+            line.error = QStringLiteral("unknown option \"%1\"").arg(arg);
+            return line;
         } else if (commandName.isEmpty()) {
             commandName = arg;
         } else {
             rest << arg;
         }
     }
+    return line;
+}
+
+} // namespace
+
+QString CliRunner::commandName(const QStringList &arguments)
+{
+    const CommandLine line = parseCommandLine(arguments);
+    return line.error.isEmpty() && !line.version && !line.help ? line.commandName : QString();
+}
+
+int CliRunner::run(const QStringList &arguments, const CliPlatform &platform)
+{
+    CommandLine line = parseCommandLine(arguments);
+    if (!line.error.isEmpty())
+        return usageError(line.error);
+    const GlobalOptions &options = line.options;
+    const bool help = line.help;
+    const bool version = line.version;
+    const QString &commandName = line.commandName;
+    QStringList &rest = line.rest;
 
     if (version) {
         m_console.out(QStringLiteral("tagmoor-cli %1\n").arg(QStringLiteral(TAGMOOR_VERSION)));

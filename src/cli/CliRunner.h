@@ -34,6 +34,9 @@ public:
     // Runs the arguments (without the program name); returns the exit code.
     int run(const QStringList &arguments, const CliPlatform &platform);
 
+    // The command a command line runs; empty for none, --help, --version or a usage error.
+    static QString commandName(const QStringList &arguments);
+
     // The main help text.
     QString helpText() const;
 

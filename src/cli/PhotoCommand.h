@@ -19,6 +19,7 @@ class PhotoCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("photo"); }
+    bool paints() const override { return true; }
     QString summary() const override;
     QString usage() const override { return QStringLiteral("properties|fields|tree|remove|gps|dates|apply|export|import|stamp|compress|copy ..."); }
     QString help() const override;

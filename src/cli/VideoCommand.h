@@ -13,6 +13,7 @@ class VideoCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("video"); }
+    bool paints() const override { return true; }
     QString summary() const override;
     QString usage() const override { return QStringLiteral("ACTION [VALUE] PATH..."); }
     QString help() const override;

@@ -1,5 +1,6 @@
 #include "library/AudioMetadataReader.h"
 
+#include "library/ArtworkReadBack.h"
 #include "library/DateRule.h"
 #include "library/FileFacts.h"
 #include "library/MetadataKeyTable.h"
@@ -62,6 +63,7 @@ IKImageItemPtr AudioMetadataReader::readWithTable(const QString &path, const Met
         return record;
     }
     table.apply(asset->metadata(), *record);
+    readArtworkBackByTable(*record, m_sources, path, table);
     return record;
 }
 
@@ -85,8 +87,10 @@ IKImageItemPtr AudioMetadataReader::readSomeWAVAudioFileWithFilePath(const QStri
     const QByteArray artwork = file->albumArtwork();
     if (!artwork.isEmpty()) {
         const Artwork picture = decodePicture(artwork);
-        if (!picture.isNull())
+        if (!picture.isNull()) {
             record->setFileImage(picture);
+            readArtworkBackFromAudioFile(*record, m_sources, path);
+        }
     }
     if (!info)
         return record;

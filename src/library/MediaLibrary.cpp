@@ -96,7 +96,8 @@ void MediaLibrary::fileFinished(Run &run, const ImportProgress &progress, IKImag
     if (record)
         m_items.push_back(std::move(record));
     run.progress = progress;
-    LoadImportedMediasonMainThread();
+    m_model.refillAfterAppend(m_items);
+    ++m_refills;
     updateProgress();
 }
 

@@ -1,6 +1,5 @@
 #include "library/MediaSort.h"
 
-#include "model/ValueFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,54 +35,68 @@ QString foldedSortText(const QString &text)
 
 namespace {
 
+template <class Entry>
+void takeOrder(std::vector<IKImageItemPtr> &records, const std::vector<Entry> &order)
+{
+    std::vector<IKImageItemPtr> sorted;
+    sorted.reserve(records.size());
+    for (const Entry &e : order)
+        sorted.push_back(std::move(records[e.index]));
+    records = std::move(sorted);
+}
+
+// Stable sort by one value per record.
 template <class Key>
 void sortByKey(std::vector<IKImageItemPtr> &records, Key key, bool ascending)
 {
-    using K = decltype(key(*records.front()));
-    std::vector<std::pair<K, IKImageItemPtr>> keyed;
-    keyed.reserve(records.size());
-    for (IKImageItemPtr &r : records)
-        keyed.emplace_back(key(*r), std::move(r));
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
-        return ascending ? a.first < b.first : b.first < a.first;
+    struct Entry {
+        decltype(key(*records.front())) value;
+        size_t index;
+    };
+    std::vector<Entry> order;
+    order.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        order.push_back({key(*records[i]), i});
+    std::stable_sort(order.begin(), order.end(), [ascending](const Entry &a, const Entry &b) {
+        return ascending ? a.value < b.value : b.value < a.value;
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        records[i] = std::move(keyed[i].second);
+    takeOrder(records, order);
 }
 
-struct TextKey {
-    int rank = 0;  // 0 empty, 1 begins with punctuation, 2 other
-    QString folded;
-    bool operator<(const TextKey &o) const
-    {
-        if (rank != o.rank)
-            return rank < o.rank;
-        if (rank == 0)
-            return false;
-        return folded < o.folded;
-    }
-};
-
-TextKey textKey(const QString &text)
+// Stable sort by text keys, held in line (the head, then a view of the folded
+// text) so that a comparison touches at most the two texts.
+void sortByText(std::vector<IKImageItemPtr> &records, MediaColumn column, bool ascending, MediaSortKeys &keys)
 {
-    if (text.isEmpty())
-        return {0, {}};
-    return {text.front().isPunct() ? 1 : 2, foldedSortText(text)};
-}
-
-QString sortText(const IKImageItem &r, MediaColumn column)
-{
-    switch (column) {
-    case MediaColumn::Type: return r.fileType();
-    case MediaColumn::Artist: return r.fileArist();
-    case MediaColumn::Album: return r.fileAblumName();
-    default: return r.fileName();
+    struct Entry {
+        quint64 head;
+        QStringView folded;  // the cached key's text, unchanged during the sort
+        size_t index;
+    };
+    std::vector<Entry> order;
+    order.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TextSortKey &k = keys.text(*records[i], column);
+        order.push_back({k.head, QStringView(k.folded), i});
     }
+    auto less = [](const Entry &a, const Entry &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return a.head != 0 && a.folded.compare(b.folded) < 0;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const Entry &a, const Entry &b) { return ascending ? less(a, b) : less(b, a); });
+    takeOrder(records, order);
 }
 
 } // namespace
 
 void sortMediaList(std::vector<IKImageItemPtr> &records, MediaColumn column, bool d)
+{
+    MediaSortKeys keys;
+    sortMediaList(records, column, d, keys);
+}
+
+void sortMediaList(std::vector<IKImageItemPtr> &records, MediaColumn column, bool d, MediaSortKeys &keys)
 {
     if (records.empty())
         return;
@@ -93,10 +106,10 @@ void sortMediaList(std::vector<IKImageItemPtr> &records, MediaColumn column, boo
     case MediaColumn::Artist:
     case MediaColumn::Album:
         // d true: descending texts, punctuation and empty texts last.
-        sortByKey(records, [column](const IKImageItem &r) { return textKey(sortText(r, column)); }, !d);
+        sortByText(records, column, !d, keys);
         break;
     case MediaColumn::Size:
-        sortByKey(records, [](const IKImageItem &r) { return sizeFormString(r.fileSize()); }, d);
+        sortByKey(records, [&](const IKImageItem &r) { return keys.size(r); }, d);
         break;
     case MediaColumn::Time:
         sortByKey(records, [](const IKImageItem &r) {

@@ -2,6 +2,7 @@
 // Sorting the media list by a column, with one direction flag per column.
 
 #include "library/MediaColumns.h"
+#include "library/MediaSortKeys.h"
 
 #include <array>
 #include <vector>
@@ -27,6 +28,8 @@ private:
 // - Size, Time: ascending when d is true, descending when false.
 // - Date: oldest first when d is true; records without a date keep their places.
 void sortMediaList(std::vector<IKImageItemPtr> &records, MediaColumn column, bool d);
+// The same with keys kept from earlier sorts (made where missing or stale).
+void sortMediaList(std::vector<IKImageItemPtr> &records, MediaColumn column, bool d, MediaSortKeys &keys);
 
 // The text-rule key: case- and diacritic-folded text.
 QString foldedSortText(const QString &text);

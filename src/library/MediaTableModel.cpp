@@ -24,20 +24,42 @@ void MediaTableModel::refill(const std::vector<IKImageItemPtr> &itemList)
     const bool grewOnly = !m_sorted && itemList.size() >= shown
                           && std::equal(m_list.begin(), m_list.end(), itemList.begin());
     if (grewOnly) {
-        if (itemList.size() == shown)
-            return;
-        beginInsertRows({}, int(shown), int(itemList.size()) - 1);
-        m_list.insert(m_list.end(), itemList.begin() + qsizetype(shown), itemList.end());
-        reindex(shown);
-        endInsertRows();
+        appendRows(itemList);
         return;
     }
     beginResetModel();
     m_list = itemList;
     m_sorted = false;
     reindex(0);
+    m_sortKeys.keepOnly(m_list);
+    for (const IKImageItemPtr &r : m_list)
+        m_sortKeys.add(*r);
     endResetModel();
     ++m_resets;
+}
+
+void MediaTableModel::refillAfterAppend(const std::vector<IKImageItemPtr> &itemList)
+{
+    const size_t shown = m_list.size();
+    const bool appended = !m_sorted && (itemList.size() == shown || itemList.size() == shown + 1)
+                          && (shown == 0 || (itemList.front() == m_list.front() && itemList[shown - 1] == m_list.back()));
+    if (appended)
+        appendRows(itemList);
+    else
+        refill(itemList);
+}
+
+void MediaTableModel::appendRows(const std::vector<IKImageItemPtr> &itemList)
+{
+    const size_t shown = m_list.size();
+    if (itemList.size() == shown)
+        return;
+    beginInsertRows({}, int(shown), int(itemList.size()) - 1);
+    m_list.insert(m_list.end(), itemList.begin() + qsizetype(shown), itemList.end());
+    reindex(shown);
+    for (size_t i = shown; i < m_list.size(); ++i)
+        m_sortKeys.add(*m_list[i]);
+    endInsertRows();
 }
 
 void MediaTableModel::sortByColumnClick(int column)
@@ -47,7 +69,7 @@ void MediaTableModel::sortByColumnClick(int column)
     const auto c = MediaColumn(column);
     const bool d = m_flags.flip(c);
     std::vector<IKImageItemPtr> sorted = m_list;
-    sortMediaList(sorted, c, d);
+    sortMediaList(sorted, c, d, m_sortKeys);
     beginResetModel();
     m_list = std::move(sorted);
     m_sorted = true;

@@ -27,6 +27,10 @@ public:
     // LoadImportedMediasonMainThread / the refill after a removal: the media
     // list becomes the item list in import order.
     void refill(const std::vector<IKImageItemPtr> &itemList);
+    // The refill after an import's hand-off, which appended at most one record
+    // to the item list: adds its row without comparing the whole list (a refill
+    // when the list was sorted or changed otherwise).
+    void refillAfterAppend(const std::vector<IKImageItemPtr> &itemList);
     // didClickTableColumn: flips the column's flag and sorts the media list by it.
     void sortByColumnClick(int column);
 
@@ -52,9 +56,11 @@ public:
 
 private:
     void reindex(size_t from);
+    void appendRows(const std::vector<IKImageItemPtr> &itemList);
 
     std::vector<IKImageItemPtr> m_list;
     QHash<const IKImageItem *, int> m_rowOf;
+    MediaSortKeys m_sortKeys;
     MediaSortFlags m_flags;
     ThumbnailProvider m_thumbnails;
     bool m_sorted = false;

@@ -1,5 +1,6 @@
 #include "library/VideoMetadataReader.h"
 
+#include "library/ArtworkReadBack.h"
 #include "library/FileFacts.h"
 #include "library/MetadataKeyTable.h"
 #include "library/StreamDescriber.h"
@@ -49,6 +50,7 @@ IKImageItemPtr VideoMetadataReader::read(const QString &path, ImportMode mode) c
     const MetadataKeyTable &table =
         mode == ImportMode::SingleFile ? MetadataKeyTable::video() : MetadataKeyTable::videoFolderScan();
     table.apply(asset->metadata(), *record);
+    readArtworkBackByTable(*record, m_sources, path, table);
     return record;
 }
 

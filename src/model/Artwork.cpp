@@ -1,6 +1,7 @@
 #include "model/Artwork.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <atomic>
 
@@ -9,6 +10,8 @@ namespace tagmoor {
 namespace {
 
 constexpr qint64 kMaxPixels = 100'000'000;
+// Pictures up to this size keep their bytes: reading them again costs more than they do.
+constexpr qsizetype kHeldBytes = 16 * 1024;
 
 qint64 nextKey()
 {
@@ -22,7 +25,21 @@ struct PictureReader {
     {
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        // Covers are nearly always JPEG or PNG: their signature spares asking every image plugin.
+        if (bytes.startsWith("\xFF\xD8\xFF"))
+            reader.setFormat("jpeg");
+        else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+            reader.setFormat("png");
         reader.setAutoTransform(true);
+        // Named where the signature says it: Qt then loads that one image plugin
+        // instead of asking every plugin in turn whether it can read.
+        const QByteArray format = bytes.startsWith("\xFF\xD8\xFF")            ? QByteArrayLiteral("jpeg")
+                                  : bytes.startsWith("\x89PNG\r\n\x1A\n") ? QByteArrayLiteral("png")
+                                                                           : QByteArray();
+        if (!format.isEmpty()) {
+            reader.setFormat(format);
+            reader.setAutoDetectImageFormat(false);
+        }
     }
     QBuffer buffer;
     QImageReader reader;
@@ -59,11 +76,44 @@ Artwork Artwork::fromEncoded(const QByteArray &bytes)
     return artwork;
 }
 
+quint64 Artwork::fingerprint(const QByteArray &bytes)
+{
+    constexpr qsizetype kEnd = 1024;
+    const QByteArrayView view(bytes);
+    const size_t head = qHash(view.first(std::min(kEnd, view.size())));
+    const size_t tail = qHash(view.last(std::min(kEnd, view.size())));
+    return quint64(head) ^ (quint64(tail) * 0x9e3779b97f4a7c15ULL) ^ quint64(bytes.size());
+}
+
+Artwork Artwork::readingBackFrom(Source source) const
+{
+    if (m_encoded.size() <= kHeldBytes || !source)
+        return *this;
+    Artwork artwork = *this;
+    artwork.m_readBack = std::make_shared<const ReadBack>(ReadBack{std::move(source), m_encoded.size(),
+                                                                   fingerprint(m_encoded)});
+    artwork.m_encoded.clear();
+    return artwork;
+}
+
+QByteArray Artwork::encoded() const
+{
+    if (!m_encoded.isEmpty() || !m_readBack)
+        return m_encoded;
+    QByteArray bytes = m_readBack->source();
+    if (bytes.size() != m_readBack->size || fingerprint(bytes) != m_readBack->fingerprint)
+        return {};
+    return bytes;
+}
+
 QImage Artwork::image() const
 {
-    if (m_encoded.isEmpty())
+    if (m_encoded.isEmpty() && !m_readBack)
         return m_image;
-    PictureReader picture(m_encoded);
+    const QByteArray bytes = encoded();
+    if (bytes.isEmpty())
+        return {};
+    PictureReader picture(bytes);
     return picture.reader.read();
 }
 
@@ -72,9 +122,12 @@ QImage Artwork::thumbnail(int side) const
     if (isNull())
         return {};
     const QSize fitted = m_size.scaled(side, side, Qt::KeepAspectRatio);
-    if (m_encoded.isEmpty())
+    if (m_encoded.isEmpty() && !m_readBack)
         return m_image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    PictureReader picture(m_encoded);
+    const QByteArray bytes = encoded();
+    if (bytes.isEmpty())
+        return {};
+    PictureReader picture(bytes);
     // Formats that can decode at a reduced scale (JPEG) skip most of the pixels.
     const bool rotated = picture.reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     if (fitted.width() < m_size.width())

@@ -31,6 +31,9 @@ std::optional<QVariant> SettingsDefaultsStore::value(const QString &key) const
 
 void SettingsDefaultsStore::setValue(const QString &key, const QVariant &value)
 {
+    // Storing the value already stored would only rewrite the file on sync (lock, write, flush).
+    if (m_settings.contains(key) && m_settings.value(key) == value)
+        return;
     m_settings.setValue(key, value);
 }
 

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tagmoor::writers {
 
 bool ensureParentFolder(const QString &path)
@@ -41,6 +44,14 @@ bool moveReplacing(const QString &source, const QString &destination)
     if (!result.ok)
         qCWarning(lcWriter) << "cannot move" << source << "to" << destination << result.error;
     return result.ok;
+}
+
+bool putOutputInPlace(const QString &finished, const QString &output)
+{
+    if (media::renameReplacing(finished, output))
+        return true;
+    qCWarning(lcWriter) << "cannot move" << finished << "to" << output << std::strerror(errno);
+    return false;
 }
 
 bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)

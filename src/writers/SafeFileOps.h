@@ -19,6 +19,10 @@ bool copyIfMissing(const QString &source, const QString &destination);
 // Moves source onto destination, replacing it (across file systems too).
 bool moveReplacing(const QString &source, const QString &destination);
 
+// Puts a finished output beside its name in place, replacing an earlier output
+// without the file system's flush (media::renameReplacing); not for replacing a source.
+bool putOutputInPlace(const QString &finished, const QString &output);
+
 // Copies base into a temporary file beside output, lets edit change it, then
 // renames it onto output. Nothing changes at output when a step fails.
 bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);

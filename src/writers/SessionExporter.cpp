@@ -96,7 +96,8 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
                 outcome = {media::ExportStatus::Failed, *mismatch};
         }
         if (outcome.completed()) {
-            if (!moveReplacing(part, request.output)) {
+            // The source stays: the earlier output is replaced without waiting for the disk.
+            if (!putOutputInPlace(part, request.output)) {
                 QFile::remove(part);
                 outcome = {media::ExportStatus::Failed, QStringLiteral("cannot move the export into place")};
             }

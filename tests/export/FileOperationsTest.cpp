@@ -2,8 +2,14 @@
 
 #include "export/ExportFixtures.h"
 #include "platform/export/FileOperations.h"
+#include "platform/export/TemporaryOutput.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
@@ -48,6 +54,48 @@ TEST(FileOperations, CopyMoveRemoveNeverClobberUnasked)
     EXPECT_TRUE(removeFile(d + "/m").ok);
     EXPECT_FALSE(removeFile(d + "/m").ok);
     EXPECT_EQ(filesIn(d), (QStringList{"b", "c"})); // no temporary files left
+}
+
+// A replacing move (a rename, or an exchange of names) puts the moved file
+// itself at the name and leaves nothing else behind; it takes a link's place
+// without touching its target, and a folder in the way makes it fail with the
+// folder kept.
+TEST(FileOperations, AReplacingMoveLeavesOnlyTheMovedFile)
+{
+    const std::vector<std::pair<const char *, std::function<bool(const QString &, const QString &)>>> moves = {
+        {"moveFile", [](const QString &from, const QString &to) { return moveFile(from, to, true).ok; }},
+        {"renameReplacing", [](const QString &from, const QString &to) { return renameReplacing(from, to); }},
+    };
+    for (const auto &[name, move] : moves) {
+        SCOPED_TRACE(name);
+        const QString d = freshFolder(QStringLiteral("movereplace-") + QLatin1String(name));
+        write(d + "/new", "new");
+        write(d + "/out", "old");
+        ::chmod(QFile::encodeName(d + "/out").constData(), 0600);
+        struct stat before {};
+        ::stat(QFile::encodeName(d + "/new").constData(), &before);
+        ASSERT_TRUE(move(d + "/new", d + "/out"));
+        struct stat after {};
+        ::stat(QFile::encodeName(d + "/out").constData(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "the moved file keeps its own mode";
+        EXPECT_EQ(read(d + "/out"), "new");
+        EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), QStringList{"out"});
+
+        write(d + "/target", "precious");
+        ASSERT_EQ(::symlink("target", QFile::encodeName(d + "/link").constData()), 0);
+        write(d + "/new", "via link");
+        ASSERT_TRUE(move(d + "/new", d + "/link"));
+        EXPECT_FALSE(QFileInfo(d + "/link").isSymLink());
+        EXPECT_EQ(read(d + "/link"), "via link");
+        EXPECT_EQ(read(d + "/target"), "precious");
+
+        QDir(d).mkdir("folder");
+        write(d + "/new", "blocked");
+        EXPECT_FALSE(move(d + "/new", d + "/folder"));
+        EXPECT_TRUE(QFileInfo(d + "/folder").isDir());
+        EXPECT_EQ(read(d + "/new"), "blocked");
+    }
 }
 
 TEST(FileOperations, DownloadOriginAttributesAreRemoved)

@@ -2,7 +2,13 @@
 
 #include "export/ExportFixtures.h"
 #include "export/ExportTestSupport.h"
+#include "platform/export/Id3AudioSpan.h"
 #include "platform/export/Mp3TagWriter.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <id3/tag.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -80,4 +86,38 @@ TEST(Mp3Tag, AMissingSourceLeavesNoOutput)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
+// The audio between the tags, found reading through the buffered reader, is where
+// id3lib finds it reading the file itself: corpus files with stacked, broken and
+// trailing tags, and a made file with ID3v2, Lyrics3 v2 and ID3v1 around the audio.
+TEST(Mp3Tag, AudioSpanAgreesWithId3libReadingTheFile)
+{
+    const QString folder = freshFolder("mp3span");
+    const QString made = testsupport::makeTone(folder + "/made.mp3", 0.5, {"-metadata", "title=T"});
+    {
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        const QByteArray lyrics = QByteArray("LYRICSBEGIN") + "IND00002" + "11";
+        file.write(lyrics + QByteArray::number(lyrics.size()).rightJustified(6, '0') + "LYRICS200");
+        file.write(QByteArray("TAG").append(QByteArray(125, '\0')));
+    }
+    QStringList files{made};
+    for (const char *name : {"audio/MP3.mp3", "audio/ape-id3v1.mp3", "audio/duplicate_id3v2.mp3", "audio/id3v22-tda.mp3",
+                             "audio/itunes10.mp3", "bad/garbage.mp3", "bad/excessive_alloc.mp3", "bad/w000.mp3"})
+        files << testsupport::corpus(QString::fromLatin1(name));
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        ID3_Tag byName;
+        byName.Link(QFile::encodeName(path).constData(), ID3TT_ALL);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const quint64 size = quint64(QFileInfo(path).size());
+        const Id3AudioSpan span = id3AudioSpan(fd, size);
+        ::close(fd);
+        EXPECT_EQ(span.start, byName.GetPrependedBytes());
+        EXPECT_EQ(span.start + span.length + byName.GetAppendedBytes(), size);
+        if (path == made)
+            EXPECT_GT(byName.GetAppendedBytes(), 128u); // both trailing tags seen
+    }
 }

@@ -1,6 +1,7 @@
 // The media table model: columns, sort rules with their flags, refills.
 #include "LibraryTestHelpers.h"
 
+#include "library/MediaSort.h"
 #include "library/MediaTableModel.h"
 
 #include <QBrush>
@@ -159,6 +160,77 @@ TEST(MediaTable, RefillAppendsRowsUnlessSorted)
     items.erase(items.begin());
     model.refill(items);
     EXPECT_EQ(names(model), (QStringList{"a", "b", "d"}));
+}
+
+TEST(MediaTable, TextOrderMatchesFoldedTextsPastTheKeyHeads)
+{
+    // Texts that tie on their first units, are prefixes of each other or hold
+    // units beyond Latin-1: the order is that of the folded texts.
+    const QStringList texts{"abc", "ab", "Abd", "abc\u0000", "ab c", "abcdefghij2", "abcdefghij1", "\u4e2d\u6587",
+                            "\u4e2d", "Ecole", "École", "ecolf", "a", "!b", "", "zz"};
+    std::vector<IKImageItemPtr> records = namedRecords(texts);
+    sortMediaList(records, MediaColumn::Name, false);  // A to Z: empty first
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        const auto rank = [](const QString &t) { return t.isEmpty() ? 0 : t.front().isPunct() ? 1 : 2; };
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) != 0 && foldedSortText(a) < foldedSortText(b);
+    });
+    QStringList sorted;
+    for (const IKImageItemPtr &r : records)
+        sorted << r->fileName();
+    EXPECT_EQ(sorted, expected);
+}
+
+TEST(MediaTable, SortFollowsTextsEditedSinceTheLastSort)
+{
+    std::vector<IKImageItemPtr> items = namedRecords({"b", "a", "c"});
+    items[0]->setFileSize(QStringLiteral("2.00 KB"));
+    items[1]->setFileSize(QStringLiteral("1.00 KB"));
+    items[2]->setFileSize(QStringLiteral("3.00 KB"));
+    MediaTableModel model;
+    model.refill(items);
+    model.sortByColumnClick(0);  // Z to A
+    EXPECT_EQ(names(model), (QStringList{"c", "b", "a"}));
+    items[1]->setFileName(QStringLiteral("Zed"));
+    items[2]->setFileSize(QStringLiteral("512 bytes"));
+    model.sortByColumnClick(0);  // A to Z
+    EXPECT_EQ(names(model), (QStringList{"b", "c", "Zed"}));
+    model.sortByColumnClick(1);  // small to large
+    EXPECT_EQ(names(model), (QStringList{"c", "Zed", "b"}));
+}
+
+TEST(MediaTable, RefillAfterAnAppendAddsOneRowOrRebuilds)
+{
+    std::vector<IKImageItemPtr> items = namedRecords({"a", "b"});
+    MediaTableModel model;
+    model.refill(items);
+    const int resets = model.resetCount();
+    items.push_back(record("c"));
+    model.refillAfterAppend(items);
+    model.refillAfterAppend(items);  // a hand-off without a record
+    EXPECT_EQ(model.resetCount(), resets);
+    EXPECT_EQ(names(model), (QStringList{"a", "b", "c"}));
+
+    // Changed elsewhere as well: the whole list is shown again.
+    items.erase(items.begin() + 1);
+    items.push_back(record("d"));
+    items.push_back(record("e"));
+    model.refillAfterAppend(items);
+    EXPECT_EQ(names(model), (QStringList{"a", "c", "d", "e"}));
+    items.erase(items.begin());
+    items.insert(items.begin(), record("x"));
+    model.refillAfterAppend(items);
+    EXPECT_EQ(names(model), (QStringList{"x", "c", "d", "e"}));
+    EXPECT_EQ(model.resetCount(), resets + 2);
+
+    // A sorted table goes back to import order.
+    model.sortByColumnClick(0);
+    items.push_back(record("f"));
+    model.refillAfterAppend(items);
+    EXPECT_FALSE(model.isSorted());
+    EXPECT_EQ(names(model), (QStringList{"x", "c", "d", "e", "f"}));
 }
 
 TEST(MediaTable, RecordsOfSelectedRowsFollowTheSort)

@@ -1,14 +1,6 @@
 #include "platform/export/Id3Mend.h"
 
 #include "platform/export/BoxBytes.h"
-#include "platform/export/FileCopy.h"
-#include "platform/export/TemporaryOutput.h"
-#include "platform/export/TopLevelBoxes.h"
-
-#include <QFile>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tagmoor::media {
 
@@ -75,57 +67,22 @@ QByteArray mendedId3Tag(const QByteArray &header, const QByteArray &body, bool *
     return h + out;
 }
 
-bool mendId3Utf16(const QString &path, QString *error, const QByteArray &extraFrames)
+QByteArray mendedId3Tag(const QByteArray &rendered, const QByteArray &extraFrames)
 {
-    const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = QStringLiteral("The file could not be opened.");
-        return false;
+    const bool ours = rendered.size() >= 10 && rendered.startsWith("ID3") && rendered.at(3) == 3
+        && !(uchar(rendered.at(5)) & 0xC0) // no unsynchronisation, no extended header
+        && quint64(syncsafe(rendered.constData() + 6)) + 10 <= quint64(rendered.size());
+    if (!ours) {
+        if (extraFrames.isEmpty())
+            return rendered;
+        // The extra frames become a tag of their own, before whatever there was.
+        bool unused = false;
+        return mendedId3Tag(QByteArray("ID3\x03\0\0\0\0\0\0", 10), extraFrames, &unused) + rendered;
     }
-    struct stat st {};
-    ::fstat(in, &st);
-    QByteArray header, body;
-    bool ok = readExactly(in, 0, 10, &header) && header.startsWith("ID3") && header.at(3) == 3
-        && !(uchar(header.at(5)) & 0xC0); // no unsynchronisation, no extended header
-    quint32 size = ok ? syncsafe(header.constData() + 6) : 0;
-    ok = ok && quint64(size) + 10 <= quint64(st.st_size) && readExactly(in, 10, size, &body);
-    // Where the audio begins: after the tag, or at the start when there is none.
-    quint64 audioStart = ok ? 10 + quint64(size) : 0;
-    if (!ok && !extraFrames.isEmpty()) {
-        // No tag of ours yet: the extra frames become the whole tag.
-        header = QByteArray("ID3\x03\0\0\0\0\0\0", 10);
-        body.clear();
-        audioStart = 0;
-        ok = true;
-    }
-    bool changed = !extraFrames.isEmpty();
-    if (ok)
-        body += extraFrames; // id3lib wrote no padding
-
+    const qsizetype size = qsizetype(syncsafe(rendered.constData() + 6));
     bool mended = false;
-    const QByteArray tag = ok ? mendedId3Tag(header, body, &mended) : QByteArray();
-    changed = changed || mended;
-    if (!changed) {
-        ::close(in);
-        return true;
-    }
-    TemporaryOutput temp(path);
-    bool written = temp.isValid();
-    if (written) {
-        const int out = openEmptyForWriting(temp.path());
-        FileCopier copier(in, out);
-        written = out >= 0 && copier.write(tag) && copier.copyRange(audioStart, quint64(st.st_size) - audioStart);
-        if (out >= 0)
-            ::close(out);
-    }
-    ::close(in);
-    if (!written || !temp.commit(true)) {
-        if (error)
-            *error = QStringLiteral("The repaired tag could not be written.");
-        return false;
-    }
-    return true;
+    // id3lib wrote no padding: the extra frames follow its last frame.
+    return mendedId3Tag(rendered.left(10), rendered.mid(10, size) + extraFrames, &mended) + rendered.mid(10 + size);
 }
 
 } // namespace tagmoor::media

@@ -1,11 +1,19 @@
 #include "platform/export/Mp3TagWriter.h"
 
-#include "platform/export/FileOperations.h"
+#include "platform/SourceFile.h"
+#include "platform/export/FileCopy.h"
+#include "platform/export/Id3AudioSpan.h"
 #include "platform/export/Id3Frames.h"
 #include "platform/export/Id3Mend.h"
-
-#include <QSet>
 #include "platform/export/TemporaryOutput.h"
+
+#include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagmoor::media {
 
@@ -30,38 +38,50 @@ QByteArray carriedFrames(const Id3SourceFrames &source, const Mp3TagRequest &req
     return out;
 }
 
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
 Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp3TagRequest &request, bool replace)
 {
+    if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
+        return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem), {}};
     Id3SourceFrames sourceFrames;
     if (request.carryOver)
         sourceFrames = id3v23FramesOf(source);
-    TemporaryOutput temp(output);
-    if (!temp.isValid())
-        return {false, temp.error(), {}};
-    const FileResult copied = copyFile(source, temp.path(), true);
-    if (!copied.ok)
-        return {false, copied.error, {}};
-    {
-        Id3TagFile tag(temp.path());
-        if (!tag.isLinked())
-            return {false, QStringLiteral("The copy could not be opened for tagging."), {}};
-        tag.strip();
-        tag.clear();
-        for (const auto &[frame, text] : request.frames)
-            if (!request.carryOver || !text.isEmpty())
-                tag.addTextFrame(frame, text);
-        if (!request.picture.isEmpty())
-            tag.addPictureFrame(request.picture);
-        tag.setPadding(false);
-        tag.setUnsync(false);
-        if (!tag.updateAsId3v2())
-            return {false, QStringLiteral("The ID3v2 tag could not be written."), {}};
+    Id3TagBuilder builder;
+    for (const auto &[frame, text] : request.frames)
+        if (!request.carryOver || !text.isEmpty())
+            builder.addTextFrame(frame, text);
+    if (!request.picture.isEmpty())
+        builder.addPictureFrame(request.picture);
+    QByteArray rendered;
+    if (!builder.render(&rendered))
+        return {false, QStringLiteral("The ID3v2 tag could not be written."), {}};
+    const QByteArray tag = mendedId3Tag(rendered, carriedFrames(sourceFrames, request));
+
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return {false, QStringLiteral("The file %1 could not be opened: %2").arg(source, errnoText()), {}};
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return {false, QStringLiteral("%1 is not a file.").arg(source), {}};
     }
-    QString error;
-    if (!mendId3Utf16(temp.path(), &error, carriedFrames(sourceFrames, request)))
-        return {false, error, {}};
+    const Id3AudioSpan audio = id3AudioSpan(in, quint64(st.st_size));
+    TemporaryOutput temp(output);
+    if (!temp.isValid()) {
+        ::close(in);
+        return {false, temp.error(), {}};
+    }
+    FileCopier copier(in, temp.fd());
+    const bool written = copier.write(tag) && copier.copyRange(audio.start, audio.length);
+    ::close(in);
+    if (!written)
+        return {false, QStringLiteral("Copying %1 failed: %2").arg(source, copier.error()), {}};
     if (!temp.commit(replace))
         return {false, temp.error(), {}};
     return {true, {}, sourceFrames.dropped};

@@ -1,12 +1,14 @@
 #pragma once
-// Writes one new ID3v2.3 tag into a copy of an MP3 file through id3lib: copy,
-// link, strip every tag type, clear, add the frames in the given order, padding
-// and unsynchronisation off, update as ID3v2 only; then the UTF-16 repairs of
-// Id3Mend.h. With carry-over, every frame of the source's tag that no new
-// frame replaces follows the new frames (see Id3Frames.h). The copy is made
-// in a temporary file beside the output and renamed into place when complete.
+// Writes a copy of an MP3 file with one new ID3v2.3 tag made by id3lib: the
+// frames in the given order, padding and unsynchronisation off, then the
+// UTF-16 repairs of Id3Mend.h; every tag of the source (ID3v2, ID3v1,
+// Lyrics3, MusicMatch) is left out, the audio between them copied unchanged.
+// With carry-over, every frame of the source's tag that no new frame replaces
+// follows the new frames (see Id3Frames.h). The copy is written in one pass
+// into a temporary file beside the output and renamed into place when
+// complete.
 
-#include "platform/export/Id3TagFile.h"
+#include "platform/export/Id3TagBuilder.h"
 
 #include <QByteArray>
 #include <QList>

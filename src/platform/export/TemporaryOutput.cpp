@@ -212,27 +212,51 @@ bool TemporaryOutput::commit(bool replace)
     return true;
 }
 
+namespace {
+
+// renameReplacing for encoded names; st: what lstat found at to (exists false: nothing).
+bool renameOver(const QByteArray &from, const QByteArray &to, bool exists, const struct stat &st)
+{
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (exists && S_ISREG(st.st_mode)
+        && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        // The old file now has the other name; its removal is not the output's business.
+        ::unlink(from.constData());
+        return true;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+} // namespace
+
+bool renameReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    struct stat st {};
+    const bool exists = ::lstat(target.constData(), &st) == 0;
+    return renameOver(source, target, exists, st);
+}
+
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
     struct stat st {};
     const bool exists = ::lstat(target.constData(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("A folder is in the way of the output."));
+    if (exists && S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = QStringLiteral("A folder is in the way of the output.");
+        return false;
+    }
     if (exists && S_ISREG(st.st_mode))
         passOnModeAndAttributes(target, source);
-    if (exists && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-        // The old file now has the temporary name; its removal is not the output's business.
-        ::unlink(source.constData());
-        return true;
+    if (!renameOver(source, target, exists, st)) {
+        if (error)
+            *error = QStringLiteral("The output could not be put in place: %1").arg(errnoText(errno));
+        return false;
     }
-    if (::rename(source.constData(), target.constData()) != 0)
-        return fail(QStringLiteral("The output could not be put in place: %1").arg(errnoText(errno)));
     return true;
 }
 

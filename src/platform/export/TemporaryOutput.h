@@ -25,6 +25,8 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString error() const { return m_error; }
+    // The temporary file, open for reading and writing; closed with the object.
+    int fd() const { return m_lockFd; }
     // Renames the temporary file to the final path. With replace false an existing
     // file there makes it fail; with replace true it is replaced in one step (see
     // replaceFile), a link at the final path replaced, never followed.
@@ -44,6 +46,14 @@ private:
 // and the old file then removed (no flush-on-rename-over); otherwise a plain
 // rename. A folder at to is never replaced. False (reason in *error) on failure.
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
+
+// Renames from over to in one step: a regular file at to is exchanged with from
+// and then removed, so that the name is always present and ext4 does not flush
+// the new file as it does for a rename over a file; anything else at to (a link,
+// nothing) is replaced by a plain rename, a folder makes it fail. On failure
+// errno tells why. Without that flush a crash soon after may leave the new
+// file short: for outputs whose source stays, not for a file replacing its source.
+bool renameReplacing(const QString &from, const QString &to);
 
 // A free temporary name in folder with the pattern above, listed as live
 // until forgetTemporary(); the file itself is not made.

@@ -1,6 +1,7 @@
 #include "platform/image/GifEncoder.h"
 
 #include "platform/Log.h"
+#include "platform/image/AvfilterLibrary.h"
 #include "platform/image/ImageEncoders.h"
 
 #include <QDir>
@@ -13,9 +14,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
@@ -49,6 +47,7 @@ QByteArray emptyGif(QSize size, int loopCount)
 }
 
 struct Pipeline {
+    const AvfilterLibrary *filters = nullptr;
     AVFilterGraph *graph = nullptr;
     AVFilterContext *source = nullptr;
     AVFilterContext *sink = nullptr;
@@ -67,37 +66,38 @@ struct Pipeline {
                 avio_closep(&muxer->pb);
             avformat_free_context(muxer);
         }
-        avfilter_graph_free(&graph);
+        if (graph)
+            filters->graph_free(&graph);
     }
 };
 
 int buildGraph(Pipeline &p, QSize size)
 {
-    p.graph = avfilter_graph_alloc();
+    const AvfilterLibrary &f = *p.filters;
+    p.graph = f.graph_alloc();
     if (!p.graph)
         return AVERROR(ENOMEM);
     const QByteArray args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=1/100:pixel_aspect=1/1")
                                 .arg(size.width()).arg(size.height()).arg(int(AV_PIX_FMT_BGRA)).toLatin1();
-    int rc = avfilter_graph_create_filter(&p.source, avfilter_get_by_name("buffer"), "in", args.constData(), nullptr, p.graph);
+    int rc = f.graph_create_filter(&p.source, f.get_by_name("buffer"), "in", args.constData(), nullptr, p.graph);
     if (rc < 0)
         return rc;
-    rc = avfilter_graph_create_filter(&p.sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, p.graph);
+    rc = f.graph_create_filter(&p.sink, f.get_by_name("buffersink"), "out", nullptr, nullptr, p.graph);
     if (rc < 0)
         return rc;
-    AVFilterInOut *outputs = avfilter_inout_alloc();
-    AVFilterInOut *inputs = avfilter_inout_alloc();
+    AVFilterInOut *outputs = f.inout_alloc();
+    AVFilterInOut *inputs = f.inout_alloc();
     outputs->name = av_strdup("in");
     outputs->filter_ctx = p.source;
     inputs->name = av_strdup("out");
     inputs->filter_ctx = p.sink;
-    rc = avfilter_graph_parse_ptr(p.graph,
-                                  "split[a][b];[a]palettegen=stats_mode=full[pal];[b][pal]paletteuse=dither=sierra2_4a",
-                                  &inputs, &outputs, nullptr);
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    rc = f.graph_parse_ptr(p.graph, "split[a][b];[a]palettegen=stats_mode=full[pal];[b][pal]paletteuse=dither=sierra2_4a",
+                           &inputs, &outputs, nullptr);
+    f.inout_free(&inputs);
+    f.inout_free(&outputs);
     if (rc < 0)
         return rc;
-    return avfilter_graph_config(p.graph, nullptr);
+    return f.graph_config(p.graph, nullptr);
 }
 
 int encodeAndWrite(Pipeline &p, AVFrame *frame)
@@ -151,7 +151,7 @@ int openOutput(Pipeline &p, const QByteArray &path, QSize size, int loopCount)
 int drain(Pipeline &p)
 {
     int rc = 0;
-    while ((rc = av_buffersink_get_frame(p.sink, p.frame)) >= 0) {
+    while ((rc = p.filters->buffersink_get_frame(p.sink, p.frame)) >= 0) {
         rc = encodeAndWrite(p, p.frame);
         av_frame_unref(p.frame);
         if (rc < 0)
@@ -163,6 +163,10 @@ int drain(Pipeline &p)
 QString runPipeline(const QByteArray &path, const std::vector<QImage> &frames, const GifOptions &options, QSize size)
 {
     Pipeline p;
+    QString unavailable;
+    p.filters = avfilterLibrary(&unavailable);
+    if (!p.filters)
+        return unavailable;
     p.frame = av_frame_alloc();
     p.packet = av_packet_alloc();
     if (!p.frame || !p.packet)
@@ -186,13 +190,13 @@ QString runPipeline(const QByteArray &path, const std::vector<QImage> &frames, c
         if ((rc = av_frame_get_buffer(in, 0)) >= 0) {
             for (int y = 0; y < size.height(); ++y)
                 memcpy(in->data[0] + std::size_t(y) * in->linesize[0], drawn.constScanLine(y), std::size_t(size.width()) * 4);
-            rc = av_buffersrc_add_frame_flags(p.source, in, AV_BUFFERSRC_FLAG_KEEP_REF);
+            rc = p.filters->buffersrc_add_frame_flags(p.source, in, AV_BUFFERSRC_FLAG_KEEP_REF);
         }
         av_frame_free(&in);
         if (rc < 0 || (rc = drain(p)) < 0)
             return QStringLiteral("gif frame: %1").arg(averror(rc));
     }
-    if ((rc = av_buffersrc_add_frame(p.source, nullptr)) < 0 || (rc = drain(p)) < 0)
+    if ((rc = p.filters->buffersrc_add_frame(p.source, nullptr)) < 0 || (rc = drain(p)) < 0)
         return QStringLiteral("gif frames: %1").arg(averror(rc));
     if ((rc = encodeAndWrite(p, nullptr)) < 0)
         return QStringLiteral("gif encoder: %1").arg(averror(rc));

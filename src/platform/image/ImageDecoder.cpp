@@ -1,12 +1,12 @@
 #include "platform/image/ImageDecoder.h"
 
 #include "platform/Log.h"
+#include "platform/image/HeifLibrary.h"
 #include "platform/image/ImageTypes.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-#include <libheif/heif.h>
 #include <libraw.h>
 
 #include <algorithm>
@@ -19,42 +19,52 @@ namespace {
 
 constexpr qint64 kMaxPixels = 400LL * 1000 * 1000; // refuse absurd sizes from headers
 
+// A libheif context; heif null when the library cannot be loaded (why in error).
 struct HeifContext {
-    heif_context *ctx = heif_context_alloc();
-    ~HeifContext() { heif_context_free(ctx); }
+    QString error;
+    const HeifLibrary *heif = heifLibrary(&error);
+    heif_context *ctx = heif ? heif->context_alloc() : nullptr;
+    ~HeifContext()
+    {
+        if (ctx)
+            heif->context_free(ctx);
+    }
 };
 
 bool openHeif(HeifContext &context, const QByteArray &bytes)
 {
     if (!context.ctx)
         return false;
-    const heif_error err = heif_context_read_from_memory_without_copy(context.ctx, bytes.constData(),
-                                                                      std::size_t(bytes.size()), nullptr);
+    const heif_error err = context.heif->context_read_from_memory_without_copy(context.ctx, bytes.constData(),
+                                                                               std::size_t(bytes.size()), nullptr);
     return err.code == heif_error_Ok;
 }
 
 DecodedImage decodeHeif(const QByteArray &bytes, int index)
 {
     HeifContext context;
+    if (!context.heif)
+        return {{}, context.error};
     if (!openHeif(context, bytes))
         return {{}, QStringLiteral("libheif cannot read the file")};
-    const int count = heif_context_get_number_of_top_level_images(context.ctx);
+    const HeifLibrary &heif = *context.heif;
+    const int count = heif.context_get_number_of_top_level_images(context.ctx);
     if (index < 0 || index >= count)
         return {{}, QStringLiteral("no image %1").arg(index)};
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
-    heif_context_get_list_of_top_level_image_IDs(context.ctx, ids.data(), count);
+    heif.context_get_list_of_top_level_image_IDs(context.ctx, ids.data(), count);
     heif_image_handle *handle = nullptr;
-    if (heif_context_get_image_handle(context.ctx, ids[std::size_t(index)], &handle).code != heif_error_Ok)
+    if (heif.context_get_image_handle(context.ctx, ids[std::size_t(index)], &handle).code != heif_error_Ok)
         return {{}, QStringLiteral("libheif: no image handle")};
-    std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle *)> handleGuard(handle, heif_image_handle_release);
+    std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle *)> handleGuard(handle, heif.image_handle_release);
     heif_image *decoded = nullptr;
-    if (heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
+    if (heif.decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
         return {{}, QStringLiteral("libheif cannot decode the image")};
-    std::unique_ptr<heif_image, void (*)(const heif_image *)> imageGuard(decoded, heif_image_release);
+    std::unique_ptr<heif_image, void (*)(const heif_image *)> imageGuard(decoded, heif.image_release);
     int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    const uint8_t *plane = heif.image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int width = heif.image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif.image_get_height(decoded, heif_channel_interleaved);
     if (!plane || width <= 0 || height <= 0)
         return {{}, QStringLiteral("libheif gave no pixels")};
     QImage image(plane, width, height, stride, QImage::Format_RGBA8888);
@@ -197,7 +207,7 @@ int heifImageCount(const QByteArray &bytes)
     HeifContext context;
     if (!openHeif(context, bytes))
         return 0;
-    return heif_context_get_number_of_top_level_images(context.ctx);
+    return context.heif->context_get_number_of_top_level_images(context.ctx);
 }
 
 QSize headerPixelSize(const QByteArray &bytes, const QString &type)
@@ -207,11 +217,12 @@ QSize headerPixelSize(const QByteArray &bytes, const QString &type)
         if (!openHeif(context, bytes))
             return {};
         heif_image_handle *handle = nullptr;
-        if (heif_context_get_primary_image_handle(context.ctx, &handle).code != heif_error_Ok)
+        const HeifLibrary &heif = *context.heif;
+        if (heif.context_get_primary_image_handle(context.ctx, &handle).code != heif_error_Ok)
             return {};
         // The stored size (before rotation), as the orientation tag describes it.
-        const QSize size(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
-        heif_image_handle_release(handle);
+        const QSize size(heif.image_handle_get_ispe_width(handle), heif.image_handle_get_ispe_height(handle));
+        heif.image_handle_release(handle);
         return size;
     }
     if (isRawType(type)) {

@@ -173,8 +173,8 @@ TagReadResult readAudioTags(const QString &path)
     try {
         // Sources are only read: opened read-only, so no bug here can change them.
         TagLib::FileStream stream(native.constData(), true);
-        TagLib::FileStream mpegStream(native.constData(), true);
         TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
+        std::unique_ptr<TagLib::FileStream> mpegStream;
         TagLib::File *file = ref.file();
         // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
         std::unique_ptr<TagLib::MPEG::File> mpeg;
@@ -182,7 +182,8 @@ TagReadResult readAudioTags(const QString &path)
             QFile probe(path);
             if (!probe.open(QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
                 return r;
-            mpeg = std::make_unique<TagLib::MPEG::File>(&mpegStream, TagLib::ID3v2::FrameFactory::instance(), true,
+            mpegStream = std::make_unique<TagLib::FileStream>(native.constData(), true);
+            mpeg = std::make_unique<TagLib::MPEG::File>(mpegStream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
                                                         TagLib::AudioProperties::Fast);
             file = mpeg.get();
             if (!file->isValid())

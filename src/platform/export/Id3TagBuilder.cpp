@@ -1,10 +1,10 @@
-#include "platform/export/Id3TagFile.h"
+#include "platform/export/Id3TagBuilder.h"
 
 #include "platform/Log.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <id3/tag.h>
+#include <id3/id3lib_frame.h>
+#include <id3/field.h>
+#include <id3/writer.h>
 #include <vector>
 
 namespace tagmoor::media {
@@ -47,6 +47,34 @@ std::vector<unicode_t> swappedUnits(const QString &text)
     return units;
 }
 
+// An id3lib writer that appends to a byte array (id3lib's memory writer has no bound).
+class AppendingWriter : public ID3_Writer
+{
+public:
+    explicit AppendingWriter(QByteArray *out) : m_out(out) {}
+    void close() override {}
+    void flush() override {}
+    pos_type getCur() override { return pos_type(m_out->size()); }
+    bool atEnd() override { return false; }
+    int_type writeChar(char_type ch) override
+    {
+        m_out->append(char(ch));
+        return ch;
+    }
+    size_type writeChars(const char_type buf[], size_type len) override
+    {
+        m_out->append(reinterpret_cast<const char *>(buf), qsizetype(len));
+        return len;
+    }
+    size_type writeChars(const char buf[], size_type len) override
+    {
+        return writeChars(reinterpret_cast<const char_type *>(buf), len);
+    }
+
+private:
+    QByteArray *m_out;
+};
+
 } // namespace
 
 QByteArray id3FrameId(Id3Frame frame)
@@ -56,42 +84,21 @@ QByteArray id3FrameId(Id3Frame frame)
     return ids[int(frame)];
 }
 
-struct Id3TagFile::Impl {
-    ID3_Tag tag;
+struct Id3TagBuilder::Impl {
+    std::vector<std::unique_ptr<ID3_Frame>> frames; // in the order added
 };
 
-void Id3TagFile::attach(std::unique_ptr<ID3_Frame> frame)
+void Id3TagBuilder::attach(std::unique_ptr<ID3_Frame> frame)
 {
-    if (m_impl->tag.AttachFrame(frame.get()))
-        frame.release(); // the tag owns it now
+    m_impl->frames.push_back(std::move(frame));
 }
 
-Id3TagFile::Id3TagFile(const QString &path) : m_impl(std::make_unique<Impl>())
-{
-    if (!QFileInfo(path).isFile())
-        return;
-    const QByteArray name = QFile::encodeName(path);
-    m_impl->tag.Link(name.constData(), ID3TT_ALL);
-    m_linked = true;
-}
+Id3TagBuilder::Id3TagBuilder() : m_impl(std::make_unique<Impl>()) {}
 
-Id3TagFile::~Id3TagFile() = default;
+Id3TagBuilder::~Id3TagBuilder() = default;
 
-void Id3TagFile::strip()
+void Id3TagBuilder::addTextFrame(Id3Frame which, const QString &text)
 {
-    if (m_linked)
-        m_impl->tag.Strip(ID3TT_ID3V1 | ID3TT_ID3V2 | ID3TT_LYRICS3 | ID3TT_LYRICS3V2 | ID3TT_MUSICMATCH);
-}
-
-void Id3TagFile::clear()
-{
-    m_impl->tag.Clear();
-}
-
-void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
-{
-    // Handed over with AttachFrame: AddFrame's copy of a frame trips a sized-delete
-    // mismatch inside id3lib (reported by AddressSanitizer).
     auto frame = std::make_unique<ID3_Frame>(frameId(which));
     ID3_Field *enc = frame->GetField(ID3FN_TEXTENC);
     ID3_Field *field = frame->GetField(ID3FN_TEXT);
@@ -110,7 +117,7 @@ void Id3TagFile::addTextFrame(Id3Frame which, const QString &text)
     attach(std::move(frame));
 }
 
-void Id3TagFile::addPictureFrame(const QByteArray &imageData)
+void Id3TagBuilder::addPictureFrame(const QByteArray &imageData)
 {
     auto frame = std::make_unique<ID3_Frame>(ID3FID_PICTURE);
     if (ID3_Field *enc = frame->GetField(ID3FN_TEXTENC))
@@ -128,25 +135,27 @@ void Id3TagFile::addPictureFrame(const QByteArray &imageData)
     attach(std::move(frame));
 }
 
-void Id3TagFile::setPadding(bool on)
+bool Id3TagBuilder::render(QByteArray *tag)
 {
-    m_impl->tag.SetPadding(on);
-}
-
-void Id3TagFile::setUnsync(bool on)
-{
-    m_impl->tag.SetUnsync(on);
-}
-
-bool Id3TagFile::updateAsId3v2()
-{
-    if (!m_linked)
-        return false;
-    const flags_t written = m_impl->tag.Update(ID3TT_ID3V2);
-    if (!(written & ID3TT_ID3V2) && m_impl->tag.NumFrames() > 0) {
-        qCWarning(lcWriter) << "id3lib could not write the ID3v2 tag";
+    tag->clear();
+    if (m_impl->frames.empty())
+        return true;
+    // The frames one after another under a v2.3 header without flags. (ID3_Tag's
+    // rendering into memory works on a copy of the tag, and copying frames trips a
+    // sized-delete mismatch inside id3lib that AddressSanitizer reports.)
+    QByteArray frames;
+    AppendingWriter writer(&frames);
+    for (const auto &frame : m_impl->frames)
+        frame->Render(writer);
+    if (frames.isEmpty()) {
+        qCWarning(lcWriter) << "id3lib could not render the ID3v2 frames";
         return false;
     }
+    const quint32 size = quint32(frames.size());
+    QByteArray header("ID3\x03\0\0", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        header.append(char((size >> shift) & 0x7F));
+    *tag = header + frames;
     return true;
 }
 

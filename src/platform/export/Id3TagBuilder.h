@@ -1,7 +1,7 @@
 #pragma once
-// The id3lib tag operations on one MP3 file: link with every tag type,
-// strip, clear, add frames with text encoding 1 (UTF-16) and a picture frame,
-// padding and unsynchronisation off, update as ID3v2.
+// A new ID3v2 tag made with id3lib's frames in memory: text frames with
+// encoding 1 (UTF-16) and a picture frame, rendered as the bytes of one
+// ID3v2.3 tag without padding or unsynchronisation.
 //
 // id3lib 3.8.3 writes UTF-16 as a little-endian byte-order mark followed by
 // big-endian code units; the text is handed over byte-swapped so the written
@@ -41,35 +41,27 @@ enum class Id3Frame {
 // The four-character ID ("TIT2").
 QByteArray id3FrameId(Id3Frame frame);
 
-class Id3TagFile
+class Id3TagBuilder
 {
 public:
-    // Links a tag to the file with all tag types (ID3TT_ALL); isLinked() false when it cannot be opened.
-    explicit Id3TagFile(const QString &path);
-    ~Id3TagFile();
-    Id3TagFile(const Id3TagFile &) = delete;
-    Id3TagFile &operator=(const Id3TagFile &) = delete;
+    Id3TagBuilder();
+    ~Id3TagBuilder();
+    Id3TagBuilder(const Id3TagBuilder &) = delete;
+    Id3TagBuilder &operator=(const Id3TagBuilder &) = delete;
 
-    bool isLinked() const { return m_linked; }
-    // Removes ID3v1, ID3v2, Lyrics3, Lyrics3 v2 and MusicMatch tags from the file.
-    void strip();
-    // Drops every frame from the tag object.
-    void clear();
     // A text frame with encoding 1 and the text (COMM without language or description).
     void addTextFrame(Id3Frame frame, const QString &text);
     // APIC with encoding 1, picture type 3 (front cover), the image bytes as data, the MIME
     // type of their format (JPEG, PNG, TIFF) and an empty description.
     void addPictureFrame(const QByteArray &imageData);
-    void setPadding(bool on);
-    void setUnsync(bool on);
-    // Writes the tag as ID3v2 only; false when the file could not be written.
-    bool updateAsId3v2();
+    // The whole tag, header included; empty when it has no frames. False when
+    // id3lib rendered nothing for a tag with frames.
+    bool render(QByteArray *tag);
 
 private:
     void attach(std::unique_ptr<ID3_Frame> frame);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    bool m_linked = false;
 };
 
 } // namespace tagmoor::media
