@@ -1,7 +1,10 @@
 #include "writers/WriteResult.h"
 
+#include "writers/OutputCheck.h"
 #include "writers/WriteTracker.h"
 #include "writers/WriterEnvironment.h"
+
+#include <QFile>
 
 namespace tagmoor::writers {
 
@@ -9,7 +12,13 @@ WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QStrin
 {
     env.tracker.begin(output);
     return [&env, source, output](const WriteResult &result) {
-        if (result.written()) {
+        // Exports are checked before they take the output's name; a retagged copy here, cheaply.
+        const std::optional<QString> mismatch =
+            result.written() && result.retagged ? retaggedMismatch(source, output) : std::nullopt;
+        if (mismatch) {
+            QFile::remove(output);
+            env.tracker.fail(source, output, *mismatch);
+        } else if (result.written()) {
             applyFileDates(env.fileDates, output, result.dates);
             env.tracker.reveal(output);
         } else {
