@@ -99,6 +99,8 @@ int main(int argc, char **argv)
             }
             commands.SaveMeidaFileChangesAction({record}, inputs);
             standard.tracker().waitForAll();
+            viewer.clear(); // the recording double keeps every reveal: not the program's memory
+
         }
         QCoreApplication::processEvents();
         if (round % every == 0 || round == rounds - 1) {

@@ -13,6 +13,7 @@
 #include "platform/Alerts.h"
 #include "platform/FileDates.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/DatePlacement.h"
 #include "writers/MetadataCommands.h"
@@ -179,7 +180,7 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
                                           [&r](const writers::WriteFailure &f) { return f.output == r.output; });
         if (failure != failures.rend())
             r.error = failure->reason;
-        else if (!QFileInfo::exists(r.output))
+        else if (!pathStatus(r.output).exists)
             r.error = QStringLiteral("the copy could not be written");
         else if (isVideoFile(r.file) && !isAudioFile(r.file) && !videoCarriesDate(r.output, date))
             r.error = QStringLiteral("the date could not be written into the copy");

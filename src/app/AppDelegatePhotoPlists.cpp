@@ -10,6 +10,7 @@
 #include "photos/PhotoTemplate.h"
 #include "photos/PropertyPlist.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "writers/MetadataPlist.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/SafeFileOps.h"
@@ -71,7 +72,7 @@ QString AppDelegate::writePhotoPlist(const QString &fileName, const image::Prope
                                      const QStringList &sources)
 {
     m_photoFailures.clear();
-    if (storagelocation().isEmpty() || !QDir().mkpath(storagelocation())) {
+    if (storagelocation().isEmpty() || !makePath(storagelocation())) {
         m_services.alerts.fail(tr("The property list could not be written"), tr("No storage folder can be used."));
         return {};
     }

@@ -11,6 +11,7 @@
 #include "photos/PhotoRemovals.h"
 #include "photos/PhotoRewrite.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/image/ImageProperties.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/SafeFileOps.h"
@@ -64,7 +65,7 @@ void AppDelegate::OpenComputerFoldertoImportAction()
         return;
     photoBrowserAdd(chosen);
     if (!storagelocation().isEmpty())
-        QDir().mkpath(storagelocation());
+        makePath(storagelocation());
 }
 
 int AppDelegate::photoBrowserAdd(const QStringList &paths)
@@ -140,8 +141,7 @@ bool AppDelegate::showPhotoAt(int index, bool fillFields)
     m_photo.currentExifDictionary = image::toVariantMap(properties);
     m_photo.currentFileName = entry->fileName();
     if (fillFields) {
-        const QFileInfo info(path);
-        photos::PhotoFileFacts facts{entry->fileName(), info.size(), m_services.fileDates.creationDate(path)};
+        photos::PhotoFileFacts facts{entry->fileName(), pathStatus(path).size, m_services.fileDates.creationDate(path)};
         photos::fillPhotoFields(m_photoPane.fields, properties, facts);
         m_photoPane.templateFields.clear();
         const photos::PhotoFields &f = m_photoPane.fields;

@@ -8,6 +8,7 @@
 #include "platform/FileDates.h"
 #include "platform/FileViewer.h"
 #include "platform/MainThread.h"
+#include "platform/NativePath.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -125,7 +126,7 @@ void AppDelegate::RefreshRenamePhotoProcessToMainThread(const batch::RenameOutco
     if (outcome.moved && outcome.item) {
         // The record follows the file only once the move is verified.
         outcome.item->setFilePath(outcome.to);
-        outcome.item->setFileName(QFileInfo(outcome.to).fileName());
+        outcome.item->setFileName(displayPath(QFileInfo(outcome.to).fileName()));
         reloadRecord(outcome.item);
         if (!m_renameRun.revealed)
             m_services.fileViewer.revealFile(outcome.to, storagelocation());
@@ -169,7 +170,7 @@ QList<batch::UndoStep> AppDelegate::UndoLastRenameAction()
         for (const IKImageItemPtr &item : m_items)
             if (item->filePath() == step.from) {
                 item->setFilePath(step.to);
-                item->setFileName(QFileInfo(step.to).fileName());
+                item->setFileName(displayPath(QFileInfo(step.to).fileName()));
                 reloadRecord(item);
             }
     }

@@ -2,6 +2,8 @@
 
 #include "library/MediaLibrary.h"
 #include "model/FileTypes.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QFileInfo>
 
@@ -16,7 +18,7 @@ bool takes(DropView view, const QString &path)
         return library::MediaLibrary::acceptsMediaDrop({path});
     case DropView::ArtworkWell:
     case DropView::PhotoBrowser:
-        return (isImageFile(path) || isVideoFile(path)) && !QFileInfo(path).isDir();
+        return (isImageFile(path) || isVideoFile(path)) && !pathStatus(path).isFolder;
     }
     return false;
 }
@@ -37,7 +39,7 @@ QStringList localPaths(const QList<QUrl> &urls)
     QStringList paths;
     for (const QUrl &url : urls)
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << pathFromUrl(url);
     return paths;
 }
 

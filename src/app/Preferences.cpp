@@ -1,12 +1,15 @@
 #include "app/Preferences.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 
 #include <limits>
+#include <unistd.h>
 
 namespace tagmoor {
 
@@ -58,7 +61,7 @@ QString Preferences::fontLabel(const QString &name, qint32 size)
 
 void Preferences::createFolder(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty() || !makePath(path))
         qCWarning(lcApp) << "cannot create the storage folder" << path;
 }
 
@@ -71,12 +74,11 @@ bool Preferences::makeStorageFolder(const QString &path, QString *error)
     };
     if (path.trimmed().isEmpty() || QFileInfo(path).isRelative())
         return fail(QStringLiteral("\"%1\" is not a full folder path").arg(path));
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isDir())
+    if (const PathStatus existing = pathStatus(path); existing.exists && !existing.isFolder)
         return fail(QStringLiteral("%1 is a file, not a folder").arg(path));
-    if (!QDir().mkpath(path))
+    if (!makePath(path))
         return fail(QStringLiteral("%1 cannot be created here").arg(path));
-    if (!QFileInfo(path).isWritable())
+    if (::access(encodePath(path).constData(), W_OK) != 0)
         return fail(QStringLiteral("%1 cannot be written into").arg(path));
     return true;
 }
@@ -174,9 +176,9 @@ std::optional<QVariant> Preferences::checkValue(const QString &key, const QStrin
         if (text.trimmed().isEmpty())
             return fail(QStringLiteral("storagePath needs a folder path"));
         // A folder that is not there yet is made at start; anything else in the way is refused.
-        if (const QFileInfo info(text); info.exists() && !info.isDir())
+        if (const PathStatus status = pathStatus(text); status.exists && !status.isFolder)
             return fail(QStringLiteral("storagePath \"%1\" is not a folder").arg(text));
-        return QDir::cleanPath(QFileInfo(text).absoluteFilePath());
+        return absolutePathOf(text);
     }
     if (key == prefkey::fontName) {
         if (text.trimmed().isEmpty())

@@ -3,6 +3,8 @@
 #include "batch/NoReplaceMove.h"
 #include "batch/SafeFileName.h"
 #include "platform/FileDates.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/SessionExporter.h"
@@ -140,10 +142,10 @@ QString mediaCopyName(MediaCopy copy)
 
 QString streamCopy(const QString &source, const QString &output, bool replace)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!openFile(in, source, QIODevice::ReadOnly))
         return QStringLiteral("%1 cannot be read: %2").arg(source, in.errorString());
-    QDir().mkpath(QFileInfo(output).path());
+    makePath(QFileInfo(output).path());
     // A short private name: the output's own may already use the whole 255 bytes.
     QTemporaryFile temporary(QFileInfo(output).path() + QStringLiteral("/.copy-XXXXXX.part"));
     if (!temporary.open())
@@ -160,7 +162,7 @@ QString streamCopy(const QString &source, const QString &output, bool replace)
         return QStringLiteral("%1 cannot be written").arg(output);
     temporary.setPermissions(in.permissions());
     if (replace) {
-        if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(output).constData()) != 0)
+        if (std::rename(encodePath(temporary.fileName()).constData(), encodePath(output).constData()) != 0)
             return QStringLiteral("%1 cannot be put in place").arg(output);
         temporary.setAutoRemove(false);
         return {};
@@ -276,7 +278,7 @@ void runMediaCopy(MediaCopy copy, QList<FieldCopyStep> &steps, const FieldCopyCo
                                    writers::keys::makeItem(writers::keys::kTitle, step.value))
                     : replaceItems(asset->metadata(), isDateItem, step.value,
                                    writers::keys::makeItem(writers::keys::kIsoDate, step.value));
-            QDir().mkpath(QFileInfo(step.output).path());
+            makePath(QFileInfo(step.output).path());
             step.error = exportWith(source, step.output, items);
             if (step.error.isEmpty() && context.dates)
                 keepDates(*context.dates, source, step.output);

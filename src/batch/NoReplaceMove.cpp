@@ -1,5 +1,6 @@
 #include "batch/NoReplaceMove.h"
 
+#include "platform/NativePath.h"
 #include "platform/PosixFileDates.h"
 #include "platform/UniqueFd.h"
 
@@ -82,8 +83,8 @@ bool copyAttributes(int in, int out, int *error)
 
 MoveOutcome copyThenRemove(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = encodePath(from);
+    const QByteArray target = encodePath(to);
     Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (in.get() < 0)
         return failure(errno);
@@ -94,7 +95,7 @@ MoveOutcome copyThenRemove(const QString &from, const QString &to)
         return {MoveOutcome::Failed, QStringLiteral("not a regular file")};
     const auto creation = PosixFileDates().creationDate(from);
 
-    QByteArray temporary = QFile::encodeName(QFileInfo(to).absolutePath()) + "/.tagmoor-move-XXXXXX";
+    QByteArray temporary = encodePath(QFileInfo(to).absolutePath()) + "/.tagmoor-move-XXXXXX";
     Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failure(errno);
@@ -115,7 +116,7 @@ MoveOutcome copyThenRemove(const QString &from, const QString &to)
     if (::futimens(out.get(), times) != 0)
         return abandon(errno);
     // The copy is born now: its creation date is kept in the attribute.
-    const QString temporaryPath = QFile::decodeName(temporary);
+    const QString temporaryPath = decodePath(temporary);
     if (creation && PosixFileDates().creationDate(temporaryPath) != creation
         && !PosixFileDates().setCreationDate(temporaryPath, *creation))
         return abandon(ENOTSUP);
@@ -131,8 +132,8 @@ MoveOutcome copyThenRemove(const QString &from, const QString &to)
 
 MoveOutcome moveWithoutReplacing(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = encodePath(from);
+    const QByteArray target = encodePath(to);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return {MoveOutcome::Moved, {}};
     const int error = errno;

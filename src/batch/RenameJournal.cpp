@@ -1,6 +1,8 @@
 #include "batch/RenameJournal.h"
 
 #include "batch/NoReplaceMove.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,7 @@ QString stateFolder()
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
-bool lstatOf(const QString &path, struct stat *st) { return ::lstat(QFile::encodeName(path).constData(), st) == 0; }
+bool lstatOf(const QString &path, struct stat *st) { return ::lstat(encodePath(path).constData(), st) == 0; }
 
 } // namespace
 
@@ -53,7 +55,7 @@ bool RenameJournal::record(const QList<JournalEntry> &moves, QString *error) con
                                 {QStringLiteral("inode"), double(e.inode)},
                                 {QStringLiteral("size"), double(e.size)},
                                 {QStringLiteral("modified"), double(e.modifiedMs)}});
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    makePath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QJsonDocument(QJsonObject{{QStringLiteral("moves"), list}}).toJson()) < 0 || !file.commit()) {

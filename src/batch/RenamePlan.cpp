@@ -2,6 +2,7 @@
 
 #include "batch/RenameTemplate.h"
 #include "batch/SafeFileName.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace {
 bool standsOnDisk(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(encodePath(path).constData(), &st) == 0;
 }
 
 class NameClaims
@@ -76,8 +77,8 @@ RenamePlan planRename(const QList<IKImageItemPtr> &items, const RenameSettings &
             step.error = QStringLiteral("the file is missing");
         } else if (!safe.ok()) {
             step.error = safe.error;
-        } else if (file.fileName() == safe.name) {
-            step.to = step.from; // already so named
+        } else if (displayPath(file.fileName()) == safe.name) {
+            step.to = step.from; // already so named (a name's bytes that are not UTF-8 kept)
         } else {
             QString target = folder + u'/' + safe.name;
             // Numbers below the last one given for this name are taken: start after it.

@@ -1,6 +1,7 @@
 #include "batch/RenameRun.h"
 
 #include "batch/NoReplaceMove.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 
@@ -13,7 +14,7 @@ namespace {
 bool exists(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(encodePath(path).constData(), &st) == 0;
 }
 
 RenameOutcome carryOut(const RenameStep &step, QList<JournalEntry> *moves)

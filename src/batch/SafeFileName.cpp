@@ -1,5 +1,7 @@
 #include "batch/SafeFileName.h"
 
+#include "platform/NativePath.h"
+
 namespace tagmoor::batch {
 
 namespace {
@@ -32,12 +34,12 @@ bool isUnsafeNameCharacter(QChar c, SafeNameOptions options)
 
 SafeName safeFileName(const QString &stem, const QString &extension, SafeNameOptions options)
 {
-    QString clean = stem;
+    QString clean = displayPath(stem); // bytes of a name that are not UTF-8 as U+FFFD
     for (QChar &c : clean)
         if (isUnsafeNameCharacter(c, options))
             c = u'_';
     QString suffix;
-    for (QChar c : extension)
+    for (QChar c : displayPath(extension))
         suffix += isUnsafeNameCharacter(c, options) ? QChar(u'_') : c;
     if (!suffix.isEmpty())
         suffix.prepend(u'.');

@@ -2,8 +2,9 @@
 // Safe file names built from outside text (custom text, tags, titles): a name
 // that stays in its folder and that every Linux file system can hold.
 //
-// "/" and control characters become "_"; with shareCharacters also the
-// characters that FAT and SMB shares refuse (\ : * ? " < > |). The name is cut
+// Bytes of a path's name that are not UTF-8 become U+FFFD; "/" and control
+// characters become "_"; with shareCharacters also the characters that FAT
+// and SMB shares refuse (\ : * ? " < > |). The name is cut
 // to 255 bytes of UTF-8 (the extension kept, no character split). An empty
 // name, "." and ".." are refused.
 

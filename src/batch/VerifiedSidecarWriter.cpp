@@ -1,6 +1,8 @@
 #include "batch/VerifiedSidecarWriter.h"
 
 #include "platform/FileDates.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/MediaAsset.h"
 #include "writers/SessionExporter.h"
 #include "writers/VideoItems.h"
@@ -37,7 +39,7 @@ media::OutputFileType typeForSource(const QString &path)
 // Copies every extended attribute of from onto to; false with errno's text in error.
 bool copyExtendedAttributes(const QString &from, const QString &to, QString *error)
 {
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const QByteArray source = encodePath(from), target = encodePath(to);
     const ssize_t size = ::llistxattr(source.constData(), nullptr, 0);
     if (size <= 0)
         return true; // none, or a file system without them
@@ -104,7 +106,7 @@ QString VerifiedSidecarWriter::verify(const QString &source, const QString &writ
 QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const SidecarValues &values)
 {
     // The file itself, when the video is reached through a symbolic link.
-    const QString source = QFileInfo(video).canonicalFilePath();
+    const QString source = canonicalPath(video);
     if (source.isEmpty())
         return QStringLiteral("the video is gone");
     const auto asset = media::MediaAsset::open(source);
@@ -120,7 +122,7 @@ QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const Sid
         writers::buildVideoSidecarItems(values.title, date, alt, lat, lon, asset->metadata());
 
     const QFileInfo info(source);
-    const QString temporary = info.path() + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".xmp-")
+    const QString temporary = info.path() + QStringLiteral("/.") + displayPath(info.completeBaseName()) + QStringLiteral(".xmp-")
                               + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + info.suffix();
     writers::ExportOutcome outcome;
     {
@@ -144,8 +146,8 @@ QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const Sid
         return fail(problem);
 
     struct stat status {};
-    if (::stat(QFile::encodeName(source).constData(), &status) != 0
-        || ::chmod(QFile::encodeName(temporary).constData(), status.st_mode & 07777) != 0)
+    if (::stat(encodePath(source).constData(), &status) != 0
+        || ::chmod(encodePath(temporary).constData(), status.st_mode & 07777) != 0)
         return fail(QStringLiteral("the file mode could not be kept"));
     QString error;
     if (!copyExtendedAttributes(source, temporary, &error))
@@ -156,7 +158,7 @@ QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const Sid
         m_dates.setModificationDate(temporary, *modified);
     if (created)
         m_dates.setCreationDate(temporary, *created);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(source).constData()) != 0)
+    if (std::rename(encodePath(temporary).constData(), encodePath(source).constData()) != 0)
         return fail(QStringLiteral("the video could not be replaced: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     return {};
 }

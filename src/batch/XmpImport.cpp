@@ -1,5 +1,7 @@
 #include "batch/XmpImport.h"
 
+#include "platform/NativeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonValue>
@@ -19,18 +21,16 @@ bool isSidecarName(const QString &path)
 
 void scanFolder(const QString &folder, QSet<QString> &seenFolders, QStringList &sidecars)
 {
-    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString real = canonicalPath(folder);
     if (real.isEmpty() || seenFolders.contains(real))
         return;
     seenFolders.insert(real);
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
-            scanFolder(entry.filePath(), seenFolders, sidecars);
-        else if (entry.isFile() && isSidecarName(entry.fileName()))
-            sidecars << entry.filePath();
+    for (const FolderEntry &entry : folderEntries(folder)) {
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (entry.isFolder)
+            scanFolder(path, seenFolders, sidecars);
+        else if (isSidecarName(entry.name) && pathStatus(path).isFile)
+            sidecars << path;
     }
 }
 
@@ -66,11 +66,11 @@ QString videoForSidecar(const QString &sidecarPath)
     const QString base = sidecar.path() + QLatin1Char('/') + sidecar.completeBaseName();
     const QString innerSuffix = QFileInfo(base).suffix();
     for (const char *extension : kVideoExtensions)
-        if (innerSuffix == QLatin1String(extension) && QFileInfo(base).isFile())
+        if (innerSuffix == QLatin1String(extension) && pathStatus(base).isFile)
             return base;
     for (const char *extension : kVideoExtensions) {
         const QString candidate = base + QLatin1Char('.') + QLatin1String(extension);
-        if (QFileInfo(candidate).isFile())
+        if (pathStatus(candidate).isFile)
             return candidate;
     }
     return {};
@@ -81,10 +81,10 @@ QList<XmpImportEntry> planXmpImport(const QStringList &paths)
     QStringList sidecars;
     QSet<QString> seenFolders;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir())
+        const PathStatus status = pathStatus(path);
+        if (status.isFolder)
             scanFolder(path, seenFolders, sidecars);
-        else if (info.isFile() && isSidecarName(path))
+        else if (status.isFile && isSidecarName(path))
             sidecars << path;
     }
     QList<XmpImportEntry> entries;
@@ -93,7 +93,7 @@ QList<XmpImportEntry> planXmpImport(const QStringList &paths)
         XmpImportEntry entry;
         entry.sidecar = sidecar;
         entry.video = videoForSidecar(sidecar);
-        const QString real = QFileInfo(entry.video).canonicalFilePath();
+        const QString real = canonicalPath(entry.video);
         if (entry.video.isEmpty()) {
             entry.outcome = XmpImportEntry::Outcome::Skipped;
             entry.reason = QStringLiteral("no video of the same name beside it");

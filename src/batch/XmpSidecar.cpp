@@ -1,5 +1,7 @@
 #include "batch/XmpSidecar.h"
 
+#include "platform/NativeFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -260,8 +262,8 @@ SidecarRead readXmpSidecar(const QByteArray &bytes)
 
 SidecarRead readXmpSidecarFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly))
         return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
     if (file.size() > kMaxSidecarBytes)
         return {{}, QStringLiteral("larger than %1 MB").arg(kMaxSidecarBytes / (1024 * 1024))};

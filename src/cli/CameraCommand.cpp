@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "cli/PhotoPropertiesCommand.h"
 #include "photos/CameraBrowser.h"
 
@@ -33,7 +34,7 @@ void waitUntil(CameraBrowser &browser, const std::function<bool()> &done)
 
 void printJson(Console &console, const QJsonArray &array)
 {
-    console.out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    console.out(jsonText(array));
 }
 
 } // namespace

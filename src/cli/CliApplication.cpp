@@ -6,6 +6,7 @@
 #include "platform/LocalTimeZone.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/LogSink.h"
+#include "platform/NativePath.h"
 #include "platform/PosixFileDates.h"
 #include "platform/SettingsDefaultsStore.h"
 #include "platform/TerminationHandler.h"
@@ -57,8 +58,10 @@ int runCli(int argc, char **argv)
     PosixFileDates fileDates;
     KernelVersionSource version;
     const CliPlatform platform{defaults, fileDates, version, QDir::homePath()};
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // The raw bytes (Qt has taken out its own options): names that are not UTF-8 stay reachable.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << decodePath(argv[i]);
     const int code = CliRunner(registry, console).run(arguments, platform);
     removeLogSink();
     return code;

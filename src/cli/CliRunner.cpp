@@ -8,6 +8,8 @@
 #include "cli/CliFileViewer.h"
 #include "cli/ExitCode.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -173,11 +175,11 @@ int CliRunner::execute(CliCommand &command, const QStringList &arguments, const 
     try {
         AppDelegate app(services);
         if (!options.storage.isEmpty())
-            app.setStorageOverride(QFileInfo(options.storage).absoluteFilePath());
+            app.setStorageOverride(absolutePathOf(options.storage));
         app.awakeFromNib();
         app.applicationDidFinishLaunching();
         // Start-up made the folder if it could; a folder that is not there takes every output with it.
-        if (!options.storage.isEmpty() && !QFileInfo(app.storagelocation()).isDir())
+        if (!options.storage.isEmpty() && !pathStatus(app.storagelocation()).isFolder)
             return usageError(QStringLiteral("the storage folder \"%1\" cannot be made").arg(app.storagelocation()));
         const std::unique_ptr<OutputFormatter> output = OutputFormatter::create(m_console, options.json);
         CliContext context(app, m_console, *output, alerts, options);

@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ int printCopySteps(CliContext &context, const QList<CopyStepLine> &steps, bool d
         array.append(object);
     }
     if (context.options().json)
-        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(array));
     else
         context.console().out(text);
     return failures > 0 ? ExitFailures : ExitDone;

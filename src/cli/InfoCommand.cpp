@@ -3,9 +3,11 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "library/RecordJson.h"
 #include "model/FileTypes.h"
 #include "photos/PhotoRecord.h"
+#include "platform/NativeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,14 +62,13 @@ int InfoCommand::run(CliContext &context, const QStringList &arguments)
     // Photos, which the media import leaves out, as their records.
     const FileDates &dates = context.app().services().fileDates;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile() || !isImageFile(path) || isVideoFile(path) || isAudioFile(path))
+        if (!pathStatus(path).isFile || !isImageFile(path) || isVideoFile(path) || isAudioFile(path))
             continue;
         if (IKImageItemPtr record = photos::readPhotoRecord(path, dates.creationDate(path), dates.modificationDate(path)))
             records.push_back(std::move(record));
     }
     if (context.options().json) {
-        const QJsonDocument document(library::recordsToJson(records));
-        context.console().out(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(library::recordsToJson(records)));
         return ExitDone;
     }
     QString text;

@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QJsonArray>
@@ -260,7 +261,7 @@ int runItemsCommand(const QStringList &paths, bool json, QTextStream &out, QText
             out << "    " << trackText(t) << "\n";
     }
     if (json)
-        out << QJsonDocument(all).toJson(QJsonDocument::Indented);
+        out << jsonText(all);
     out.flush();
     return rc;
 }

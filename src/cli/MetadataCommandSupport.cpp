@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "platform/NativeFile.h"
 #include "writers/WriteTracker.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ QList<int> importAndSelectAll(AppDelegate &app, const QStringList &paths)
 QString firstMissingPath(const QStringList &paths)
 {
     for (const QString &path : paths)
-        if (!QFileInfo::exists(path))
+        if (!pathStatus(path).exists)
             return path;
     return {};
 }

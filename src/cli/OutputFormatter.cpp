@@ -1,5 +1,7 @@
 #include "cli/OutputFormatter.h"
 
+#include "cli/JsonText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -59,7 +61,7 @@ void TextFormatter::write(const OutputRecord &record)
 
 void JsonFormatter::write(const OutputRecord &record)
 {
-    m_console.out(QString::fromUtf8(QJsonDocument(record.toJson()).toJson(QJsonDocument::Indented)));
+    m_console.out(jsonText(record.toJson()));
 }
 
 } // namespace tagmoor::cli

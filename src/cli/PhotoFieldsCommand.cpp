@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "cli/MetadataCommandSupport.h"
 #include "cli/PhotoCommand.h"
 #include "photos/PhotoReading.h"
@@ -103,7 +104,7 @@ int runPhotoFields(CliContext &context, const CliCommand &command, const QString
     }
     app.imageBrowserSelectionDidChange(rows);
     if (parsed.json)
-        context.console().out(QString::fromUtf8(QJsonDocument(results).toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(results));
     else
         context.console().out(text);
     return ExitDone;
@@ -124,7 +125,7 @@ int runPhotoTree(CliContext &context, const CliCommand &command, const QStringLi
         return ExitAlert;
     }
     if (parsed.json) {
-        context.console().out(QString::fromUtf8(QJsonDocument(treeJson(tree)).toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(treeJson(tree)));
     } else {
         QString text;
         treeText(tree, 0, text);

@@ -1,6 +1,8 @@
 #include "cli/PhotoPropertiesCommand.h"
 
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
+#include "platform/NativeFile.h"
 #include "platform/image/ImageSource.h"
 
 #include <QFile>
@@ -68,8 +70,8 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
     int status = 0;
     QJsonArray results;
     for (const QString &path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!openFile(file, path, QIODevice::ReadOnly)) {
             err << path << ": " << file.errorString() << "\n";
             status = 2;
             continue;
@@ -96,7 +98,7 @@ int runPhotoPropertiesCommand(const QStringList &paths, bool json, QTextStream &
         }
     }
     if (json)
-        out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+        out << jsonText(results);
     out.flush();
     err.flush();
     return status;

@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "cli/MetadataCommandSupport.h"
+#include "platform/NativeFile.h"
 #include "writers/ControllerInputs.h"
 
 #include <QFileInfo>
@@ -66,7 +67,7 @@ int SaveCommand::run(CliContext &context, const QStringList &arguments)
     }
     if (paths.isEmpty())
         return context.usageError(*this, QStringLiteral("no PATH given"));
-    if (!artwork.isEmpty() && !QFileInfo(artwork).isFile())
+    if (!artwork.isEmpty() && !pathStatus(artwork).isFile)
         return context.usageError(*this, QStringLiteral("no picture file \"%1\"").arg(artwork));
 
     if (const QString missing = firstMissingPath(paths); !missing.isEmpty())

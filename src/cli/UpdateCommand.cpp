@@ -5,6 +5,7 @@
 #include "app/UpdateChecker.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "platform/NativeFile.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -56,8 +57,8 @@ int UpdateCommand::run(CliContext &context, const QStringList &arguments)
     checker.setCheckUpdate(true);
     UpdateOutcome outcome;
     if (!plist.isEmpty()) {
-        QFile file(plist);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!openFile(file, plist, QIODevice::ReadOnly)) {
             context.console().err(QStringLiteral("tagmoor-cli update: cannot read %1: %2\n").arg(plist, file.errorString()));
             return ExitUsage;
         }

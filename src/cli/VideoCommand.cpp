@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
 #include "cli/MetadataCommandSupport.h"
+#include "platform/NativePath.h"
 #include "videotools/VideoToolRun.h"
 
 #include <QEventLoop>
@@ -143,7 +144,7 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     AppDelegate &app = context.app();
     QStringList paths;
     for (const QString &path : invocation->paths)
-        paths << QFileInfo(path).absoluteFilePath();
+        paths << absolutePathOf(path);
     if (const QString missing = firstMissingPath(paths); !missing.isEmpty())
         return context.usageError(*this, QStringLiteral("no such file or folder \"%1\"").arg(missing));
     const QList<int> rows = importAndSelectAll(app, paths);

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "cli/CliContext.h"
 #include "cli/ExitCode.h"
+#include "cli/JsonText.h"
 #include "cli/MetadataCommandSupport.h"
 
 #include <QJsonArray>
@@ -64,7 +65,7 @@ int XmpImportCommand::run(CliContext &context, const QStringList &arguments)
         QJsonArray array;
         for (const batch::XmpImportEntry &entry : std::as_const(entries))
             array.append(batch::entryToJson(entry));
-        context.console().out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+        context.console().out(jsonText(array));
     } else {
         context.console().out(summary.text() + QLatin1Char('\n'));
     }

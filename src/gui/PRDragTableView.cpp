@@ -1,5 +1,8 @@
 #include "gui/PRDragTableView.h"
 
+#include "platform/NativePath.h"
+
+
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -14,7 +17,7 @@ QList<QUrl> acceptedDropUrls(DropView view, const QMimeData *mime)
     if (!mime || !mime->hasUrls())
         return accepted;
     for (const QUrl &url : mime->urls())
-        if (url.isLocalFile() && !acceptedDropPaths(view, {url.toLocalFile()}).isEmpty())
+        if (url.isLocalFile() && !acceptedDropPaths(view, {pathFromUrl(url)}).isEmpty())
             accepted << url;
     return accepted;
 }

@@ -1,5 +1,7 @@
 #include "gui/TileSource.h"
 
+#include "platform/NativeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ QImage TileSource::tile(const TileKey &key)
     if (const QImage *image = m_memory.object(text))
         return *image;
     const QString path = cachePath(key);
-    if (QFileInfo::exists(path)) {
+    if (pathStatus(path).exists) {
         QImage image(path);
         if (!image.isNull()) {
             m_memory.insert(text, new QImage(image));
@@ -87,7 +89,7 @@ void TileSource::fetch(const TileKey &key)
             return;
         }
         const QString path = cachePath(key);
-        QDir().mkpath(QFileInfo(path).path());
+        makePath(QFileInfo(path).path());
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
             file.commit();

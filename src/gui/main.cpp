@@ -6,6 +6,7 @@
 #include "photos/CameraBrowser.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/LogSink.h"
+#include "platform/NativePath.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
 #include "platform/media/FfmpegLog.h"
@@ -54,7 +55,11 @@ int main(int argc, char **argv)
     parser.addOption(cameraOption);
     parser.addOption(portOption);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to open."), QStringLiteral("[FILE...]"));
-    parser.process(application);
+    // The raw bytes (Qt has taken out its own options): names that are not UTF-8 stay reachable.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << tagmoor::decodePath(argv[i]);
+    parser.process(arguments);
     tagmoor::installLogSink({QString(), true, QtWarningMsg});
     tagmoor::media::routeFfmpegLog();
     tagmoor::installTerminationHandler(&tagmoor::media::liveTemporaries);
@@ -75,7 +80,7 @@ int main(int argc, char **argv)
     app.checkForUpdatesAtStart();
     QStringList files;
     for (const QString &file : parser.positionalArguments())
-        files << QFileInfo(file).absoluteFilePath();
+        files << tagmoor::absolutePathOf(file);
     if (!files.isEmpty())
         app.mediaTableDrop(files);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {

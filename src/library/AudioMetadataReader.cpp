@@ -6,6 +6,7 @@
 #include "library/MetadataKeyTable.h"
 #include "library/ValueRules.h"
 #include "model/FileTypes.h"
+#include "platform/NativePath.h"
 
 #include <QFileInfo>
 
@@ -41,7 +42,7 @@ IKImageItemPtr AudioMetadataReader::commonPart(const QString &path, const media:
 {
     IKImageItemPtr record = makeImageItem();
     record->setFileType(QStringLiteral("Audio"));
-    record->setFileName(QFileInfo(path).fileName());
+    record->setFileName(displayPath(QFileInfo(path).fileName()));
     record->setFilePath(path);
     applyFileSystemFacts(readFileSystemFacts(path, m_sources), *record);
     std::optional<media::MetadataIndexItem> index = m_sources.indexItem(path, asset);

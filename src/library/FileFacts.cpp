@@ -2,8 +2,8 @@
 
 #include "model/DateText.h"
 #include "model/ValueFormat.h"
+#include "platform/NativeFile.h"
 
-#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -12,10 +12,10 @@ namespace tagmoor::library {
 FileSystemFacts readFileSystemFacts(const QString &path, const MediaSources &sources)
 {
     FileSystemFacts facts;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const PathStatus status = pathStatus(path);
+    if (!status.exists)
         return facts;
-    facts.size = info.size();
+    facts.size = status.size;
     if (sources.creationDate)
         facts.created = sources.creationDate(path).value_or(QDateTime());
     return facts;

@@ -2,10 +2,9 @@
 
 #include "model/FileTypes.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/SourceFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -36,18 +35,15 @@ QString parentPath(const QString &path)
 
 void planFolder(const QString &folder, QSet<QString> &chain, QList<ImportStep> &steps)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = canonicalPath(folder);
     if (chain.contains(canonical)) {
         qCWarning(lcImport) << "folder loop skipped:" << folder;
         return;
     }
     chain.insert(canonical);
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                   QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString path = (folder == u"/" ? folder : folder + QLatin1Char('/')) + entry.fileName();
-        if (entry.isDir())
+    for (const FolderEntry &entry : folderEntries(folder)) {
+        const QString path = (folder == u"/" ? folder : folder + QLatin1Char('/')) + entry.name;
+        if (entry.isFolder)
             planFolder(path, chain, steps);
         else
             steps.append({ImportStep::File, path, ImportMode::FolderScan});
@@ -68,8 +64,7 @@ QList<ImportStep> MediaImporter::plan(const QStringList &paths)
 {
     QList<ImportStep> steps;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.exists() && info.isDir()) {
+        if (pathStatus(path).isFolder) {
             QSet<QString> chain;
             planFolder(withoutTrailingSlash(path), chain, steps);
             steps.append({ImportStep::FolderDone, path, ImportMode::FolderScan});
@@ -86,7 +81,7 @@ IKImageItemPtr MediaImporter::readFile(const QString &path, ImportMode mode) con
     // A named pipe, socket or device under a media name would block the readers
     // for good; a kernel file would be read as media.
     // (A missing path still gives its mostly empty record.)
-    if (const QString problem = QFileInfo::exists(path) ? sourceFileProblem(path) : QString(); !problem.isEmpty()) {
+    if (const QString problem = pathStatus(path).exists ? sourceFileProblem(path) : QString(); !problem.isEmpty()) {
         qCWarning(lcImport) << "skipped" << path << "-" << problem;
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "library/StreamDescriber.h"
 #include "model/FileTypes.h"
 #include "platform/MainThread.h"
+#include "platform/NativeFile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -155,7 +156,7 @@ bool MediaLibrary::acceptsMediaDrop(const QStringList &paths)
 {
     // Each path on its own: one note among the songs does not turn the drag away.
     return std::any_of(paths.begin(), paths.end(), [](const QString &path) {
-        return isAudioFile(path) || isVideoFile(path) || QFileInfo(path).isDir();
+        return isAudioFile(path) || isVideoFile(path) || pathStatus(path).isFolder;
     });
 }
 
@@ -244,7 +245,10 @@ bool MediaLibrary::NSDragOperationImageViewNoteHandle(const QStringList &dropped
 {
     if (droppedPaths.isEmpty())
         return false;
-    QImageReader reader(droppedPaths.first());
+    QFile file;
+    if (!openFile(file, droppedPaths.first(), QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull())

@@ -1,5 +1,7 @@
 #include "library/RecordJson.h"
 
+#include "platform/NativePath.h"
+
 #include <QHash>
 #include <QJsonValue>
 #include <cmath>
@@ -100,7 +102,8 @@ std::optional<QJsonValue> jsonValue(const QString &text)
 {
     if (text.isNull())
         return std::nullopt;
-    return QJsonValue(text);
+    // A path's bytes that are not UTF-8 shown as U+FFFD.
+    return QJsonValue(displayPath(text));
 }
 
 std::optional<QJsonValue> jsonValue(const QDateTime &date)

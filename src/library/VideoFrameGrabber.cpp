@@ -1,4 +1,5 @@
 #include "library/VideoFrameGrabber.h"
+#include "platform/NativePath.h"
 #include "platform/media/FrameImage.h"
 
 #include "platform/Log.h"
@@ -53,7 +54,7 @@ QImage upright(QImage image, const AVStream *stream)
 QImage grabVideoFrame(const QString &path, int maxSide)
 {
     ffmpeg::FormatPtr format;
-    if (ffmpeg::openInput(format, QFile::encodeName(path).constData()) < 0)
+    if (ffmpeg::openInput(format, encodePath(path).constData()) < 0)
         return {};
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return {};

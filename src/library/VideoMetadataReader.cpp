@@ -4,6 +4,7 @@
 #include "library/FileFacts.h"
 #include "library/MetadataKeyTable.h"
 #include "library/StreamDescriber.h"
+#include "platform/NativePath.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -19,7 +20,7 @@ IKImageItemPtr VideoMetadataReader::read(const QString &path, ImportMode mode) c
 {
     IKImageItemPtr record = makeImageItem();
     record->setFileType(QStringLiteral("Movie"));
-    record->setFileName(QFileInfo(path).fileName());
+    record->setFileName(displayPath(QFileInfo(path).fileName()));
     record->setFilePath(path);
 
     const FileSystemFacts facts = readFileSystemFacts(path, m_sources);

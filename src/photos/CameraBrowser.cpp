@@ -2,6 +2,7 @@
 
 #include "photos/CameraDownloadName.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/export/TemporaryOutput.h"
 #include "platform/image/ImageSource.h"
 #include "writers/OutputPathPlanner.h"
@@ -340,7 +341,7 @@ void CameraBrowser::thumbnailDone()
 QString CameraBrowser::readyStorageFolder()
 {
     const QString folder = m_env.storageFolder ? m_env.storageFolder() : QString();
-    if (!folder.isEmpty() && QDir().mkpath(folder))
+    if (!folder.isEmpty() && makePath(folder))
         return folder;
     m_env.alerts.fail(tr("There is no storage folder."),
                       tr("The storage folder \"%1\" cannot be made. Choose another one in the preferences.").arg(folder));

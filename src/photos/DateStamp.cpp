@@ -3,6 +3,7 @@
 #include "model/DateText.h"
 #include "photos/PhotoReading.h"
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageProperties.h"
 #include "platform/image/ImageSource.h"
@@ -32,8 +33,8 @@ QImage loadUpright(const QString &path, QString *error)
     QImage image = reader.read();
     if (!image.isNull())
         return image;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly)) {
         *error = file.errorString();
         return {};
     }

@@ -1,6 +1,7 @@
 #include "photos/PhotoEntries.h"
 
 #include "model/FileTypes.h"
+#include "platform/NativePath.h"
 
 #include <QFileInfo>
 
@@ -19,7 +20,7 @@ void addEntries(Entries &items, const QStringList &paths)
             entry->setFileType(QStringLiteral("Movie"));
         else
             entry->setFileType(QStringLiteral("Image"));
-        entry->setFileName(QFileInfo(path).fileName());
+        entry->setFileName(displayPath(QFileInfo(path).fileName()));
         entry->setFilePath(path);
         items.push_back(std::move(entry));
     }

@@ -4,6 +4,8 @@
 #include "model/ValueFormat.h"
 #include "photos/PhotoFields.h"
 #include "photos/PhotoReading.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/image/ImageProperties.h"
 
 #include <QFileInfo>
@@ -18,15 +20,16 @@ IKImageItemPtr readPhotoRecord(const QString &path, std::optional<QDateTime> cre
     const auto reading = readPhoto(path);
     if (!reading)
         return nullptr;
-    const QFileInfo info(path);
+    const QString name = displayPath(QFileInfo(path).fileName());
+    const qint64 size = pathStatus(path).size;
     PhotoFields fields;
-    fillPhotoFields(fields, reading->properties, {info.fileName(), info.size(), creationDate});
+    fillPhotoFields(fields, reading->properties, {name, size, creationDate});
 
     IKImageItemPtr record = makeImageItem();
     record->setFileType(QStringLiteral("Image"));
     record->setFilePath(path);
-    record->setFileName(info.fileName());
-    record->setFileSize(size_to_unit(uint64_t(info.size())));
+    record->setFileName(name);
+    record->setFileSize(size_to_unit(uint64_t(size)));
     auto optionalText = [](const QString &text) { return text.isEmpty() ? QString() : text; };
     const PropertyDictionary &p = reading->properties;
     if (const PropertyValue *w = find(p, kCGImagePropertyPixelWidth))

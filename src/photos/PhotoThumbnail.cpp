@@ -1,5 +1,6 @@
 #include "photos/PhotoThumbnail.h"
 
+#include "platform/NativeFile.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageSource.h"
 
@@ -25,8 +26,8 @@ QImage photoThumbnail(const QString &path, int side)
                        : image;
     }
     // Raws and HEIF through the image layer's decoders.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     const auto source = image::ImageSource::createWithData(bytes);

@@ -1,6 +1,7 @@
 #include "platform/DesktopFileViewer.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -24,7 +25,7 @@ bool DesktopFileViewer::callFileManager(const QString &method, const QStringList
         return false;
     QStringList uris;
     for (const QString &path : paths)
-        uris << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
+        uris << urlFromPath(path).toString(QUrl::FullyEncoded);
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kService, method);
     call << uris << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
@@ -49,14 +50,14 @@ void DesktopFileViewer::revealFile(const QString &path, const QString &rootFolde
     QString folder = QFileInfo(path).absolutePath();
     if (folder.isEmpty())
         folder = rootFolder;
-    xdgOpen(QUrl::fromLocalFile(folder).toString());
+    xdgOpen(urlFromPath(folder).toString(QUrl::FullyEncoded));
 }
 
 void DesktopFileViewer::openFolder(const QString &path)
 {
     if (callFileManager(QStringLiteral("ShowFolders"), {path}))
         return;
-    xdgOpen(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+    xdgOpen(urlFromPath(path).toString(QUrl::FullyEncoded));
 }
 
 void DesktopFileViewer::openUrl(const QUrl &url)

@@ -1,6 +1,7 @@
 #include "platform/GphotoCameraDevices.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <QHash>
@@ -359,7 +360,7 @@ QString GphotoSession::download(const CameraDeviceId &device, const CameraFile &
     Camera *open = camera(device, error);
     if (!open)
         return error;
-    const int fd = ::open(QFile::encodeName(localPath).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(encodePath(localPath).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return QStringLiteral("The download file could not be opened: %1").arg(QString::fromLocal8Bit(strerror(errno)));
     // libgphoto2 closes the descriptor it is given: it gets a duplicate, this one tells the size.

@@ -1,5 +1,7 @@
 #include "platform/LogSink.h"
 
+#include "platform/NativeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -56,7 +58,7 @@ const char *levelName(QtMsgType type)
 void openFile(Sink &s)
 {
     const QString path = s.options.filePath.isEmpty() ? defaultLogFilePath() : s.options.filePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePath(QFileInfo(path).absolutePath());
     if (QFileInfo(path).size() > kMaxLogBytes) {
         QFile::remove(path + QStringLiteral(".1"));
         QFile::rename(path, path + QStringLiteral(".1"));

@@ -1,6 +1,7 @@
 #include "platform/PosixFileDates.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 
@@ -35,7 +36,7 @@ std::optional<struct statx> statPath(const QByteArray &path, unsigned int mask)
 std::optional<QDateTime> PosixFileDates::recordedCreationDate(const QString &path)
 {
     char buffer[32];
-    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), kCreationAttribute, buffer,
+    const ssize_t n = ::getxattr(encodePath(path).constData(), kCreationAttribute, buffer,
                                  sizeof buffer - 1);
     if (n <= 0)
         return std::nullopt;
@@ -50,7 +51,7 @@ std::optional<QDateTime> PosixFileDates::creationDate(const QString &path) const
 {
     if (auto recorded = recordedCreationDate(path))
         return recorded;
-    const auto st = statPath(QFile::encodeName(path), STATX_BTIME | STATX_MTIME);
+    const auto st = statPath(encodePath(path), STATX_BTIME | STATX_MTIME);
     if (!st)
         return std::nullopt;
     const QDateTime modified = fromTimestamp(st->stx_mtime);
@@ -63,7 +64,7 @@ std::optional<QDateTime> PosixFileDates::creationDate(const QString &path) const
 
 std::optional<QDateTime> PosixFileDates::modificationDate(const QString &path) const
 {
-    const auto st = statPath(QFile::encodeName(path), STATX_MTIME);
+    const auto st = statPath(encodePath(path), STATX_MTIME);
     if (!st)
         return std::nullopt;
     return fromTimestamp(st->stx_mtime);
@@ -74,7 +75,7 @@ bool PosixFileDates::setCreationDate(const QString &path, const QDateTime &date)
     if (!date.isValid())
         return false;
     const QByteArray text = QByteArray::number(date.toMSecsSinceEpoch());
-    if (::setxattr(QFile::encodeName(path).constData(), kCreationAttribute, text.constData(),
+    if (::setxattr(encodePath(path).constData(), kCreationAttribute, text.constData(),
                    size_t(text.size()), 0) != 0) {
         const int error = errno;
         qCWarning(lcPlatform) << "cannot record the creation date of" << path << ":"
@@ -98,7 +99,7 @@ bool PosixFileDates::setModificationDate(const QString &path, const QDateTime &d
         times[1].tv_sec -= 1;
         times[1].tv_nsec += 1000000000L;
     }
-    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0) {
+    if (::utimensat(AT_FDCWD, encodePath(path).constData(), times, 0) != 0) {
         const int error = errno;
         qCWarning(lcPlatform) << "cannot set the modification date of" << path << ":"
                               << std::strerror(error);

@@ -1,5 +1,8 @@
 #include "platform/SourceFile.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,7 +15,7 @@ namespace tagmoor {
 
 QString sourceFileProblem(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     struct stat st {};
     if (path.isEmpty() || ::stat(name.constData(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
@@ -20,7 +23,7 @@ QString sourceFileProblem(const QString &path)
         return S_ISDIR(st.st_mode) ? QStringLiteral("a folder, not a file")
                                    : QStringLiteral("not a regular file (a device, pipe or socket)");
     // Their files look regular but are made on reading (/proc/self/mem, ...).
-    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString real = canonicalPath(path);
     for (const char *root : {"/proc/", "/sys/", "/dev/"})
         if (real.startsWith(QLatin1String(root)))
             return QStringLiteral("a system file, not a media file");

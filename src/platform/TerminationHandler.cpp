@@ -1,5 +1,7 @@
 #include "platform/TerminationHandler.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -44,7 +46,7 @@ extern "C" void onTerminationSignal(int signal)
 void removeAll(const QStringList &paths)
 {
     for (const QString &path : paths)
-        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(encodePath(path).constData());
 }
 
 // Runs on its own thread: signal handlers may do almost nothing themselves.

@@ -1,4 +1,5 @@
 #include "videotools/FfmpegFrameSource.h"
+#include "platform/NativePath.h"
 #include "platform/media/FrameImage.h"
 
 #include "platform/Log.h"
@@ -121,7 +122,7 @@ FfmpegFrameSource::~FfmpegFrameSource() = default;
 std::unique_ptr<FfmpegFrameSource> FfmpegFrameSource::open(const QString &path)
 {
     auto state = std::make_unique<State>();
-    if (ffmpeg::openInput(state->format, QFile::encodeName(path).constData()) < 0)
+    if (ffmpeg::openInput(state->format, encodePath(path).constData()) < 0)
         return nullptr;
     AVFormatContext *raw = state->format.get();
     if (avformat_find_stream_info(raw, nullptr) < 0)

@@ -1,5 +1,8 @@
 #include "videotools/VideoOutputRules.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,11 +58,9 @@ QString baseNameOf(const QString &fileName)
 
 bool isSameFile(const QString &a, const QString &b)
 {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    if (pathStatus(a).exists && pathStatus(b).exists)
+        return canonicalPath(a) == canonicalPath(b);
+    return absolutePathOf(a) == absolutePathOf(b);
 }
 
 } // namespace tagmoor::videotools

@@ -4,6 +4,7 @@
 #include "platform/FileViewer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/NativeFile.h"
 #include "platform/TerminationHandler.h"
 #include "platform/export/TemporaryOutput.h"
 #include "videotools/FrameSchedule.h"
@@ -59,8 +60,8 @@ QImage fitInBudget(const QImage &frame, qint64 budget)
 // A finished export worth putting in place of an earlier output.
 bool looksComplete(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    const PathStatus status = pathStatus(path);
+    return status.isFile && status.size > 0;
 }
 
 } // namespace
@@ -162,7 +163,7 @@ bool VideoToolRun::hasVideoTrack(const IKImageItemPtr &item) const
 bool VideoToolRun::prepareOutput(const QString &path, const QString &source) const
 {
     const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder)) {
+    if (!makePath(folder)) {
         qCWarning(lcVideoTools) << "cannot create the output folder" << folder;
         return false;
     }
@@ -487,7 +488,7 @@ void VideoToolRun::ExtractImagesMediaFileFileThreader()
         std::unique_ptr<FrameSource> source = facts.hasVideo ? m_services.media->openFrames(item->filePath()) : nullptr;
         if (!source && !shots.isEmpty())
             qCInfo(lcVideoTools) << "no video frames in" << item->filePath();
-        if (source && !QDir().mkpath(m_request.storageFolder))
+        if (source && !makePath(m_request.storageFolder))
             source.reset();
         for (qsizetype i = 0; source && i < shots.size() && !m_cancelled; ++i) {
             const FrameShot &shot = shots[i];

@@ -1,6 +1,7 @@
 #include "writers/AiffTextChunks.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -58,8 +59,8 @@ bool dropAiffTextChunks(const QString &path, const QList<QByteArray> &types, QSt
     };
     if (types.isEmpty())
         return true;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!openFile(in, path, QIODevice::ReadOnly))
         return fail(QStringLiteral("%1 cannot be read").arg(path));
     const QByteArray head = in.read(12);
     if (head.size() < 12 || !head.startsWith("FORM") || (head.mid(8, 4) != "AIFF" && head.mid(8, 4) != "AIFC"))

@@ -1,5 +1,6 @@
 #include "writers/MatroskaCopy.h"
 
+#include "platform/NativeFile.h"
 #include "platform/export/FfmpegRunner.h"
 #include "platform/export/TemporaryOutput.h"
 #include "writers/OutputCheck.h"
@@ -16,16 +17,16 @@ namespace {
 // The DocType of the EBML header ("webm" or "matroska"), read from its first bytes.
 bool isWebm(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(64).contains("webm");
+    QFile file;
+    return openFile(file, path, QIODevice::ReadOnly) && file.read(64).contains("webm");
 }
 
 } // namespace
 
 bool isMatroskaFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x1A\x45\xDF\xA3", 4);
+    QFile file;
+    return openFile(file, path, QIODevice::ReadOnly) && file.read(4) == QByteArray("\x1A\x45\xDF\xA3", 4);
 }
 
 QString writeMatroskaCopy(const QString &source, const QString &output, const MatroskaEdit &edit)

@@ -1,6 +1,7 @@
 #include "writers/MetadataCommands.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "writers/ArtworkEncoding.h"
 #include "writers/AudioFrames.h"
 #include "writers/ChangeTest.h"
@@ -87,7 +88,7 @@ void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const QStrin
 
 void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -109,7 +110,7 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
 void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, const SaveInputs &inputs,
                                         const ImportMirror &mirror)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -140,7 +141,7 @@ void MetadataCommands::RemoveMediaFiles(const QList<IKImageItemPtr> &records, co
 
 void MetadataCommands::ExportArtwork(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         if (!record || record->fileImage().isNull())
@@ -162,7 +163,7 @@ void MetadataCommands::ExportArtwork(const QList<IKImageItemPtr> &records)
 
 bool MetadataCommands::ExportMetadata(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     const QString output = m_storage + QStringLiteral("/metadata.plist");
     if (!writeMetadataPlist(output, documentForRecords(records))) {
         m_env.tracker.fail(QString(), output, QStringLiteral("the property list could not be written"));
@@ -178,7 +179,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
     const auto document = readMetadataPlist(plistPath);
     if (!document)
         return false;
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records) << plistPath);
     for (const IKImageItemPtr &record : records) {
         if (!record)
@@ -206,7 +207,7 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
 
 void MetadataCommands::ChangeAudioMetadataWithFilePath(const QList<IKImageItemPtr> &records)
 {
-    QDir().mkpath(m_storage);
+    makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
     for (const IKImageItemPtr &record : records) {
         const FileFormat *format = record ? formatByExtension(record->filePath()) : nullptr;

@@ -1,5 +1,6 @@
 #include "writers/MetadataPlist.h"
 
+#include "platform/NativeFile.h"
 #include "writers/SafeFileOps.h"
 
 #include "model/FileTypes.h"
@@ -252,8 +253,8 @@ bool writeMetadataPlist(const QString &path, const MetadataDocument &document)
 
 std::optional<MetadataDocument> readMetadataPlist(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPlistBytes)
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly) || file.size() > kMaxPlistBytes)
         return std::nullopt;
     return fromPlistBytes(file.readAll());
 }

@@ -16,6 +16,8 @@
 
 namespace tagmoor::writers {
 
+class CarriedTagBytes;
+
 struct NativeTagEdit {
     // Fields to set; an empty text removes the field.
     QList<QPair<AudioField, QString>> texts;
@@ -40,7 +42,8 @@ public:
     bool stripAll(const QString &path, QString *error) override;
 
 private:
-    bool saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav);
+    bool saveEdit(const QString &path, const NativeTagEdit &edit, const CarriedTagBytes &carried, QString *error,
+                  bool *isWav);
     bool stripTags(const QString &path, QString *error);
 };
 

@@ -1,9 +1,8 @@
 #include "writers/OutputCheck.h"
 
 #include "model/FileTypes.h"
+#include "platform/NativePath.h"
 #include "platform/export/SourceProbe.h"
-
-#include <QFile>
 
 #include <taglib/mpegfile.h>
 
@@ -72,7 +71,7 @@ struct MpegSound {
 
 MpegSound mpegSoundOf(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     TagLib::MPEG::File file(name.constData(), true, TagLib::AudioProperties::Fast);
     MpegSound sound;
     if (!file.isValid() || !file.audioProperties())

@@ -1,6 +1,8 @@
 #include "writers/OutputPathPlanner.h"
 
 #include "model/FileTypes.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,13 +13,14 @@ QString normalisedPath(const QString &path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalFolder = canonicalPath(folder);
     return QDir::cleanPath((canonicalFolder.isEmpty() ? folder : canonicalFolder) + QLatin1Char('/') + info.fileName());
 }
 
+// An output's name is valid UTF-8 even when its source's is not.
 QString plainOutputPath(const QString &storageFolder, const QString &fileName)
 {
-    return QStringLiteral("%1/%2").arg(storageFolder, fileName);
+    return QStringLiteral("%1/%2").arg(storageFolder, displayPath(fileName));
 }
 
 QString numberedName(const QString &fileName, int number)
@@ -36,7 +39,7 @@ QString mirroredOutputPath(const QString &storageFolder, const QString &filePath
     if (root.isEmpty() || !file.startsWith(root + QLatin1Char('/')))
         return plainOutputPath(storageFolder, QFileInfo(filePath).fileName());
     const QString rest = file.mid(root.size()); // begins with "/"
-    return QStringLiteral("%1%2").arg(storageFolder, rest);
+    return QStringLiteral("%1%2").arg(storageFolder, displayPath(rest));
 }
 
 OutputPathPlanner::OutputPathPlanner(const QString &storageFolder, const QStringList &batchSources)

@@ -1,6 +1,7 @@
 #include "writers/SafeFileOps.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/export/FileOperations.h"
 #include "platform/export/TemporaryOutput.h"
 #include "writers/OutputPathPlanner.h"
@@ -16,13 +17,13 @@ namespace tagmoor::writers {
 
 bool ensureParentFolder(const QString &path)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath());
+    return makePath(QFileInfo(path).absolutePath());
 }
 
 bool copyReplacing(const QString &source, const QString &destination)
 {
     if (normalisedPath(source) == normalisedPath(destination))
-        return QFileInfo::exists(source);
+        return pathStatus(source).exists;
     if (!ensureParentFolder(destination))
         return false;
     const media::FileResult result = media::copyFile(source, destination, true);
@@ -33,7 +34,7 @@ bool copyReplacing(const QString &source, const QString &destination)
 
 bool copyIfMissing(const QString &source, const QString &destination)
 {
-    if (QFileInfo::exists(destination))
+    if (pathStatus(destination).exists)
         return true;
     return copyReplacing(source, destination);
 }

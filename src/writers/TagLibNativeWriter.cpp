@@ -1,8 +1,11 @@
 #include "writers/NativeTagWriter.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "writers/AiffTextChunks.h"
 #include "writers/AudioFrames.h"
+#include "writers/CarriedTagBytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -154,6 +157,16 @@ void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool own
     }
 }
 
+// The fields holding values TagLib dropped (not UTF-8), given again with placeholders.
+void carryXiph(TagLib::Ogg::XiphComment &xiph, const CarriedTagBytes &carried)
+{
+    for (const QByteArray &name : carried.names()) {
+        xiph.removeFields(name.constData());
+        for (const QString &value : carried.valuesFor(name))
+            xiph.addField(name.constData(), tstr(value), false);
+    }
+}
+
 void setProperties(TagLib::File &file, const NativeTagEdit &edit)
 {
     TagLib::PropertyMap map = file.properties();
@@ -190,8 +203,8 @@ void setAsfPicture(TagLib::ASF::File &file, const EncodedArtwork &art)
 // and ours read both). Renames it in place; false when the file is unreadable.
 bool renameWavId3Chunk(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadWrite))
         return false;
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
@@ -222,7 +235,7 @@ QMutex g_tagMutex;
 // TagLib's exceptions become *error.
 bool changeWithTagLib(const QString &path, QString *error, const std::function<bool(TagLib::File *)> &change)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     try {
         TagLib::FileRef ref(name.constData(), false);
         TagLib::File *file = ref.file();
@@ -249,15 +262,25 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
     if (edit.texts.isEmpty() && !edit.artwork)
         return true; // nothing to change: the copy stays as it is
     QMutexLocker lock(&g_tagMutex);
+    QList<QByteArray> edited;
+    for (const auto &pair : edit.texts) {
+        if (const char *name = propertyName(pair.first))
+            edited << name;
+        if (const char *id = infoChunk(pair.first))
+            edited << id;
+    }
+    const CarriedTagBytes carried(path, edited);
     bool wav = false;
-    const bool saved = saveEdit(path, edit, error, &wav);
+    const bool saved = saveEdit(path, edit, carried, error, &wav);
     QList<QByteArray> frames;
     for (const auto &pair : edit.texts)
         frames << id3FrameFor(pair.first);
-    return saved && (!wav || renameWavId3Chunk(path)) && dropAiffTextChunks(path, aiffTextChunksOf(frames), error);
+    return saved && carried.restore(path, error) && (!wav || renameWavId3Chunk(path))
+           && dropAiffTextChunks(path, aiffTextChunksOf(frames), error);
 }
 
-bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, QString *error, bool *isWav)
+bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, const CarriedTagBytes &carried,
+                                  QString *error, bool *isWav)
 {
     return changeWithTagLib(path, error, [&](TagLib::File *file) {
         bool saved = false;
@@ -272,6 +295,8 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
                     else
                         info->setFieldText(id, tstr(text));
                 }
+            for (const QByteArray &id : carried.names())
+                info->setFieldText(id.constData(), tstr(carried.valuesFor(id).value(0)));
             saved = wav->save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3);
         } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             setId3(*aiff->tag(), edit);
@@ -282,6 +307,7 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
             saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
         } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
             setXiph(*flac->xiphComment(true), edit, false);
+            carryXiph(*flac->xiphComment(true), carried);
             if (edit.artwork) {
                 flac->removePictures();
                 flac->addPicture(flacPicture(*edit.artwork));
@@ -289,9 +315,11 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
             saved = flac->save();
         } else if (auto *vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
             setXiph(*vorbis->tag(), edit, true);
+            carryXiph(*vorbis->tag(), carried);
             saved = vorbis->save();
         } else if (auto *opus = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
             setXiph(*opus->tag(), edit, true);
+            carryXiph(*opus->tag(), carried);
             saved = opus->save();
         } else {
             setProperties(*file, edit);

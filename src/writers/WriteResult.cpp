@@ -1,10 +1,9 @@
 #include "writers/WriteResult.h"
 
+#include "platform/export/FileOperations.h"
 #include "writers/OutputCheck.h"
 #include "writers/WriteTracker.h"
 #include "writers/WriterEnvironment.h"
-
-#include <QFile>
 
 namespace tagmoor::writers {
 
@@ -16,7 +15,7 @@ WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QStrin
         const std::optional<QString> mismatch =
             result.written() && result.retagged ? retaggedMismatch(source, output) : std::nullopt;
         if (mismatch) {
-            QFile::remove(output);
+            media::removeFile(output);
             env.tracker.fail(source, output, *mismatch);
         } else if (result.written()) {
             applyFileDates(env.fileDates, output, result.dates);

@@ -12,12 +12,15 @@
 #include <QTemporaryDir>
 
 #include "batch/NoReplaceMove.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace tagmoor;
 using namespace tagmoor::batch;
@@ -243,6 +246,33 @@ TEST_F(RenameFixture, UndoRestoresEveryNameAndRefusesChangedFiles)
     EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("a.mov"))), QByteArray("a.mov"));
     EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("c.mov"))), QByteArray("new c"));
     EXPECT_EQ(journal().load().size(), 2) << "the refused moves stay for later";
+}
+
+TEST_F(RenameFixture, NamesThatAreNotUtf8KeepTheirBytesOrGetValidNames)
+{
+    const QString path = dir.path() + QLatin1Char('/') + decodePath("caf\xe9.mov");
+    const int fd = ::open(encodePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    IKImageItemPtr record = makeImageItem();
+    record->setFilePath(path);
+    record->setFileName(displayPath(QFileInfo(path).fileName()));
+    record->setFileTitle(QStringLiteral("T"));
+
+    // Named as shown already: the name keeps its bytes.
+    const RenamePlan same = planRename({record}, tags(QStringLiteral("{Existing File Name}")), {});
+    ASSERT_EQ(same.size(), 1);
+    EXPECT_FALSE(same[0].moves());
+    // A name made from it is valid UTF-8; undo brings the bytes back.
+    const RenameReport report = runRenamePlan(planRename({record}, tags(QStringLiteral("{Existing File Name}-{Title}")), {}),
+                                              journal());
+    ASSERT_EQ(report.outcomes.size(), 1);
+    EXPECT_TRUE(report.outcomes[0].ok) << report.outcomes[0].error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("caf\uFFFD-T.mov")}));
+    for (const UndoStep &step : journal().undo())
+        EXPECT_TRUE(step.ok()) << step.error.toStdString();
+    EXPECT_TRUE(pathStatus(path).isFile);
+    ::unlink(encodePath(path).constData()); // QTemporaryDir cannot remove it
 }
 
 TEST_F(RenameFixture, CopyAcrossFileSystemsKeepsModeTimesAndAttributes)

@@ -1,4 +1,5 @@
 #include "batch/SafeFileName.h"
+#include "platform/NativePath.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,11 @@ TEST(SafeFileName, CutsAt255BytesOnACharacterBoundary)
         EXPECT_EQ(QString::fromUtf8(bytes), safe.name) << "valid UTF-8";
         EXPECT_TRUE(stem.startsWith(safe.name.chopped(4)));
     }
+}
+
+TEST(SafeFileName, BytesOfANameThatAreNotUtf8BecomeReplacementCharacters)
+{
+    const SafeName safe = safeFileName(tagmoor::decodePath("caf\xe9"), tagmoor::decodePath("m\xff"));
+    ASSERT_TRUE(safe.ok());
+    EXPECT_EQ(safe.name, QStringLiteral("caf\uFFFD.m\uFFFD"));
 }

@@ -88,6 +88,40 @@ TEST(Mp3Tag, AMissingSourceLeavesNoOutput)
     EXPECT_TRUE(filesIn(folder).isEmpty());
 }
 
+// A source tag that cannot be read would lose all its frames in the copy: such a
+// save fails with the reason and leaves nothing.
+TEST(Mp3Tag, AnUnreadableSourceTagFailsTheCarryingSave)
+{
+    const QString folder = freshFolder("mp3unreadable");
+    const QString tone = testsupport::makeTone(folder + "/tone.mp3", 0.5, {});
+    QFile toneFile(tone);
+    ASSERT_TRUE(toneFile.open(QIODevice::ReadOnly));
+    const QByteArray audio = toneFile.readAll();
+    const QByteArray frame = QByteArray("TT2\0\0\x05\0Old!", 11);
+    const struct {
+        const char *name;
+        QByteArray header;
+    } cases[] = {
+        {"compressed v2.2", QByteArray("ID3\x02\0\x40\0\0\0\x0b", 10)},
+        {"over the size cap", QByteArray("ID3\x03\0\0\x7f\x7f\x7f\x7f", 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = folder + "/source.mp3";
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.header + frame + audio);
+        out.close();
+        Mp3TagRequest request;
+        request.carryOver = true;
+        request.frames = {{Id3Frame::Artist, QStringLiteral("New")}};
+        const Mp3TagResult result = writeMp3Copy(source, folder + "/out.mp3", request);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("tag"))) << result.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + "/out.mp3"));
+    }
+}
+
 // The audio between the tags, found reading through the buffered reader, is where
 // id3lib finds it reading the file itself: corpus files with stacked, broken and
 // trailing tags, and a made file with ID3v2, Lyrics3 v2 and ID3v1 around the audio.

@@ -1,10 +1,15 @@
-// Movie and MPEG-4 audio tags declared UTF-8 whose text holds bytes that are
-// not UTF-8 are shown with replacement characters (they were read as Mac Roman).
+// Tags declared UTF-8 whose text holds bytes that are not UTF-8 are shown
+// with replacement characters (movies and MPEG-4 audio read them as Mac Roman,
+// TagLib drops them), and a save of another field carries their bytes over.
 #include "library/MediaImporter.h"
 #include "library/ImportObserver.h"
 
+#include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,7 +36,7 @@ bool spoilPlaceholder(const QString &path)
     return testsupport::writeBytes(path, bytes);
 }
 
-TEST(InvalidUtf8Tags, ShownWithReplacementCharacters)
+TEST(InvalidUtf8Tags, MovieAndMpeg4TagsShowThemWithReplacementCharacters)
 {
     QTemporaryDir dir;
     struct Case {
@@ -60,4 +65,152 @@ TEST(InvalidUtf8Tags, ShownWithReplacementCharacters)
     }
 }
 
+// The spoilt title and artist as the files hold them, and as they are shown.
+const QByteArray kTitleBytes("Title\xff\xfe\xc3\xa9");
+const QByteArray kArtistBytes("Artist\xff\xfe\xc3\xa9");
+const QString kShownTitle = QStringLiteral("Title\uFFFD\uFFFD\u00e9");
+const QString kShownArtist = QStringLiteral("Artist\uFFFD\uFFFD\u00e9");
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+// A half-second tone at path (format by extension) titled kTitleBytes by
+// kArtistBytes on the album "Album" (extraArgs go to ffmpeg): made by ffmpeg, then "QQ" of its texts
+// turned into FF FE in place (Ogg pages written again by mutagen, so that
+// their checksums hold). Empty on failure.
+QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
+{
+    QStringList args = extraArgs;
+    args += QStringList{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
+                     QStringLiteral("-metadata"), QStringLiteral("artist=ArtistQQ\u00e9"),
+                     QStringLiteral("-metadata"), QStringLiteral("album=Album")};
+    if (path.endsWith(QLatin1String(".ogg")))
+        args << QStringLiteral("-c:a") << QStringLiteral("libvorbis");
+    if (testsupport::makeTone(path, 0.5, args).isEmpty())
+        return {};
+    static const QString script = QStringLiteral(
+        "import sys\n"
+        "from mutagen.ogg import OggPage\n"
+        "p = sys.argv[1]\n"
+        "spoil = lambda b: b.replace(b'TitleQQ', b'Title\\xff\\xfe').replace(b'ArtistQQ', b'Artist\\xff\\xfe')\n"
+        "data = open(p, 'rb').read()\n"
+        "assert data.count(b'TitleQQ') == 1 and data.count(b'ArtistQQ') == 1\n"
+        "if not data.startswith(b'OggS'):\n"
+        "    open(p, 'wb').write(spoil(data))\n"
+        "    sys.exit(0)\n"
+        "pages = []\n"
+        "with open(p, 'rb') as f:\n"
+        "    while f.read(1):\n"
+        "        f.seek(-1, 1)\n"
+        "        page = OggPage(f)\n"
+        "        page.packets = [spoil(packet) for packet in page.packets]\n"
+        "        pages.append(page)\n"
+        "open(p, 'wb').write(b''.join(page.write() for page in pages))\n");
+    const testsupport::ProcessResult r = testsupport::run(python(), {QStringLiteral("-c"), script, path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.exitCode == 0 ? path : QString();
+}
+
+// mutagen's texts of the file: "title|artist|album", invalid bytes as U+FFFD.
+QString mutagenTexts(const QString &path)
+{
+    static const QString script = QStringLiteral(
+        "import sys, mutagen\n"
+        "f = mutagen.File(sys.argv[1], easy=True)\n"
+        "print('|'.join(((f.tags or {}).get(k) or [''])[0] for k in ('title', 'artist', 'album')))\n");
+    const testsupport::ProcessResult r = testsupport::run(python(), {QStringLiteral("-c"), script, path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return QString::fromUtf8(r.out).trimmed();
+}
+
+const char *const kTaggedFormats[] = {"mp3", "flac", "ogg", "wav"};
+
 } // namespace
+
+TEST(InvalidUtf8Tags, TagLibFormatsShowThemWithReplacementCharacters)
+{
+    QTemporaryDir dir;
+    NoObserver observer;
+    library::MediaImporter importer(observer, library::MediaSources::withoutIndex());
+    for (const char *format : kTaggedFormats) {
+        SCOPED_TRACE(format);
+        const QString path = makeSpoiltTone(dir.filePath(QStringLiteral("song.") + QLatin1String(format)));
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(testsupport::fileBytes(path).contains(kTitleBytes));
+        const IKImageItemPtr record = importer.readFile(path, library::ImportMode::SingleFile);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->fileTitle(), kShownTitle);
+        EXPECT_EQ(record->fileArist(), kShownArtist);
+        EXPECT_EQ(record->fileAblumName(), QStringLiteral("Album"));
+    }
+}
+
+// MP3 copies get an ID3v2.3 tag, which has no UTF-8: the shown text is carried
+// (as UTF-16). The other formats keep the very bytes.
+TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
+{
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    const QString storage = dir.filePath(QStringLiteral("storage"));
+    ASSERT_TRUE(QDir().mkpath(storage));
+    // The last one's comment packet spans pages: the title after the long comment lies on a later one.
+    const QStringList longComment{QStringLiteral("-metadata"), QStringLiteral("comment=") + QString(100000, u'c')};
+    const struct {
+        const char *name;
+        QStringList extraArgs;
+    } cases[] = {{"song.mp3", {}}, {"song.flac", {}}, {"song.ogg", {}}, {"song.wav", {}}, {"long.ogg", longComment}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        const QString format = name.section(u'.', -1);
+        const QString source = makeSpoiltTone(dir.filePath(name), c.extraArgs);
+        ASSERT_FALSE(source.isEmpty());
+        const QString hash = testsupport::sha256(source);
+        const testsupport::CliRun run = testsupport::runCli(
+            home, {QStringLiteral("--storage"), storage, QStringLiteral("save"), QStringLiteral("--set"),
+                   QStringLiteral("album=Neu"), source});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QString output = storage + QLatin1Char('/') + name;
+        if (format == QLatin1String("wav")) {
+            // mutagen does not read RIFF INFO; exiftool reads its texts as Latin-1.
+            const QJsonObject tags = testsupport::exiftool(output);
+            EXPECT_EQ(tags.value(QStringLiteral("RIFF:Title")).toString(), QString::fromLatin1(kTitleBytes));
+            EXPECT_EQ(tags.value(QStringLiteral("RIFF:Artist")).toString(), QString::fromLatin1(kArtistBytes));
+            EXPECT_EQ(tags.value(QStringLiteral("RIFF:Product")).toString(), QStringLiteral("Neu"));
+        } else {
+            EXPECT_EQ(mutagenTexts(output), kShownTitle + u'|' + kShownArtist + QStringLiteral("|Neu"));
+        }
+        if (format != QLatin1String("mp3")) {
+            const QByteArray bytes = testsupport::fileBytes(output);
+            EXPECT_TRUE(bytes.contains(kTitleBytes));
+            EXPECT_TRUE(bytes.contains(kArtistBytes));
+        }
+        // The sound decodes without complaint (Ogg page checksums included).
+        const testsupport::ProcessResult decoded = testsupport::run(
+            QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), output,
+                                       QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        EXPECT_EQ(decoded.exitCode, 0);
+        EXPECT_TRUE(decoded.err.isEmpty()) << decoded.err.toStdString();
+        EXPECT_EQ(testsupport::sha256(source), hash);
+    }
+}
+
+TEST(InvalidUtf8Tags, AnEditedFieldReplacesThem)
+{
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    const QString storage = dir.filePath(QStringLiteral("storage"));
+    ASSERT_TRUE(QDir().mkpath(storage));
+    const QString source = makeSpoiltTone(dir.filePath(QStringLiteral("song.ogg")));
+    ASSERT_FALSE(source.isEmpty());
+    const testsupport::CliRun run = testsupport::runCli(
+        home, {QStringLiteral("--storage"), storage, QStringLiteral("save"), QStringLiteral("--set"),
+               QStringLiteral("title=Neu"), source});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString output = storage + QStringLiteral("/song.ogg");
+    EXPECT_EQ(mutagenTexts(output), QStringLiteral("Neu|") + kShownArtist + QStringLiteral("|Album"));
+    EXPECT_FALSE(testsupport::fileBytes(output).contains(kTitleBytes));
+}

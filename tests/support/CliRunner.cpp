@@ -6,7 +6,11 @@
 
 namespace testsupport {
 
-CliRun runCli(const QTemporaryDir &home, const QStringList &arguments)
+namespace {
+
+const QString kProgram = QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli");
+
+CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -14,11 +18,36 @@ CliRun runCli(const QTemporaryDir &home, const QStringList &arguments)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/state"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+CliRun runCli(const QTemporaryDir &home, const QStringList &arguments)
+{
+    return runProgram(home, kProgram, arguments);
+}
+
+CliRun runCliWithBytes(const QTemporaryDir &home, const QList<QByteArray> &arguments)
+{
+    // QProcess passes arguments as UTF-8: each goes as printf %b escapes that
+    // the shell turns back into its bytes.
+    QStringList escaped{QStringLiteral("-c"),
+                        QStringLiteral("program=$1; shift; n=$#; while [ $n -gt 0 ]; do "
+                                       "a=$(printf '%bx' \"$1\"); shift; set -- \"$@\" \"${a%x}\"; n=$((n - 1)); "
+                                       "done; exec \"$program\" \"$@\""),
+                        QStringLiteral("sh"), kProgram};
+    for (const QByteArray &argument : arguments) {
+        QString text;
+        for (const char byte : argument)
+            text += QStringLiteral("\\0%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+        escaped << text;
+    }
+    return runProgram(home, QStringLiteral("/bin/sh"), escaped);
 }
 
 } // namespace testsupport

@@ -19,5 +19,7 @@ struct CliRun {
 
 // tagmoor-cli with arguments; HOME, XDG_CONFIG_HOME and XDG_STATE_HOME lie in home.
 CliRun runCli(const QTemporaryDir &home, const QStringList &arguments);
+// As runCli, with arguments given as the bytes the program receives (names that are not UTF-8).
+CliRun runCliWithBytes(const QTemporaryDir &home, const QList<QByteArray> &arguments);
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "platform/export/ExportPipeline.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/export/EncoderPool.h"
 #include "platform/export/FfmpegCommand.h"
 #include "platform/export/FfmpegRunner.h"
@@ -32,7 +33,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
 {
     if (r.outputPath.isEmpty())
         return failed(QStringLiteral("No output path was set."));
-    if (QFileInfo::exists(r.outputPath))
+    if (pathStatus(r.outputPath).exists)
         return failed(QStringLiteral("A file already exists at the output path."));
     QString error;
     const std::optional<ExportPlan> plan = planExport(r, &error);

@@ -1,13 +1,62 @@
 #include "platform/export/FfmpegRunner.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace tagmoor::media {
+
+namespace {
+
+// QProcess hands arguments over as UTF-8, so a "file:" path whose name carries
+// bytes that are not UTF-8 (NativePath.h) would name another file. Such a path
+// goes through a descriptor the encoder inherits: "/proc/self/fd/N" is the
+// file itself, or for an output not made yet its folder.
+class InheritedPaths
+{
+public:
+    InheritedPaths() = default;
+    InheritedPaths(const InheritedPaths &) = delete;
+    InheritedPaths &operator=(const InheritedPaths &) = delete;
+    ~InheritedPaths()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+
+    QStringList reachable(QStringList arguments)
+    {
+        for (QString &argument : arguments) {
+            if (!argument.startsWith(QLatin1String("file:")) || !hasCarriedBytes(argument))
+                continue;
+            const QString path = argument.mid(5);
+            QString name;
+            int fd = ::open(encodePath(path).constData(), O_RDONLY);
+            if (fd < 0) {
+                const QFileInfo info(path);
+                fd = ::open(encodePath(info.path()).constData(), O_PATH | O_DIRECTORY);
+                name = QLatin1Char('/') + info.fileName();
+            }
+            if (fd < 0)
+                continue;
+            m_fds.append(fd);
+            argument = QStringLiteral("file:/proc/self/fd/%1%2").arg(fd).arg(name);
+        }
+        return arguments;
+    }
+
+private:
+    QList<int> m_fds;
+};
+
+} // namespace
 
 FfmpegRunResult runFfmpeg(const QStringList &arguments, double expectedSeconds, const std::atomic_bool &cancel,
                           const std::function<void(double)> &progress)
@@ -15,7 +64,8 @@ FfmpegRunResult runFfmpeg(const QStringList &arguments, double expectedSeconds, 
     FfmpegRunResult result;
     QProcess process;
     process.setProgram(QStringLiteral("ffmpeg"));
-    process.setArguments(arguments);
+    InheritedPaths inherited;
+    process.setArguments(inherited.reachable(arguments));
     // The encoder ends with us, even when we are killed outright.
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process.start(QIODevice::ReadOnly);

@@ -1,5 +1,7 @@
 #include "platform/export/FileCopy.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,7 +18,7 @@ constexpr quint64 kStep = 64ull << 20;
 
 int openEmptyForWriting(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(encodePath(path).constData(), O_WRONLY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
         ::close(fd);

@@ -1,5 +1,7 @@
 #include "platform/export/FileOperations.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/SourceFile.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/TemporaryOutput.h"
@@ -28,7 +30,7 @@ FileResult copyFile(const QString &source, const QString &target, bool replace)
 {
     if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
         return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem)};
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(encodePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return {false, QStringLiteral("The file %1 could not be opened: %2").arg(source, systemError())};
     struct stat st {};
@@ -37,7 +39,7 @@ FileResult copyFile(const QString &source, const QString &target, bool replace)
         ::close(in);
         return {false, QStringLiteral("%1 is not a file.").arg(source)};
     }
-    if (!replace && QFileInfo::exists(target)) {
+    if (!replace && pathStatus(target).exists) {
         ::close(in);
         return {false, QStringLiteral("A file already exists at %1.").arg(target)};
     }
@@ -65,9 +67,9 @@ FileResult copyFile(const QString &source, const QString &target, bool replace)
 
 FileResult moveFile(const QString &source, const QString &target, bool replace)
 {
-    if (!QFileInfo(source).isFile())
+    if (!pathStatus(source).isFile)
         return {false, QStringLiteral("%1 is not a file.").arg(source)};
-    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+    const QByteArray from = encodePath(source), to = encodePath(target);
     const int rc = replace ? ::rename(from.constData(), to.constData())
                            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (rc == 0)
@@ -83,19 +85,19 @@ FileResult moveFile(const QString &source, const QString &target, bool replace)
 
 FileResult removeFile(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) != 0)
+    if (::unlink(encodePath(path).constData()) != 0)
         return {false, QStringLiteral("Removing %1 failed: %2").arg(path, systemError())};
     return {true, {}};
 }
 
 bool fileExists(const QString &path)
 {
-    return QFileInfo::exists(path);
+    return pathStatus(path).exists;
 }
 
 FileResult removeExtendedAttribute(const QString &path, const QString &name)
 {
-    if (::removexattr(QFile::encodeName(path).constData(), name.toUtf8().constData()) != 0)
+    if (::removexattr(encodePath(path).constData(), name.toUtf8().constData()) != 0)
         return {false, QStringLiteral("Error removing attribute %1: %2").arg(name, systemError())};
     return {true, {}};
 }

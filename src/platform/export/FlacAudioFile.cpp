@@ -1,6 +1,8 @@
 #include "platform/export/FlacAudioFile.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/export/FileOperations.h"
 #include "platform/export/ItemValue.h"
 #include "platform/export/TemporaryOutput.h"
@@ -27,8 +29,8 @@ TagLib::String tagString(const QString &s)
 
 bool isFlac(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == "fLaC";
+    QFile f;
+    return openFile(f, path, QIODevice::ReadOnly) && f.read(4) == "fLaC";
 }
 
 // Edits a temporary copy of path with TagLib and puts it in place.
@@ -38,7 +40,7 @@ bool editCopy(const QString &path, const std::function<bool(TagLib::FLAC::File &
     if (!temp.isValid() || !copyFile(path, temp.path(), true).ok)
         return false;
     {
-        TagLib::FLAC::File file(QFile::encodeName(temp.path()).constData(), false);
+        TagLib::FLAC::File file(encodePath(temp.path()).constData(), false);
         if (!file.isValid() || !edit(file) || !file.save())
             return false;
     }

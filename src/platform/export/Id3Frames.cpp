@@ -1,5 +1,6 @@
 #include "platform/export/Id3Frames.h"
 
+#include "platform/NativeFile.h"
 #include "platform/export/BoxBytes.h"
 
 #include <QFile>
@@ -302,16 +303,24 @@ Id3RawFrame id3v23Frame(const QByteArray &id, const QByteArray &payload)
 Id3SourceFrames id3v23FramesOf(const QString &path)
 {
     Id3SourceFrames out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("its tag could not be read (%1)").arg(file.errorString());
         return out;
+    }
     const QByteArray header = file.read(10);
     if (header.size() == 10 && header.startsWith("ID3") && header.at(3) >= 2 && header.at(3) <= 4) {
         const int version = header.at(3);
         const uchar flags = uchar(header.at(5));
         const qint64 size = syncsafe(header.constData() + 6);
-        if (size > kMaxTagBytes || (version == 2 && (flags & 0x40)))
+        if (size > kMaxTagBytes) {
+            out.error = QStringLiteral("its ID3 tag is larger than %1 MB").arg(kMaxTagBytes >> 20);
             return out;
+        }
+        if (version == 2 && (flags & 0x40)) {
+            out.error = QStringLiteral("its ID3v2.2 tag is compressed");
+            return out;
+        }
         QByteArray body = file.read(size);
         if ((flags & 0x80) && version < 4)
             body = deunsynchronised(body);

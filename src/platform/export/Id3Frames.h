@@ -26,6 +26,7 @@ struct Id3RawFrame {
 struct Id3SourceFrames {
     QList<Id3RawFrame> frames;
     QStringList dropped;
+    QString error; // set when the source's tag could not be read: its frames would be lost
 };
 
 Id3SourceFrames id3v23FramesOf(const QString &path);

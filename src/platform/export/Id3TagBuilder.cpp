@@ -1,6 +1,8 @@
 #include "platform/export/Id3TagBuilder.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 
 #include <id3/id3lib_frame.h>
 #include <id3/field.h>

@@ -1,5 +1,6 @@
 #include "platform/export/ImageGenerator.h"
 
+#include "platform/NativePath.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FrameImage.h"
 
@@ -23,7 +24,7 @@ struct ImageGenerator::Decoder {
 
     bool open(const QString &path)
     {
-        const QByteArray url = "file:" + QFile::encodeName(path);
+        const QByteArray url = "file:" + encodePath(path);
         if (ffmpeg::openInput(format, url.constData()) < 0 || avformat_find_stream_info(format.get(), nullptr) < 0) {
             error = QStringLiteral("The file could not be read as media.");
             return false;

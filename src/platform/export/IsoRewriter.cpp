@@ -1,5 +1,7 @@
 #include "platform/export/IsoRewriter.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/export/BoxBytes.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/MetadataBoxes.h"
@@ -136,8 +138,8 @@ bool patchFragmentBox(QByteArray &data, int headerSize, int depth, const std::fu
 
 bool looksLikeIsoMedia(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openFile(f, path, QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(12);
     if (head.size() < 8)
@@ -150,7 +152,7 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 {
     IsoRewriteResult r;
     Fd in, out;
-    in.fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    in.fd = ::open(encodePath(source).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
         r.error = QStringLiteral("The source file could not be opened.");

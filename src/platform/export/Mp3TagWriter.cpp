@@ -1,5 +1,6 @@
 #include "platform/export/Mp3TagWriter.h"
 
+#include "platform/NativePath.h"
 #include "platform/SourceFile.h"
 #include "platform/export/FileCopy.h"
 #include "platform/export/Id3AudioSpan.h"
@@ -50,8 +51,11 @@ Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp
     if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
         return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem), {}};
     Id3SourceFrames sourceFrames;
-    if (request.carryOver)
+    if (request.carryOver) {
         sourceFrames = id3v23FramesOf(source);
+        if (!sourceFrames.error.isEmpty())
+            return {false, QStringLiteral("%1 was not copied: %2.").arg(source, sourceFrames.error), {}};
+    }
     Id3TagBuilder builder;
     for (const auto &[frame, text] : request.frames)
         if (!request.carryOver || !text.isEmpty())
@@ -63,7 +67,7 @@ Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp
         return {false, QStringLiteral("The ID3v2 tag could not be written."), {}};
     const QByteArray tag = mendedId3Tag(rendered, carriedFrames(sourceFrames, request));
 
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(encodePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return {false, QStringLiteral("The file %1 could not be opened: %2").arg(source, errnoText()), {}};
     struct stat st {};

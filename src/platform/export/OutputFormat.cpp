@@ -1,5 +1,7 @@
 #include "platform/export/OutputFormat.h"
 
+#include "platform/NativeFile.h"
+
 #include <QFile>
 
 #include <QSet>
@@ -84,8 +86,8 @@ OutputFileType fileTypeOfBrand(const QByteArray &major)
 
 OutputFileType isoFileTypeOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly))
         return OutputFileType::None;
     const QByteArray head = file.read(12);
     if (head.size() < 12)

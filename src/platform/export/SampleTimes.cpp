@@ -1,5 +1,6 @@
 #include "platform/export/SampleTimes.h"
 
+#include "platform/NativePath.h"
 #include "platform/export/SourceProbe.h"
 
 #include "platform/media/FfmpegHandles.h"
@@ -22,7 +23,7 @@ std::optional<QList<MediaTime>> samplePresentationTimes(const QString &path, Med
     if (!stream)
         return fail(QStringLiteral("The file has no such track."));
     ffmpeg::FormatPtr format;
-    const QByteArray url = "file:" + QFile::encodeName(path);
+    const QByteArray url = "file:" + encodePath(path);
     if (ffmpeg::openInput(format, url.constData()) < 0)
         return fail(QStringLiteral("The file could not be read as media."));
     AVFormatContext *ctx = format.get();

@@ -1,5 +1,7 @@
 #include "platform/export/SourceProbe.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/FfmpegHandles.h"
 
 #include <QFile>
@@ -30,12 +32,12 @@ QList<ProbedStream> ProbedSource::streamsOf(MediaType type) const
 ProbedSource probeSource(const QString &path)
 {
     ProbedSource result;
-    if (!QFile::exists(path)) {
+    if (!pathStatus(path).exists) {
         result.error = QStringLiteral("The file does not exist.");
         return result;
     }
     ffmpeg::FormatPtr format;
-    const QByteArray url = "file:" + QFile::encodeName(path);
+    const QByteArray url = "file:" + encodePath(path);
     int rc = ffmpeg::openInput(format, url.constData());
     if (rc < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};

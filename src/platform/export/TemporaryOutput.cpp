@@ -1,5 +1,8 @@
 #include "platform/export/TemporaryOutput.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -126,7 +129,7 @@ QString reserveTemporaryName(const QString &folder)
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const QString candidate = candidateName(folder);
         struct stat st {};
-        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 && errno == ENOENT) {
+        if (::lstat(encodePath(candidate).constData(), &st) != 0 && errno == ENOENT) {
             addLive(candidate);
             return candidate;
         }
@@ -145,7 +148,7 @@ QStringList liveTemporaries()
     const std::lock_guard lock(liveMutex());
     QStringList out;
     for (const QString &path : liveSet())
-        if (QFileInfo::exists(path))
+        if (pathStatus(path).exists)
             out << path;
     return out;
 }
@@ -158,14 +161,14 @@ bool isTemporaryName(const QString &fileName)
 TemporaryOutput::TemporaryOutput(const QString &finalPath) : m_final(finalPath)
 {
     const QFileInfo info(finalPath);
-    if (finalPath.isEmpty() || !info.absoluteDir().exists()) {
+    if (finalPath.isEmpty() || !pathStatus(info.absolutePath()).isFolder) {
         m_error = QStringLiteral("The output folder does not exist.");
         return;
     }
     int lastError = EEXIST;
     for (int attempt = 0; attempt < kMaxAttempts && m_lockFd < 0; ++attempt) {
         const QString candidate = candidateName(info.absolutePath());
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
+        const int fd = ::open(encodePath(candidate).constData(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             lastError = errno;
@@ -200,8 +203,8 @@ bool TemporaryOutput::commit(bool replace)
     if (replace) {
         if (!replaceFile(m_path, m_final, &m_error))
             return false;
-    } else if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
-                           QFile::encodeName(m_final).constData(), RENAME_NOREPLACE)
+    } else if (::renameat2(AT_FDCWD, encodePath(m_path).constData(), AT_FDCWD,
+                           encodePath(m_final).constData(), RENAME_NOREPLACE)
                != 0) {
         m_error = errno == EEXIST ? QStringLiteral("A file already exists at the output path.")
                                   : QStringLiteral("The output could not be put in place: %1").arg(errnoText(errno));
@@ -234,7 +237,7 @@ bool renameOver(const QByteArray &from, const QByteArray &to, bool exists, const
 
 bool renameReplacing(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const QByteArray source = encodePath(from), target = encodePath(to);
     struct stat st {};
     const bool exists = ::lstat(target.constData(), &st) == 0;
     return renameOver(source, target, exists, st);
@@ -242,7 +245,7 @@ bool renameReplacing(const QString &from, const QString &to)
 
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const QByteArray source = encodePath(from), target = encodePath(to);
     struct stat st {};
     const bool exists = ::lstat(target.constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -263,7 +266,7 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 QStringList removeStaleTemporaries(const QString &folder)
 {
     QStringList removed;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !pathStatus(folder).isFolder)
         return removed;
     // Bounded: a storage folder may be a large tree.
     int visited = 0;
@@ -274,7 +277,7 @@ QStringList removeStaleTemporaries(const QString &folder)
         const QRegularExpressionMatch match = temporaryPattern().match(it.fileName());
         if (!match.hasMatch() || processRunning(match.captured(1).toLongLong()))
             continue;
-        const QByteArray name = QFile::encodeName(path);
+        const QByteArray name = encodePath(path);
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/image/AvfilterLibrary.h"
+#include "platform/NativePath.h"
 #include "platform/image/ImageEncoders.h"
 
 #include <QDir>
@@ -224,13 +225,13 @@ GifResult writeAnimatedGif(const QString &path, const std::vector<QImage> &frame
     if (!temp.open())
         return {false, QStringLiteral("cannot create a temporary file: %1").arg(temp.errorString())};
     temp.close();
-    const QByteArray tempPath = QFile::encodeName(temp.fileName());
+    const QByteArray tempPath = encodePath(temp.fileName());
     const QString error = runPipeline(tempPath, frames, options, size);
     if (!error.isEmpty()) {
         qCWarning(lcImage).noquote() << error;
         return {false, error};
     }
-    if (std::rename(tempPath.constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(tempPath.constData(), encodePath(path).constData()) != 0)
         return {false, QStringLiteral("cannot move the GIF into place")};
     temp.setAutoRemove(false);
     return {true, {}};

@@ -1,6 +1,7 @@
 #include "platform/image/ImageSource.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/image/ContainerFacts.h"
 #include "platform/image/ExivSupport.h"
 #include "platform/image/ImageDecoder.h"
@@ -165,8 +166,8 @@ std::unique_ptr<ImageSource> ImageSource::createWithFile(const QString &path)
         }
     }
     // Not a JPEG this path can take: the whole file, as any other.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly))
         return nullptr;
     return createWithData(file.readAll());
 }

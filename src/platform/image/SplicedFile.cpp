@@ -1,5 +1,6 @@
 #include "platform/image/SplicedFile.h"
 
+#include "platform/NativePath.h"
 #include "platform/UniqueFd.h"
 
 #include "platform/Log.h"
@@ -43,7 +44,7 @@ using Fd = UniqueFd;
 
 int openForReading(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    return ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
 }
 
 // Reads up to size bytes at offset into out (appending); false on a read error.
@@ -214,12 +215,12 @@ bool writeSplicedFile(const QString &path, QByteArrayView head, QByteArrayView t
     // A temporary file beside the output, renamed over it once complete. No fsync:
     // the rename keeps readers from ever seeing a partial file, like cp would.
     const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = encodePath(info.absoluteFilePath());
+    const QByteArray folder = encodePath(info.absolutePath());
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + QFile::encodeName(info.fileName()) + '.'
+        temp = folder + "/." + encodePath(info.fileName()) + '.'
             + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

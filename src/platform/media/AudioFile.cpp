@@ -1,6 +1,7 @@
 #include "platform/media/AudioFile.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
 #include "platform/media/AudioInfoReader.h"
 
 #include <QFileInfo>
@@ -71,7 +72,7 @@ void AudioFile::setWriterFactory(WriterFactory factory)
 
 std::unique_ptr<AudioFile> AudioFile::open(const QString &path, Permission permission)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!pathStatus(path).isFile) {
         qCWarning(lcAudio) << "AudioFileOpenURL failed";
         return nullptr;
     }

@@ -1,10 +1,12 @@
 #include "platform/media/AudioInfoReader.h"
 
 #include "platform/Log.h"
+#include "platform/NativePath.h"
 #include "platform/media/CafFile.h"
 #include "platform/media/ChunkFile.h"
 #include "platform/media/FileByteSource.h"
 #include "platform/media/Id3Items.h"
+#include "platform/media/RawTextTags.h"
 #include "platform/media/ShownPicture.h"
 #include "platform/media/TextDecoding.h"
 #include "platform/media/VorbisInfoKeys.h"
@@ -31,7 +33,7 @@ using Entries = QList<QPair<QString, QString>>;
 TagLib::FileName fileName(const QString &path)
 {
     static thread_local QByteArray native;
-    native = QFile::encodeName(path);
+    native = encodePath(path);
     return native.constData();
 }
 
@@ -131,7 +133,8 @@ void readRiffInfo(const ByteSource &source, const ChunkList &list, Entries &e)
         for (const Chunk &f : readListChunks(source, c)) {
             if (f.dataSize > 1024 * 1024)
                 continue;
-            const QString v = latin1Text(source.bytesAt(f.dataOffset, f.dataSize));
+            // INFO texts as UTF-8, bytes that are not shown as replacement characters.
+            const QString v = text::utf8(source.bytesAt(f.dataOffset, f.dataSize)).trimmed();
             if (v.isEmpty())
                 continue;
             if (f.id == "ICRD")
@@ -267,9 +270,15 @@ AudioInfo readAudioInfo(const QString &path)
             if (f.isValid()) {
                 info.recognised = true;
                 if (f.hasXiphComment()) {
+                    // TagLib drops values that are not UTF-8: those fields come from the file's bytes.
+                    const RawTextTags raw = readRawTextTags(path);
+                    const QList<QByteArray> spoilt = raw.namesWithInvalidValues();
                     QList<QPair<QString, QString>> fields;
                     for (const auto &[key, values] : f.xiphComment()->fieldListMap())
-                        fields.append({qstr(key), joinedValues(values)});
+                        if (!spoilt.contains(qstr(key).toUpper().toLatin1()))
+                            fields.append({qstr(key), joinedValues(values)});
+                    for (const QByteArray &name : spoilt)
+                        fields.append({QString::fromLatin1(name), raw.shownValues(name)});
                     addVorbisFields(e, fields);
                 }
                 const TagLib::List<TagLib::FLAC::Picture *> pictures = f.pictureList();

@@ -1,5 +1,6 @@
 #include "platform/media/FfmpegProbe.h"
 
+#include "platform/NativePath.h"
 #include "platform/media/ColorNames.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FfmpegLog.h"
@@ -187,7 +188,7 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
     ProbeResult r;
     routeFfmpegLog();
     ffmpeg::FormatPtr format;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodePath(path);
     AVDictionary *opts = nullptr;
     av_dict_set(&opts, "probesize", "1000000", 0);
     av_dict_set(&opts, "analyzeduration", "1000000", 0);

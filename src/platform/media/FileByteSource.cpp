@@ -1,5 +1,7 @@
 #include "platform/media/FileByteSource.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +13,7 @@ namespace tagmoor::media {
 
 std::unique_ptr<FileByteSource> FileByteSource::open(const QString &path, QString *error)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodePath(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)

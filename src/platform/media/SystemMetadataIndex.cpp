@@ -1,5 +1,7 @@
 #include "platform/media/MetadataIndex.h"
 
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QFileInfo>
@@ -47,13 +49,16 @@ class SystemMetadataIndex final : public MetadataIndex
 public:
     std::optional<MetadataIndexItem> item(const QString &path, const MediaAsset *opened) const override
     {
-        const QFileInfo info(path);
-        if (!info.exists() || !info.isFile())
+        const PathStatus status = pathStatus(path);
+        if (!status.isFile)
             return std::nullopt;
         MetadataIndexItem out;
-        out.displayName = info.fileName();
-        out.fsSize = info.size();
-        out.kind = m_mime.mimeTypeForFile(info).comment();
+        const QString name = displayPath(QFileInfo(path).fileName());
+        out.displayName = name;
+        out.fsSize = status.size;
+        QFile file;
+        openFile(file, path, QIODevice::ReadOnly);
+        out.kind = m_mime.mimeTypeForFileNameAndData(name, &file).comment();
 
         std::shared_ptr<const MediaAsset> own;
         const MediaAsset *asset = opened;

@@ -1,13 +1,17 @@
 #include "platform/media/TagLibAssetReader.h"
 
 #include "platform/Log.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/media/AudioInfoReader.h"
 #include "platform/media/Id3Items.h"
+#include "platform/media/RawTextTags.h"
 #include "platform/media/TagNameMapping.h"
 
 #include <QFile>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
 #include <taglib/tfilestream.h>
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -59,11 +63,22 @@ void addProperties(const TagLib::PropertyMap &map, MetadataItemList &out)
             out.append(itemsForTag(qstr(key), value, TagTarget::Audio));
 }
 
-void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out)
+TagLib::String tstr(const QString &s) { return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8); }
+
+// TagLib drops values that are not UTF-8: the fields holding one are read
+// from the file's bytes, their invalid bytes as replacement characters.
+void addXiph(TagLib::Ogg::XiphComment *xiph, MetadataItemList &out, const RawTextTags &raw)
 {
     if (!xiph)
         return;
-    addProperties(xiph->properties(), out);
+    TagLib::PropertyMap map = xiph->properties();
+    for (const QByteArray &name : raw.namesWithInvalidValues()) {
+        TagLib::StringList values;
+        for (const QString &value : raw.shownValueList(name))
+            values.append(tstr(value));
+        map.replace(TagLib::String(name.constData(), TagLib::String::Latin1), values);
+    }
+    addProperties(map, out);
     for (TagLib::FLAC::Picture *p : xiph->pictureList())
         out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
 }
@@ -145,10 +160,30 @@ void describeAudio(TagLib::File *file, TagReadResult &r)
 }
 
 // Best tag of a file with several: ID3v2, then APE, then ID3v1.
-void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out)
+// The UTF-8 texts TagLib left empty, from the tag's bytes (invalid bytes as
+// replacement characters); the file is read again only when there are such texts.
+void mendId3Texts(MetadataItemList &items, const QString &path)
 {
-    if (v2 && !v2->isEmpty())
-        out.append(id3v2Items(*v2));
+    std::optional<RawTextTags> raw;
+    for (MetadataItem &item : items) {
+        if (item.keySpace != kKeySpaceID3 || !item.isText() || !item.stringValue().isEmpty())
+            continue;
+        if (!raw)
+            raw = readRawTextTags(path);
+        if (const QString shown = raw->shownValues(item.key.toLatin1()); !shown.isEmpty())
+            item.value = shown;
+    }
+}
+
+void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out,
+                  const QString &path = {})
+{
+    if (v2 && !v2->isEmpty()) {
+        MetadataItemList items = id3v2Items(*v2);
+        if (!path.isEmpty())
+            mendId3Texts(items, path);
+        out.append(items);
+    }
     else if (ape && !ape->isEmpty())
         addApe(ape, out);
     else if (v1 && !v1->isEmpty())
@@ -169,7 +204,7 @@ MetadataItem audioInfoItem(const QString &key, const QString &value)
 TagReadResult readAudioTags(const QString &path)
 {
     TagReadResult r;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodePath(path);
     try {
         // Sources are only read: opened read-only, so no bug here can change them.
         TagLib::FileStream stream(native.constData(), true);
@@ -179,8 +214,8 @@ TagReadResult readAudioTags(const QString &path)
         // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
         std::unique_ptr<TagLib::MPEG::File> mpeg;
         if (!file || !file->isValid()) {
-            QFile probe(path);
-            if (!probe.open(QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
+            QFile probe;
+            if (!openFile(probe, path, QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
                 return r;
             mpegStream = std::make_unique<TagLib::FileStream>(native.constData(), true);
             mpeg = std::make_unique<TagLib::MPEG::File>(mpegStream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
@@ -193,7 +228,7 @@ TagReadResult readAudioTags(const QString &path)
         MetadataItemList &out = r.items;
         if (auto *f = dynamic_cast<TagLib::MPEG::File *>(file)) {
             r.family = QStringLiteral("id3");
-            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out);
+            addId3Family(f->ID3v2Tag(), f->APETag(), f->ID3v1Tag(), out, path);
         } else if (auto *f = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             r.family = QStringLiteral("aiff");
             for (const auto &[key, value] : readAudioInfo(path).entries)
@@ -210,21 +245,21 @@ TagReadResult readAudioTags(const QString &path)
             r.family = QStringLiteral("flac");
             if (f->hasID3v2Tag())
                 out.append(id3v2Items(*f->ID3v2Tag()));
-            addXiph(f->xiphComment(), out);
+            addXiph(f->xiphComment(), out, readRawTextTags(path));
             for (TagLib::FLAC::Picture *p : f->pictureList())
                 out.append(pictureItem(bytes(p->data()), qstr(p->mimeType()), int(p->type()), qstr(p->description())));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::FLAC::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::Ogg::Speex::File *>(file)) {
             r.family = QStringLiteral("ogg");
-            addXiph(f->tag(), out);
+            addXiph(f->tag(), out, readRawTextTags(path));
         } else if (auto *f = dynamic_cast<TagLib::ASF::File *>(file)) {
             r.family = QStringLiteral("asf");
             addAsf(f->tag(), out);

@@ -1,0 +1,77 @@
+#include "writers/CarriedTagBytes.h"
+
+#include <QRandomGenerator>
+
+namespace tagmoor::writers {
+
+namespace {
+
+QByteArray placeholderOfLength(qsizetype length)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray text(length, Qt::Uninitialized);
+    for (char &c : text)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return text;
+}
+
+} // namespace
+
+CarriedTagBytes::CarriedTagBytes(const QString &path, const QList<QByteArray> &editedNames)
+    : m_before(media::readRawTextTags(path))
+{
+    if (m_before.kind != media::RawTagKind::VorbisComment && m_before.kind != media::RawTagKind::RiffInfo)
+        return;
+    for (const QByteArray &name : m_before.namesWithInvalidValues()) {
+        if (editedNames.contains(name))
+            continue;
+        int index = 0;
+        for (const media::RawTextTag &tag : m_before.tags) {
+            if (tag.name.toUpper() != name)
+                continue;
+            if (!media::isValidUtf8(tag.value))
+                m_carried.append({name, index, tag.value, placeholderOfLength(tag.value.size())});
+            ++index;
+        }
+    }
+}
+
+QList<QByteArray> CarriedTagBytes::names() const
+{
+    QList<QByteArray> names;
+    for (const Carried &c : m_carried)
+        if (!names.contains(c.name))
+            names << c.name;
+    return names;
+}
+
+QStringList CarriedTagBytes::valuesFor(const QByteArray &name) const
+{
+    QStringList values = m_before.shownValueList(name);
+    for (const Carried &c : m_carried)
+        if (c.name == name && c.index < values.size())
+            values[c.index] = QString::fromLatin1(c.placeholder);
+    return values;
+}
+
+bool CarriedTagBytes::restore(const QString &path, QString *error) const
+{
+    if (m_carried.isEmpty())
+        return true;
+    const media::RawTextTags after = media::readRawTextTags(path);
+    for (const Carried &c : m_carried) {
+        int index = 0;
+        const media::RawTextTag *found = nullptr;
+        for (const media::RawTextTag &tag : after.tags)
+            if (tag.name.toUpper() == c.name && index++ == c.index)
+                found = &tag;
+        if (!found || found->value != c.placeholder || !media::overwriteRawValue(path, *found, c.bytes)) {
+            if (error)
+                *error = QStringLiteral("the original bytes of %1 could not be carried over").arg(QLatin1String(c.name));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tagmoor::writers
