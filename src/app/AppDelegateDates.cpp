@@ -182,7 +182,8 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
             r.error = failure->reason;
         else if (!pathStatus(r.output).exists)
             r.error = QStringLiteral("the copy could not be written");
-        else if (isVideoFile(r.file) && !isAudioFile(r.file) && !videoCarriesDate(r.output, date))
+        else if (const writers::FileFormat *format = writers::formatByExtension(r.file);
+                 format && format->reader == MediaKind::Video && !videoCarriesDate(r.output, date))
             r.error = QStringLiteral("the date could not be written into the copy");
         else if (!sameMoment(m_services.fileDates.modificationDate(r.output), date))
             r.error = QStringLiteral("the modification date of the copy could not be set");

@@ -114,6 +114,8 @@ TEST_F(GuiWiringTest, TheStatusBarShowsWhatAWriteLeftOutAndWhatFailed)
     EXPECT_TRUE(shows(QStringLiteral("Saved to %1, written in part: M4A files hold no lyricist").arg(output)))
         << window.statusBar()->currentMessage().toStdString();
     EXPECT_FALSE(window.statusBar()->property("failed").toBool());
+    if (const QString screenshot = qEnvironmentVariable("TAGMOOR_SCREENSHOT"); !screenshot.isEmpty())
+        window.grab().save(screenshot);
 
     // The lyricist back as the file has it: only the title is written.
     saveEditing({{writers::AudioField::Lyrics, QString()}, {writers::AudioField::Title, QStringLiteral("Only the title")}});
