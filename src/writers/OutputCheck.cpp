@@ -4,6 +4,7 @@
 #include "platform/NativePath.h"
 #include "platform/export/SourceProbe.h"
 
+#include <taglib/flacfile.h>
 #include <taglib/mpegfile.h>
 
 #include <algorithm>
@@ -86,6 +87,15 @@ MpegSound mpegSoundOf(const QString &path)
     return sound;
 }
 
+// A FLAC file's rate over its frames (TagLib's bitrate: the bytes after the
+// metadata over the STREAMINFO length, which a cut copy still carries whole); -1 when unreadable.
+int flacFrameRate(const QString &path)
+{
+    const QByteArray name = encodePath(path);
+    TagLib::FLAC::File file(name.constData(), true, TagLib::AudioProperties::Fast);
+    return file.isValid() && file.audioProperties() ? file.audioProperties()->bitrate() : -1;
+}
+
 } // namespace
 
 std::optional<QString> retaggedMismatch(const QString &source, const QString &output)
@@ -121,6 +131,12 @@ std::optional<QString> retaggedMismatch(const QString &source, const QString &ou
             return QStringLiteral("the written file's sound (%1, %2 Hz, %3 channels) is not the source's (%4, %5 Hz, %6 channels)")
                 .arg(got[i].codecName).arg(got[i].sampleRate).arg(got[i].channels)
                 .arg(want[i].codecName).arg(want[i].sampleRate).arg(want[i].channels);
+    if (pathExtension(source).compare(QLatin1String("flac"), Qt::CaseInsensitive) == 0) {
+        const int want = flacFrameRate(source), got = flacFrameRate(output);
+        if (want > 0 && got != want)
+            return QStringLiteral("the written file's FLAC frames hold %1 kb/s where the source's hold %2 kb/s")
+                .arg(got).arg(want);
+    }
     return std::nullopt;
 }
 

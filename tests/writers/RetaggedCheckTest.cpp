@@ -1,8 +1,7 @@
 // A copy whose tags a tag library rewrote (MP3, FLAC, the same-format copies)
 // is checked when its result takes effect: a copy whose sound is not the
 // source's (cut short, another codec or rate) fails with the reason and is
-// removed; an intact one stands. (A FLAC file cut short still reports its
-// STREAMINFO length: only its kind of sound is compared.)
+// removed; an intact one stands.
 #include "writers/WriterFixture.h"
 
 #include "writers/Id3TagWriter.h"
@@ -55,7 +54,7 @@ TEST_F(RetaggedCheckTest, ACopyWhoseSoundIsNotTheSourcesFailsAndIsRemoved)
     const QString wav = testsupport::makeTone(work + QStringLiteral("/tone.wav"), 2.0);
     const Case cases[] = {
         {mp3, Damage::None}, {mp3, Damage::CutShort}, {mp3, Damage::OtherRate},
-        {flac, Damage::None}, {flac, Damage::OtherRate},
+        {flac, Damage::None}, {flac, Damage::CutShort}, {flac, Damage::OtherRate},
         {ogg, Damage::None}, {wav, Damage::CutShort},
     };
     int n = 0;
