@@ -186,7 +186,7 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
             const FileDatePair dates = date.isValid() ? FileDatePair{date, date} : sourceDates;
             applyFileDates(env.fileDates, output, dates);
             for (const QString &note : outcome.notes)
-                env.tracker.note(sourcePath, note);
+                env.tracker.note(sourcePath, output, note);
             // The new file takes the source's place; a failed move leaves the source as it was.
             if (output != sourcePath && !moveReplacing(output, sourcePath))
                 env.tracker.fail(sourcePath, output, QStringLiteral("the new file could not replace the source"));

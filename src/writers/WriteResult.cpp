@@ -20,7 +20,7 @@ WriteDone beginWrite(WriterEnvironment &env, const QString &source, const QStrin
         } else if (result.written()) {
             applyFileDates(env.fileDates, output, result.dates);
             for (const QString &note : result.notes)
-                env.tracker.note(source, note);
+                env.tracker.note(source, output, note);
             env.tracker.reveal(output);
         } else {
             env.tracker.fail(source, output, result.failure);
