@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -80,13 +81,16 @@ QString python()
 // A half-second tone at path (format by extension) titled kTitleBytes by
 // kArtistBytes on the album "Album" (extraArgs go to ffmpeg): made by ffmpeg, then "QQ" of its texts
 // turned into FF FE in place (Ogg pages written again by mutagen, so that
-// their checksums hold). Empty on failure.
+// their checksums hold). A name starting "id3-" (WAV, AIFF) gets the texts in
+// an ID3v2.4 chunk written by mutagen, and none elsewhere. Empty on failure.
 QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
 {
+    const bool id3Chunk = QFileInfo(path).fileName().startsWith(QLatin1String("id3-"));
     QStringList args = extraArgs;
-    args += QStringList{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
-                     QStringLiteral("-metadata"), QStringLiteral("artist=ArtistQQ\u00e9"),
-                     QStringLiteral("-metadata"), QStringLiteral("album=Album")};
+    if (!id3Chunk)
+        args += QStringList{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
+                            QStringLiteral("-metadata"), QStringLiteral("artist=ArtistQQ\u00e9"),
+                            QStringLiteral("-metadata"), QStringLiteral("album=Album")};
     if (path.endsWith(QLatin1String(".ogg")))
         args << QStringLiteral("-c:a") << QStringLiteral("libvorbis");
     if (testsupport::makeTone(path, 0.5, args).isEmpty())
@@ -95,6 +99,13 @@ QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
         "import sys\n"
         "from mutagen.ogg import OggPage\n"
         "p = sys.argv[1]\n"
+        "if len(sys.argv) > 2:\n"
+        "    import mutagen, mutagen.id3 as id3\n"
+        "    f = mutagen.File(p)\n"
+        "    f.add_tags()\n"
+        "    for frame, text in ((id3.TIT2, 'TitleQQ\u00e9'), (id3.TPE1, 'ArtistQQ\u00e9'), (id3.TALB, 'Album')):\n"
+        "        f.tags.add(frame(encoding=3, text=text))\n"
+        "    f.save(v2_version=4)\n"
         "spoil = lambda b: b.replace(b'TitleQQ', b'Title\\xff\\xfe').replace(b'ArtistQQ', b'Artist\\xff\\xfe')\n"
         "data = open(p, 'rb').read()\n"
         "assert data.count(b'TitleQQ') == 1 and data.count(b'ArtistQQ') == 1\n"
@@ -109,24 +120,32 @@ QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
         "        page.packets = [spoil(packet) for packet in page.packets]\n"
         "        pages.append(page)\n"
         "open(p, 'wb').write(b''.join(page.write() for page in pages))\n");
-    const testsupport::ProcessResult r = testsupport::run(python(), {QStringLiteral("-c"), script, path});
+    QStringList scriptArgs{QStringLiteral("-c"), script, path};
+    if (id3Chunk)
+        scriptArgs << QStringLiteral("id3");
+    const testsupport::ProcessResult r = testsupport::run(python(), scriptArgs);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.exitCode == 0 ? path : QString();
 }
 
-// mutagen's texts of the file: "title|artist|album", invalid bytes as U+FFFD.
+// mutagen's texts of the file: "title|artist|album", invalid bytes as U+FFFD
+// (the ID3 chunk of a WAV or AIFF file by frame ID).
 QString mutagenTexts(const QString &path)
 {
     static const QString script = QStringLiteral(
-        "import sys, mutagen\n"
+        "import sys, mutagen, mutagen.id3\n"
         "f = mutagen.File(sys.argv[1], easy=True)\n"
-        "print('|'.join(((f.tags or {}).get(k) or [''])[0] for k in ('title', 'artist', 'album')))\n");
+        "t = f.tags or {}\n"
+        "if isinstance(t, mutagen.id3.ID3):\n"
+        "    print('|'.join(str(t.get(k) or '') for k in ('TIT2', 'TPE1', 'TALB')))\n"
+        "else:\n"
+        "    print('|'.join((t.get(k) or [''])[0] for k in ('title', 'artist', 'album')))\n");
     const testsupport::ProcessResult r = testsupport::run(python(), {QStringLiteral("-c"), script, path});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return QString::fromUtf8(r.out).trimmed();
 }
 
-const char *const kTaggedFormats[] = {"mp3", "flac", "ogg", "wav"};
+const char *const kTaggedFiles[] = {"song.mp3", "song.flac", "song.ogg", "song.wav", "id3-song.wav", "id3-song.aiff"};
 
 } // namespace
 
@@ -135,9 +154,9 @@ TEST(InvalidUtf8Tags, TagLibFormatsShowThemWithReplacementCharacters)
     QTemporaryDir dir;
     NoObserver observer;
     library::MediaImporter importer(observer, library::MediaSources::withoutIndex());
-    for (const char *format : kTaggedFormats) {
-        SCOPED_TRACE(format);
-        const QString path = makeSpoiltTone(dir.filePath(QStringLiteral("song.") + QLatin1String(format)));
+    for (const char *name : kTaggedFiles) {
+        SCOPED_TRACE(name);
+        const QString path = makeSpoiltTone(dir.filePath(QLatin1String(name)));
         ASSERT_FALSE(path.isEmpty());
         ASSERT_TRUE(testsupport::fileBytes(path).contains(kTitleBytes));
         const IKImageItemPtr record = importer.readFile(path, library::ImportMode::SingleFile);
@@ -148,8 +167,9 @@ TEST(InvalidUtf8Tags, TagLibFormatsShowThemWithReplacementCharacters)
     }
 }
 
-// MP3 copies get an ID3v2.3 tag, which has no UTF-8: the shown text is carried
-// (as UTF-16). The other formats keep the very bytes.
+// MP3 copies and the ID3 chunks of WAV and AIFF copies get an ID3v2.3 tag,
+// which has no UTF-8: the shown text is carried (as UTF-16). The other tags
+// keep the very bytes.
 TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
 {
     QTemporaryDir home;
@@ -161,11 +181,13 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
     const struct {
         const char *name;
         QStringList extraArgs;
-    } cases[] = {{"song.mp3", {}}, {"song.flac", {}}, {"song.ogg", {}}, {"song.wav", {}}, {"long.ogg", longComment}};
+    } cases[] = {{"song.mp3", {}},     {"song.flac", {}},     {"song.ogg", {}},         {"song.wav", {}},
+                 {"long.ogg", longComment}, {"id3-song.wav", {}}, {"id3-song.aiff", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QLatin1String(c.name);
         const QString format = name.section(u'.', -1);
+        const bool id3 = format == QLatin1String("mp3") || name.startsWith(QLatin1String("id3-"));
         const QString source = makeSpoiltTone(dir.filePath(name), c.extraArgs);
         ASSERT_FALSE(source.isEmpty());
         const QString hash = testsupport::sha256(source);
@@ -174,7 +196,7 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
                    QStringLiteral("album=Neu"), source});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const QString output = storage + QLatin1Char('/') + name;
-        if (format == QLatin1String("wav")) {
+        if (format == QLatin1String("wav") && !id3) {
             // mutagen does not read RIFF INFO; exiftool reads its texts as Latin-1.
             const QJsonObject tags = testsupport::exiftool(output);
             EXPECT_EQ(tags.value(QStringLiteral("RIFF:Title")).toString(), QString::fromLatin1(kTitleBytes));
@@ -183,7 +205,7 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
         } else {
             EXPECT_EQ(mutagenTexts(output), kShownTitle + u'|' + kShownArtist + QStringLiteral("|Neu"));
         }
-        if (format != QLatin1String("mp3")) {
+        if (!id3) {
             const QByteArray bytes = testsupport::fileBytes(output);
             EXPECT_TRUE(bytes.contains(kTitleBytes));
             EXPECT_TRUE(bytes.contains(kArtistBytes));
@@ -204,13 +226,52 @@ TEST(InvalidUtf8Tags, AnEditedFieldReplacesThem)
     QTemporaryDir dir;
     const QString storage = dir.filePath(QStringLiteral("storage"));
     ASSERT_TRUE(QDir().mkpath(storage));
-    const QString source = makeSpoiltTone(dir.filePath(QStringLiteral("song.ogg")));
-    ASSERT_FALSE(source.isEmpty());
+    for (const char *name : {"song.ogg", "id3-song.wav"}) {
+        SCOPED_TRACE(name);
+        const QString source = makeSpoiltTone(dir.filePath(QLatin1String(name)));
+        ASSERT_FALSE(source.isEmpty());
+        const testsupport::CliRun run = testsupport::runCli(
+            home, {QStringLiteral("--storage"), storage, QStringLiteral("save"), QStringLiteral("--set"),
+                   QStringLiteral("title=Neu"), source});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QString output = storage + QLatin1Char('/') + QLatin1String(name);
+        EXPECT_EQ(mutagenTexts(output), QStringLiteral("Neu|") + kShownArtist + QStringLiteral("|Album"));
+        EXPECT_FALSE(testsupport::fileBytes(output).contains(kTitleBytes));
+    }
+}
+
+// AIFF text chunks are Mac text: bytes that are not UTF-8 are read as Mac
+// Roman, as exiftool reads them, and a save of another field keeps the chunk's bytes.
+TEST(InvalidUtf8Tags, AiffTextChunksReadThemAsMacRomanAndKeepTheirBytes)
+{
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    const QString storage = dir.filePath(QStringLiteral("storage"));
+    ASSERT_TRUE(QDir().mkpath(storage));
+    const QString source = dir.filePath(QStringLiteral("song.aiff"));
+    ASSERT_FALSE(testsupport::makeTone(source, 0.5, {QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9")})
+                     .isEmpty());
+    ASSERT_TRUE(spoilPlaceholder(source));
+    const QByteArray nameChunk = QByteArray("NAME\0\0\0\x0a", 8) + kTitleBytes;
+    ASSERT_TRUE(testsupport::fileBytes(source).contains(nameChunk));
+    const QString shown = testsupport::exiftool(source).value(QStringLiteral("AIFF:Name")).toString();
+    EXPECT_EQ(shown, QStringLiteral("Title\u02c7\u02db\u221a\u00a9"));
+
+    NoObserver observer;
+    library::MediaImporter importer(observer, library::MediaSources::withoutIndex());
+    const IKImageItemPtr record = importer.readFile(source, library::ImportMode::SingleFile);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->fileTitle(), shown);
+
+    const QString hash = testsupport::sha256(source);
     const testsupport::CliRun run = testsupport::runCli(
         home, {QStringLiteral("--storage"), storage, QStringLiteral("save"), QStringLiteral("--set"),
-               QStringLiteral("title=Neu"), source});
+               QStringLiteral("album=Neu"), source});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    const QString output = storage + QStringLiteral("/song.ogg");
-    EXPECT_EQ(mutagenTexts(output), QStringLiteral("Neu|") + kShownArtist + QStringLiteral("|Album"));
-    EXPECT_FALSE(testsupport::fileBytes(output).contains(kTitleBytes));
+    const QString output = storage + QStringLiteral("/song.aiff");
+    EXPECT_TRUE(testsupport::fileBytes(output).contains(nameChunk));
+    const QJsonObject tags = testsupport::exiftool(output);
+    EXPECT_EQ(tags.value(QStringLiteral("AIFF:Name")).toString(), shown);
+    EXPECT_EQ(tags.value(QStringLiteral("ID3v2_3:Album")).toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(testsupport::sha256(source), hash);
 }
