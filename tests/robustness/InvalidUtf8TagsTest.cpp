@@ -82,12 +82,14 @@ QString python()
 // kArtistBytes on the album "Album" (extraArgs go to ffmpeg): made by ffmpeg, then "QQ" of its texts
 // turned into FF FE in place (Ogg pages written again by mutagen, so that
 // their checksums hold). A name starting "id3-" (WAV, AIFF) gets the texts in
-// an ID3v2.4 chunk written by mutagen, and none elsewhere. Empty on failure.
+// an ID3v2.4 chunk written by mutagen, and none elsewhere; "both-" (WAV) gets
+// them in the RIFF INFO and the ID3 chunk. Empty on failure.
 QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
 {
-    const bool id3Chunk = QFileInfo(path).fileName().startsWith(QLatin1String("id3-"));
+    const QString name = QFileInfo(path).fileName();
+    const bool id3Chunk = name.startsWith(QLatin1String("id3-")) || name.startsWith(QLatin1String("both-"));
     QStringList args = extraArgs;
-    if (!id3Chunk)
+    if (!name.startsWith(QLatin1String("id3-")))
         args += QStringList{QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9"),
                             QStringLiteral("-metadata"), QStringLiteral("artist=ArtistQQ\u00e9"),
                             QStringLiteral("-metadata"), QStringLiteral("album=Album")};
@@ -99,7 +101,8 @@ QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
         "import sys\n"
         "from mutagen.ogg import OggPage\n"
         "p = sys.argv[1]\n"
-        "if len(sys.argv) > 2:\n"
+        "id3chunk = len(sys.argv) > 2\n"
+        "if id3chunk:\n"
         "    import mutagen, mutagen.id3 as id3\n"
         "    f = mutagen.File(p)\n"
         "    f.add_tags()\n"
@@ -108,7 +111,8 @@ QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
         "    f.save(v2_version=4)\n"
         "spoil = lambda b: b.replace(b'TitleQQ', b'Title\\xff\\xfe').replace(b'ArtistQQ', b'Artist\\xff\\xfe')\n"
         "data = open(p, 'rb').read()\n"
-        "assert data.count(b'TitleQQ') == 1 and data.count(b'ArtistQQ') == 1\n"
+        "places = 2 if sys.argv[2:] == ['both'] else 1\n"
+        "assert data.count(b'TitleQQ') == places and data.count(b'ArtistQQ') == places\n"
         "if not data.startswith(b'OggS'):\n"
         "    open(p, 'wb').write(spoil(data))\n"
         "    sys.exit(0)\n"
@@ -122,7 +126,7 @@ QString makeSpoiltTone(const QString &path, const QStringList &extraArgs = {})
         "open(p, 'wb').write(b''.join(page.write() for page in pages))\n");
     QStringList scriptArgs{QStringLiteral("-c"), script, path};
     if (id3Chunk)
-        scriptArgs << QStringLiteral("id3");
+        scriptArgs << (name.startsWith(QLatin1String("both-")) ? QStringLiteral("both") : QStringLiteral("id3"));
     const testsupport::ProcessResult r = testsupport::run(python(), scriptArgs);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.exitCode == 0 ? path : QString();
@@ -145,7 +149,8 @@ QString mutagenTexts(const QString &path)
     return QString::fromUtf8(r.out).trimmed();
 }
 
-const char *const kTaggedFiles[] = {"song.mp3", "song.flac", "song.ogg", "song.wav", "id3-song.wav", "id3-song.aiff"};
+const char *const kTaggedFiles[] = {"song.mp3",     "song.flac",     "song.ogg",     "song.wav",
+                                    "id3-song.wav", "id3-song.aiff", "both-song.wav"};
 
 } // namespace
 
@@ -182,12 +187,13 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
         const char *name;
         QStringList extraArgs;
     } cases[] = {{"song.mp3", {}},     {"song.flac", {}},     {"song.ogg", {}},         {"song.wav", {}},
-                 {"long.ogg", longComment}, {"id3-song.wav", {}}, {"id3-song.aiff", {}}};
+                 {"long.ogg", longComment}, {"id3-song.wav", {}}, {"id3-song.aiff", {}}, {"both-song.wav", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QLatin1String(c.name);
         const QString format = name.section(u'.', -1);
-        const bool id3 = format == QLatin1String("mp3") || name.startsWith(QLatin1String("id3-"));
+        const bool id3Only = format == QLatin1String("mp3") || name.startsWith(QLatin1String("id3-"));
+        const bool info = format == QLatin1String("wav") && !id3Only;
         const QString source = makeSpoiltTone(dir.filePath(name), c.extraArgs);
         ASSERT_FALSE(source.isEmpty());
         const QString hash = testsupport::sha256(source);
@@ -196,16 +202,16 @@ TEST(InvalidUtf8Tags, ASaveOfAnotherFieldCarriesThemOver)
                    QStringLiteral("album=Neu"), source});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const QString output = storage + QLatin1Char('/') + name;
-        if (format == QLatin1String("wav") && !id3) {
+        if (info) {
             // mutagen does not read RIFF INFO; exiftool reads its texts as Latin-1.
             const QJsonObject tags = testsupport::exiftool(output);
             EXPECT_EQ(tags.value(QStringLiteral("RIFF:Title")).toString(), QString::fromLatin1(kTitleBytes));
             EXPECT_EQ(tags.value(QStringLiteral("RIFF:Artist")).toString(), QString::fromLatin1(kArtistBytes));
             EXPECT_EQ(tags.value(QStringLiteral("RIFF:Product")).toString(), QStringLiteral("Neu"));
-        } else {
-            EXPECT_EQ(mutagenTexts(output), kShownTitle + u'|' + kShownArtist + QStringLiteral("|Neu"));
         }
-        if (!id3) {
+        if (!info || name.startsWith(QLatin1String("both-")))
+            EXPECT_EQ(mutagenTexts(output), kShownTitle + u'|' + kShownArtist + QStringLiteral("|Neu"));
+        if (!id3Only) {
             const QByteArray bytes = testsupport::fileBytes(output);
             EXPECT_TRUE(bytes.contains(kTitleBytes));
             EXPECT_TRUE(bytes.contains(kArtistBytes));
