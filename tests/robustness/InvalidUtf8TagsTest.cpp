@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace tagmoor;
@@ -254,20 +255,36 @@ TEST(InvalidUtf8Tags, AiffTextChunksReadThemAsMacRomanAndKeepTheirBytes)
     QTemporaryDir dir;
     const QString storage = dir.filePath(QStringLiteral("storage"));
     ASSERT_TRUE(QDir().mkpath(storage));
+    const struct {
+        const char *metadata; // as ffmpeg takes it, "QQ" to be spoilt
+        const char *chunk;
+        const char *exiftoolKey;
+        QString (*shown)(const IKImageItem &);
+    } fields[] = {
+        {"title=TitleQQ\u00e9", "NAME", "AIFF:Name", [](const IKImageItem &r) { return QString(r.fileTitle()); }},
+        {"author=AuthorQQ\u00e9", "AUTH", "AIFF:Author", [](const IKImageItem &r) { return QString(r.fileArist()); }},
+        {"comment=NoteQQ\u00e9", "ANNO", "AIFF:Annotation",
+         [](const IKImageItem &r) { return QString(r.fileComments()); }}};
+    QStringList args;
+    for (const auto &f : fields)
+        args << QStringLiteral("-metadata") << QString::fromUtf8(f.metadata);
     const QString source = dir.filePath(QStringLiteral("song.aiff"));
-    ASSERT_FALSE(testsupport::makeTone(source, 0.5, {QStringLiteral("-metadata"), QStringLiteral("title=TitleQQ\u00e9")})
-                     .isEmpty());
-    ASSERT_TRUE(spoilPlaceholder(source));
-    const QByteArray nameChunk = QByteArray("NAME\0\0\0\x0a", 8) + kTitleBytes;
-    ASSERT_TRUE(testsupport::fileBytes(source).contains(nameChunk));
-    const QString shown = testsupport::exiftool(source).value(QStringLiteral("AIFF:Name")).toString();
-    EXPECT_EQ(shown, QStringLiteral("Title\u02c7\u02db\u221a\u00a9"));
+    ASSERT_FALSE(testsupport::makeTone(source, 0.5, args).isEmpty());
+    QByteArray bytes = testsupport::fileBytes(source);
+    ASSERT_EQ(bytes.count("QQ"), 3);
+    ASSERT_TRUE(testsupport::writeBytes(source, bytes.replace("QQ", "\xff\xfe")));
+    // A chunk as the file holds it: ID, size, text.
+    const auto chunkOf = [](const QByteArray &data, const char *id) {
+        const qsizetype at = data.indexOf(id);
+        return at < 0 ? QByteArray() : data.mid(at, 8 + qFromBigEndian<quint32>(data.constData() + at + 4));
+    };
+    const QJsonObject before = testsupport::exiftool(source);
+    EXPECT_EQ(before.value(QStringLiteral("AIFF:Name")).toString(), QStringLiteral("Title\u02c7\u02db\u221a\u00a9"));
 
     NoObserver observer;
     library::MediaImporter importer(observer, library::MediaSources::withoutIndex());
     const IKImageItemPtr record = importer.readFile(source, library::ImportMode::SingleFile);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->fileTitle(), shown);
 
     const QString hash = testsupport::sha256(source);
     const testsupport::CliRun run = testsupport::runCli(
@@ -275,9 +292,17 @@ TEST(InvalidUtf8Tags, AiffTextChunksReadThemAsMacRomanAndKeepTheirBytes)
                QStringLiteral("album=Neu"), source});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString output = storage + QStringLiteral("/song.aiff");
-    EXPECT_TRUE(testsupport::fileBytes(output).contains(nameChunk));
-    const QJsonObject tags = testsupport::exiftool(output);
-    EXPECT_EQ(tags.value(QStringLiteral("AIFF:Name")).toString(), shown);
-    EXPECT_EQ(tags.value(QStringLiteral("ID3v2_3:Album")).toString(), QStringLiteral("Neu"));
+    const QJsonObject after = testsupport::exiftool(output);
+    EXPECT_EQ(after.value(QStringLiteral("ID3v2_3:Album")).toString(), QStringLiteral("Neu"));
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.chunk);
+        const QString shown = before.value(QLatin1String(f.exiftoolKey)).toString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\u02c7\u02db")));
+        EXPECT_EQ(f.shown(*record), shown);
+        const QByteArray chunk = chunkOf(bytes, f.chunk);
+        ASSERT_FALSE(chunk.isEmpty());
+        EXPECT_EQ(chunkOf(testsupport::fileBytes(output), f.chunk), chunk);
+        EXPECT_EQ(after.value(QLatin1String(f.exiftoolKey)).toString(), shown);
+    }
     EXPECT_EQ(testsupport::sha256(source), hash);
 }
