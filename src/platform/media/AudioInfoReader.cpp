@@ -7,6 +7,7 @@
 #include "platform/media/FileByteSource.h"
 #include "platform/media/Id3Items.h"
 #include "platform/media/RawTextTags.h"
+#include "platform/media/ShownPicture.h"
 #include "platform/media/TextDecoding.h"
 #include "platform/media/VorbisInfoKeys.h"
 
@@ -70,10 +71,12 @@ void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, const QString &path, QByt
 {
     MetadataItemList items = id3v2Items(tag);
     mendId3Texts(items, path);
+    QList<QByteArray> pictures;
+    QList<int> pictureTypes;
     for (const MetadataItem &it : items) {
         if (it.key == QLatin1String("APIC")) {
-            if (artwork && artwork->isEmpty())
-                *artwork = it.dataValue();
+            pictures << it.dataValue();
+            pictureTypes << pictureTypeOf(it);
             continue;
         }
         if (it.key == QLatin1String("TRDA")) {
@@ -84,6 +87,8 @@ void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, const QString &path, QByt
         if (!key.isEmpty() && !it.stringValue().isEmpty())
             e.append({key, it.stringValue()});
     }
+    if (const qsizetype shown = shownPicture(pictureTypes); artwork && shown >= 0)
+        *artwork = pictures[shown];
 }
 
 // AIFF text chunks are Mac text: bytes that are not UTF-8 are read as Mac
@@ -281,9 +286,14 @@ AudioInfo readAudioInfo(const QString &path)
                         fields.append({QString::fromLatin1(name), raw.shownValues(name)});
                     addVorbisFields(e, fields);
                 }
-                for (TagLib::FLAC::Picture *p : f.pictureList())
-                    if (info.artwork.isEmpty() || p->type() == TagLib::FLAC::Picture::FrontCover)
-                        info.artwork = QByteArray(p->data().data(), int(p->data().size()));
+                const TagLib::List<TagLib::FLAC::Picture *> pictures = f.pictureList();
+                QList<int> pictureTypes;
+                for (TagLib::FLAC::Picture *p : pictures)
+                    pictureTypes << int(p->type());
+                if (const qsizetype shown = shownPicture(pictureTypes); shown >= 0) {
+                    const TagLib::ByteVector data = pictures[shown]->data();
+                    info.artwork = QByteArray(data.data(), int(data.size()));
+                }
                 if (f.hasID3v2Tag())
                     info.id3TagSize = mp3Id3Size(*source);
                 if (f.audioProperties())
