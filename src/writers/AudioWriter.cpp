@@ -40,7 +40,7 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     // The same fields in a copy of the source's own format, for what M4A cannot hold.
     const auto nativeCopy = [&env, source, output, write, step, dates]() -> WriteResult {
         const QString failure = nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
-        return failure.isEmpty() ? WriteResult::retaggedWith(dates) : WriteResult::failed(failure);
+        return failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure);
     };
     // Sound M4A cannot hold goes into a copy of the source's own kind.
     const FileFormat *format = formatOf(source, WriterKind::AudioExport);

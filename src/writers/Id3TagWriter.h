@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace tagmoor::writers {
 
 struct Id3Frame {
@@ -18,13 +20,17 @@ struct Id3Frame {
     QString mimeType;   // APIC: "image/jpeg" or "image/png"
 };
 
+// Why a finished copy (at its temporary path) must not take the output's name; empty when it may.
+using CopyCheck = std::function<QString(const QString &copy)>;
+
 class Id3TagWriter
 {
 public:
     virtual ~Id3TagWriter() = default;
-    // False (with error) when the copy could not be made or tagged.
+    // False (with error) when the copy could not be made or tagged, or check
+    // refused it; then output is left as it was.
     virtual bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                           bool keepOtherFrames, QString *error) = 0;
+                           bool keepOtherFrames, const CopyCheck &check, QString *error) = 0;
 };
 
 // Through the media layer's id3lib operations.
@@ -32,7 +38,7 @@ class Id3libTagWriter : public Id3TagWriter
 {
 public:
     bool writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                   bool keepOtherFrames, QString *error) override;
+                   bool keepOtherFrames, const CopyCheck &check, QString *error) override;
 };
 
 } // namespace tagmoor::writers

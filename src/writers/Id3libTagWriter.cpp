@@ -27,7 +27,7 @@ std::optional<media::Id3Frame> frameOf(const QByteArray &id)
 } // namespace
 
 bool Id3libTagWriter::writeCopy(const QString &source, const QString &output, const QList<Id3Frame> &frames,
-                                bool keepOtherFrames, QString *error)
+                                bool keepOtherFrames, const CopyCheck &check, QString *error)
 {
     media::Mp3TagRequest request;
     request.carryOver = keepOtherFrames;
@@ -41,7 +41,7 @@ bool Id3libTagWriter::writeCopy(const QString &source, const QString &output, co
         else
             qCWarning(lcWriter) << "no ID3 frame" << f.id;
     }
-    const media::Mp3TagResult result = media::writeMp3Copy(source, output, request, true);
+    const media::Mp3TagResult result = media::writeMp3Copy(source, output, request, true, check);
     if (!result.droppedFrames.isEmpty())
         qCInfo(lcWriter) << "frames with no ID3v2.3 form left out of" << output << result.droppedFrames;
     if (!result.ok && error)

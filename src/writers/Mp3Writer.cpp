@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "writers/AudioFrames.h"
+#include "writers/OutputCheck.h"
 #include "writers/SafeFileOps.h"
 
 #include "platform/export/FileOperations.h"
@@ -23,11 +24,12 @@ void Mp3Writer::write(const IKImageItem &item, const QString &output, const QLis
     if (!ensureParentFolder(output))
         return done(WriteResult::failed(QStringLiteral("the storage folder could not be created")));
     QString error;
-    if (!m_env.id3.writeCopy(source, output, frames, tags == Tags::Edit, &error))
+    const CopyCheck check = [source](const QString &copy) { return retaggedMismatch(source, copy).value_or(QString()); };
+    if (!m_env.id3.writeCopy(source, output, frames, tags == Tags::Edit, check, &error))
         return done(WriteResult::failed(error, QStringLiteral("the ID3 tag could not be written")));
     if (tags == Tags::Strip)
         removeWhereFromMetadata(output);
-    done(WriteResult::retaggedWith(outputDates(createdText, oldCreated, sourceDates)));
+    done(WriteResult::writtenWith(outputDates(createdText, oldCreated, sourceDates)));
 }
 
 void Mp3Writer::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)

@@ -1,5 +1,6 @@
 #include "writers/NativeTagCopy.h"
 
+#include "writers/OutputCheck.h"
 #include "writers/SafeFileOps.h"
 
 namespace tagmoor::writers {
@@ -9,7 +10,14 @@ QString nativeTagCopy(WriterEnvironment &env, const QString &source, const QStri
 {
     QString error;
     const bool ok = editedCopy(source, output, [&](const QString &copy) {
-        return strip ? env.nativeTags.stripAll(copy, &error) : env.nativeTags.applyEdit(copy, edit, &error);
+        if (!(strip ? env.nativeTags.stripAll(copy, &error) : env.nativeTags.applyEdit(copy, edit, &error)))
+            return false;
+        // Checked before it takes the output's name: a refused copy leaves an earlier output standing.
+        if (const auto mismatch = retaggedMismatch(source, copy)) {
+            error = *mismatch;
+            return false;
+        }
+        return true;
     });
     if (ok)
         return {};

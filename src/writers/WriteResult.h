@@ -1,8 +1,8 @@
 #pragma once
 // The result of one file's write, and the one place where a result takes
-// effect: a retagged copy is checked against its source (a mismatch removes
-// it and fails), a written output gets its file dates and is revealed, a
-// failed one is recorded with its reason, and the tracker stops counting the write.
+// effect: a written output (checked by its writer before it took its name)
+// gets its file dates, notes and reveal, a failed one is recorded with its
+// reason, and the tracker stops counting the write.
 
 #include "writers/OutputDateRule.h"
 
@@ -18,19 +18,17 @@ struct WriterEnvironment;
 struct WriteResult {
     QString failure;    // why nothing was written; empty once the output stands
     FileDatePair dates; // the written output's file dates
-    bool retagged = false; // a copy whose tags a tag library rewrote: its streams are not checked yet
     QStringList notes;     // a written output: what it could not carry of the source, for the user
 
     bool written() const { return failure.isEmpty(); }
     static WriteResult writtenWith(const FileDatePair &dates, const QStringList &notes = {})
     {
-        return {QString(), dates, false, notes};
+        return {QString(), dates, notes};
     }
-    static WriteResult retaggedWith(const FileDatePair &dates) { return {QString(), dates, true, {}}; }
     // A reason is never empty: a failure without one gets fallback.
     static WriteResult failed(const QString &reason, const QString &fallback = QStringLiteral("the file could not be written"))
     {
-        return {reason.isEmpty() ? fallback : reason, {}, false, {}};
+        return {reason.isEmpty() ? fallback : reason, {}, {}};
     }
 };
 

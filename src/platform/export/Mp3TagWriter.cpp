@@ -46,7 +46,8 @@ QString errnoText()
 
 } // namespace
 
-Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp3TagRequest &request, bool replace)
+Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp3TagRequest &request, bool replace,
+                          const Mp3CopyCheck &check)
 {
     if (const QString problem = sourceFileProblem(source); !problem.isEmpty())
         return {false, QStringLiteral("%1 cannot be read as a source: %2").arg(source, problem), {}};
@@ -86,6 +87,8 @@ Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp
     ::close(in);
     if (!written)
         return {false, QStringLiteral("Copying %1 failed: %2").arg(source, copier.error()), {}};
+    if (const QString refused = check ? check(temp.path()) : QString(); !refused.isEmpty())
+        return {false, refused, {}};
     if (!temp.commit(replace))
         return {false, temp.error(), {}};
     return {true, {}, sourceFrames.dropped};

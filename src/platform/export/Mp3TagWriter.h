@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tagmoor::media {
 
 struct Mp3TagRequest {
@@ -32,8 +34,13 @@ struct Mp3TagResult {
     QStringList droppedFrames; // source frames with no ID3v2.3 form
 };
 
-// output may equal an existing file only when replace is true.
+// Why a finished copy (at the given temporary path) must not take the
+// output's name; empty when it may.
+using Mp3CopyCheck = std::function<QString(const QString &copy)>;
+
+// output may equal an existing file only when replace is true. A copy that
+// check refuses fails with its reason and leaves output as it was.
 Mp3TagResult writeMp3Copy(const QString &source, const QString &output, const Mp3TagRequest &request,
-                          bool replace = true);
+                          bool replace = true, const Mp3CopyCheck &check = {});
 
 } // namespace tagmoor::media
