@@ -153,9 +153,9 @@ QList<writers::WriteFailure> AppDelegate::writeNotes() const
     return m_writerEnv ? m_writerEnv->tracker().notes() : QList<writers::WriteFailure>();
 }
 
-QString AppDelegate::writeNoteFor(const QString &output) const
+QStringList AppDelegate::writeNotesFor(const QString &output) const
 {
-    return m_writerEnv ? m_writerEnv->tracker().noteFor(output) : QString();
+    return m_writerEnv ? m_writerEnv->tracker().notesFor(output) : QStringList();
 }
 
 void AppDelegate::setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler)

@@ -102,10 +102,10 @@ CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &
 CommandResult outputLanded(const AppDelegate &app, const QString &output)
 {
     const QString path = QDir::toNativeSeparators(output);
-    const QString note = app.writeNoteFor(output);
-    if (note.isEmpty())
+    const QStringList notes = app.writeNotesFor(output);
+    if (notes.isEmpty())
         return CommandResult::done(tr("Saved to %1").arg(path));
-    return CommandResult::done(tr("Saved to %1, written in part: %2").arg(path, note));
+    return CommandResult::done(tr("Saved to %1, written in part: %2").arg(path, notes.join(QStringLiteral("; "))));
 }
 
 CommandResult writeFailed(const writers::WriteFailure &failure)

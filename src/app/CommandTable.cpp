@@ -38,13 +38,17 @@ Command::Run mediaCopy(batch::MediaCopy copy)
 {
     return [copy](AppDelegate &app, const Context &c) {
         int written = 0;
-        QStringList problems;
+        QStringList problems, notes;
         for (const batch::FieldCopyStep &step : app.runMediaCopy(copy, c.mediaRows)) {
             written += step.written;
             if (!step.error.isEmpty())
                 problems << step.record->fileName() + QStringLiteral(": ") + step.error;
+            for (const QString &note : step.notes)
+                notes << step.record->fileName() + QStringLiteral(": ") + note;
         }
-        const QString done = QCoreApplication::translate("Command", "%n file(s) written to the storage folder", nullptr, written);
+        QString done = QCoreApplication::translate("Command", "%n file(s) written to the storage folder", nullptr, written);
+        if (!notes.isEmpty())
+            done += QCoreApplication::translate("Command", ", written in part: %1").arg(notes.join(QStringLiteral("; ")));
         if (problems.isEmpty())
             return CommandResult::done(done);
         return CommandResult::failed(done + QStringLiteral("; ") + problems.join(QStringLiteral("; ")));

@@ -94,7 +94,9 @@ bool insideFolder(const QString &path, const QString &folder)
     return QDir::cleanPath(path).startsWith(clean + QLatin1Char('/'));
 }
 
-QString exportWith(const QString &source, const QString &output, const media::MetadataItemList &items)
+// The empty text when the export completed (notes then holds what it could not carry).
+QString exportWith(const QString &source, const QString &output, const media::MetadataItemList &items,
+                   QStringList *notes)
 {
     writers::ExportOutcome outcome;
     {
@@ -107,8 +109,10 @@ QString exportWith(const QString &source, const QString &output, const media::Me
                        });
         done.acquire();
     }
-    if (outcome.completed())
+    if (outcome.completed()) {
+        *notes = outcome.notes;
         return {};
+    }
     return outcome.error.isEmpty() ? QStringLiteral("the export failed") : outcome.error;
 }
 
@@ -279,7 +283,7 @@ void runMediaCopy(MediaCopy copy, QList<FieldCopyStep> &steps, const FieldCopyCo
                     : replaceItems(asset->metadata(), isDateItem, step.value,
                                    writers::keys::makeItem(writers::keys::kIsoDate, step.value));
             makePath(QFileInfo(step.output).path());
-            step.error = exportWith(source, step.output, items);
+            step.error = exportWith(source, step.output, items, &step.notes);
             if (step.error.isEmpty() && context.dates)
                 keepDates(*context.dates, source, step.output);
             break;

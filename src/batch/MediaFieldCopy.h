@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,7 @@ struct FieldCopyStep {
     QString value;  // what is written: the new name, title or date
     QString replaced; // the value it takes the place of (the old title or camera date), when known
     QString error;  // why the file is skipped or failed
+    QStringList notes; // a written output: what of the source's metadata it could not carry
     bool written = false;
 };
 

@@ -103,7 +103,7 @@ QString VerifiedSidecarWriter::verify(const QString &source, const QString &writ
     return {};
 }
 
-QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const SidecarValues &values)
+QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const SidecarValues &values, QStringList *notes)
 {
     // The file itself, when the video is reached through a symbolic link.
     const QString source = canonicalPath(video);
@@ -160,6 +160,8 @@ QString VerifiedSidecarWriter::replaceWithValues(const QString &video, const Sid
         m_dates.setCreationDate(temporary, *created);
     if (std::rename(encodePath(temporary).constData(), encodePath(source).constData()) != 0)
         return fail(QStringLiteral("the video could not be replaced: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (notes)
+        *notes = outcome.notes;
     return {};
 }
 

@@ -18,7 +18,7 @@ class VerifiedSidecarWriter : public SidecarVideoWriter
 {
 public:
     explicit VerifiedSidecarWriter(FileDates &dates) : m_dates(dates) {}
-    QString replaceWithValues(const QString &video, const SidecarValues &values) override;
+    QString replaceWithValues(const QString &video, const SidecarValues &values, QStringList *notes) override;
 
     // Checks a written file against its source and the values it must hold;
     // an empty text when it passes.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QSet>
 
@@ -38,7 +39,9 @@ QString outcomeText(const XmpImportEntry &entry)
 {
     switch (entry.outcome) {
     case XmpImportEntry::Outcome::Planned: return QStringLiteral("would write");
-    case XmpImportEntry::Outcome::Written: return QStringLiteral("written");
+    case XmpImportEntry::Outcome::Written:
+        return entry.notes.isEmpty() ? QStringLiteral("written")
+                                     : QStringLiteral("written in part: ") + entry.notes.join(QStringLiteral("; "));
     case XmpImportEntry::Outcome::Skipped: return QStringLiteral("skipped: ") + entry.reason;
     case XmpImportEntry::Outcome::Failed: return QStringLiteral("failed: ") + entry.reason;
     }
@@ -140,7 +143,7 @@ XmpImportSummary runXmpImport(QList<XmpImportEntry> &entries, SidecarVideoWriter
 {
     for (XmpImportEntry &entry : entries) {
         if (entry.outcome == XmpImportEntry::Outcome::Planned) {
-            entry.reason = writer.replaceWithValues(entry.video, entry.values);
+            entry.reason = writer.replaceWithValues(entry.video, entry.values, &entry.notes);
             entry.outcome = entry.reason.isEmpty() ? XmpImportEntry::Outcome::Written : XmpImportEntry::Outcome::Failed;
         }
         if (report)
@@ -187,6 +190,8 @@ QJsonObject entryToJson(const XmpImportEntry &entry)
     object.insert(QStringLiteral("outcome"), QLatin1String(kOutcomes[int(entry.outcome)]));
     if (!entry.reason.isEmpty())
         object.insert(QStringLiteral("reason"), entry.reason);
+    if (!entry.notes.isEmpty())
+        object.insert(QStringLiteral("notes"), QJsonArray::fromStringList(entry.notes));
     return object;
 }
 

@@ -25,6 +25,7 @@ struct XmpImportEntry {
     SidecarValues values;
     Outcome outcome = Outcome::Planned;
     QString reason; // why it was skipped or failed
+    QStringList notes; // written: what of the video's metadata the new file could not carry
 };
 
 // The video a sidecar belongs to; empty when none lies beside it.
@@ -34,13 +35,14 @@ QString videoForSidecar(const QString &sidecarPath);
 // matched and read. An entry that cannot be imported is already Skipped.
 QList<XmpImportEntry> planXmpImport(const QStringList &paths);
 
-// Writes values into video in its place; an empty text when done, else why not
-// (the video is then left as it was).
+// Writes values into video in its place; an empty text when done (notes then
+// says what of the video's metadata the new file could not carry), else why
+// not (the video is then left as it was).
 class SidecarVideoWriter
 {
 public:
     virtual ~SidecarVideoWriter() = default;
-    virtual QString replaceWithValues(const QString &video, const SidecarValues &values) = 0;
+    virtual QString replaceWithValues(const QString &video, const SidecarValues &values, QStringList *notes) = 0;
 };
 
 struct XmpImportSummary {

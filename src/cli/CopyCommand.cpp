@@ -53,7 +53,8 @@ int CopyCommand::run(CliContext &context, const QStringList &arguments)
     const QList<batch::FieldCopyStep> steps = dryRun ? app.previewMediaCopy(*copy, rows) : app.runMediaCopy(*copy, rows);
     QList<CopyStepLine> lines;
     for (const batch::FieldCopyStep &step : steps)
-        lines << CopyStepLine{step.record->filePath(), step.output, step.value, step.replaced, step.error, step.written};
+        lines << CopyStepLine{step.record->filePath(), step.output, step.value, step.replaced, step.error, step.notes,
+                              step.written};
     return printCopySteps(context, lines, dryRun);
 }
 

@@ -34,7 +34,11 @@ int printCopySteps(CliContext &context, const QList<CopyStepLine> &steps, bool d
             object.insert(QStringLiteral("output"), step.output);
         if (!step.error.isEmpty())
             object.insert(QStringLiteral("error"), step.error);
+        if (!step.notes.isEmpty())
+            object.insert(QStringLiteral("notes"), QJsonArray::fromStringList(step.notes));
         array.append(object);
+        for (const QString &note : step.notes)
+            context.console().err(QStringLiteral("note: written in part: %1: %2\n").arg(step.source, note));
     }
     if (context.options().json)
         context.console().out(jsonText(array));

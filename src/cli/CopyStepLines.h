@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tagmoor::cli {
 
@@ -14,11 +15,13 @@ struct CopyStepLine {
     QString value;
     QString replaced; // the value it takes the place of, when known
     QString error;
+    QStringList notes; // a written output: what it could not carry
     bool written = false;
 };
 
 // Prints "SOURCE -> OUTPUT: VALUE (written|would write|skipped: reason)" per
-// step (--json: objects); ExitFailures when any step has an error.
+// step (--json: objects), and "note: written in part: SOURCE: REASON" for each
+// note of a written step; ExitFailures when any step has an error.
 int printCopySteps(CliContext &context, const QList<CopyStepLine> &steps, bool dryRun);
 
 } // namespace tagmoor::cli

@@ -25,7 +25,7 @@ int runPhotoCopy(CliContext &context, const CliCommand &command, const QStringLi
     const QList<photos::PhotoCopyStep> steps = app.runPhotoCopy(*copy, dryRun);
     QList<CopyStepLine> lines;
     for (const photos::PhotoCopyStep &step : steps)
-        lines << CopyStepLine{step.source, step.output, step.value, {}, step.error, step.written};
+        lines << CopyStepLine{step.source, step.output, step.value, {}, step.error, {}, step.written};
     return printCopySteps(context, lines, dryRun);
 }
 

@@ -165,6 +165,8 @@ int VideoCommand::run(CliContext &context, const QStringList &arguments)
     if (terminal)
         console.err(QStringLiteral("\n"));
 
+    for (const writers::WriteFailure &n : run->notes())
+        console.err(QStringLiteral("note: written in part: %1: %2\n").arg(n.source, n.reason));
     OutputRecord record;
     record.add(QStringLiteral("processed"), run->processedCount());
     record.add(QStringLiteral("outputs"), QJsonArray::fromStringList(run->outputs()));

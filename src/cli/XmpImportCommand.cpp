@@ -51,6 +51,8 @@ int XmpImportCommand::run(CliContext &context, const QStringList &arguments)
     const auto print = [&](const batch::XmpImportEntry &entry) {
         if (!json)
             context.console().out(batch::describeEntry(entry) + QLatin1Char('\n'));
+        for (const QString &note : entry.notes)
+            context.console().err(QStringLiteral("note: written in part: %1: %2\n").arg(entry.video, note));
     };
     QList<batch::XmpImportEntry> entries;
     if (dryRun) {

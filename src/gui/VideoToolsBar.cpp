@@ -8,6 +8,7 @@
 #include "videotools/VideoTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -52,6 +53,13 @@ QString videoToolRunSummary(const videotools::VideoToolRun &run)
                    .arg(QDir::toNativeSeparators(run.request().storageFolder));
     else
         text = VideoToolsBar::tr("No file was written");
+    const QList<writers::WriteFailure> notes = run.notes();
+    if (!notes.isEmpty()) {
+        QStringList parts;
+        for (const writers::WriteFailure &n : notes)
+            parts << (outputs.size() == 1 ? n.reason : QFileInfo(n.output).fileName() + QStringLiteral(": ") + n.reason);
+        text += VideoToolsBar::tr(", written in part: %1").arg(parts.join(QStringLiteral("; ")));
+    }
     if (run.failureCount() > 0)
         text += VideoToolsBar::tr("; %1 could not be processed").arg(run.failureCount());
     if (run.isCancelled())

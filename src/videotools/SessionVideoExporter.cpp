@@ -140,7 +140,7 @@ std::shared_ptr<ExportJob> SessionVideoExporter::start(const VideoExportRequest 
         QString error;
         const std::shared_ptr<media::MutableComposition> composition = compositionFor(*asset, request, &error);
         if (!composition) {
-            completion({ExportStatus::Failed, error});
+            completion({ExportStatus::Failed, error, {}});
             return std::make_shared<FailedJob>();
         }
         session = std::make_shared<media::ExportSession>(composition, preset);
@@ -170,7 +170,7 @@ std::shared_ptr<ExportJob> SessionVideoExporter::start(const VideoExportRequest 
     // completion from ever holding (and dropping) the last reference.
     media::ExportSession *raw = session.get();
     session->exportAsynchronously([raw, completion = std::move(completion)] {
-        completion({statusOf(raw->status()), raw->error()});
+        completion({statusOf(raw->status()), raw->error(), raw->notes()});
     });
     return std::make_shared<SessionJob>(session);
 }

@@ -6,6 +6,7 @@
 #include "videotools/VideoOutputRules.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ struct VideoExportRequest {
 struct ExportOutcome {
     ExportStatus status = ExportStatus::Unknown;
     QString error;
+    QStringList notes; // a completed output: what of the source's metadata it could not carry
 };
 
 // A running export.

@@ -134,6 +134,12 @@ QStringList VideoToolRun::outputs() const
     return m_outputs;
 }
 
+QList<writers::WriteFailure> VideoToolRun::notes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_notes;
+}
+
 QList<IKImageItemPtr> VideoToolRun::itemsToProcess() const
 {
     QList<IKImageItemPtr> items;
@@ -182,6 +188,15 @@ void VideoToolRun::recordOutput(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     m_outputs << path;
+}
+
+void VideoToolRun::recordNotes(const QString &source, const QString &output, const QStringList &notes)
+{
+    for (const QString &note : notes)
+        qCWarning(lcVideoTools).noquote() << "written in part:" << source << "-" << note;
+    QMutexLocker lock(&m_mutex);
+    for (const QString &note : notes)
+        m_notes << writers::WriteFailure{source, output, note};
 }
 
 void VideoToolRun::reveal(const QString &path) const
@@ -280,6 +295,7 @@ bool VideoToolRun::startExport(const VideoExportRequest &wanted, int number, Rev
         switch (status) {
         case ExportStatus::Completed:
             recordOutput(wanted.outputPath);
+            recordNotes(wanted.sourcePath, wanted.outputPath, outcome.notes);
             if (revealRule == Reveal::Always || (revealRule == Reveal::IfFirst && number == 0))
                 reveal(wanted.outputPath);
             break;

@@ -6,6 +6,7 @@
 #include "videotools/VideoTool.h"
 
 #include "writers/OutputPathPlanner.h"
+#include "writers/WriteTracker.h"
 
 #include <QMutex>
 #include <QObject>
@@ -42,6 +43,8 @@ public:
     // Records processed (the running number reached).
     int processedCount() const { return m_processed.load(); }
     int failureCount() const { return m_failures.load(); }
+    // Outputs written without some of the source's metadata, each with the reason, in order.
+    QList<writers::WriteFailure> notes() const;
 
 signals:
     // From the worker thread, at most about ten times a second.
@@ -92,6 +95,7 @@ private:
     // creates the folder. False when the folder cannot be made.
     bool prepareOutput(const QString &path, const QString &source) const;
     void recordOutput(const QString &path);
+    void recordNotes(const QString &source, const QString &output, const QStringList &notes);
     // Selects path in the file viewer (on the main thread).
     void reveal(const QString &path) const;
     // Runs step with the file viewer on the main thread; dropped when the
@@ -119,6 +123,7 @@ private:
     mutable QMutex m_mutex;
     QList<std::shared_ptr<ExportJob>> m_active;
     QStringList m_outputs;
+    QList<writers::WriteFailure> m_notes;
     double m_doneItems = 0;
     double m_itemFraction = 0; // of the item the worker itself works on
     qint64 m_lastReportMs = 0;

@@ -15,7 +15,7 @@ void WriteTracker::begin(const QString &output)
     QMutexLocker lock(&m_mutex);
     ++m_running;
     if (!output.isEmpty())
-        m_noteOfOutput.remove(output);
+        m_notesOfOutput.remove(output);
 }
 
 void WriteTracker::finish()
@@ -59,13 +59,13 @@ void WriteTracker::note(const QString &source, const QString &output, const QStr
     qCWarning(lcWriter).noquote() << "written in part:" << source << "-" << why;
     QMutexLocker lock(&m_mutex);
     m_notes << WriteFailure{source, output, why};
-    m_noteOfOutput.insert(output, why);
+    m_notesOfOutput[output].append(why);
 }
 
-QString WriteTracker::noteFor(const QString &output) const
+QStringList WriteTracker::notesFor(const QString &output) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_noteOfOutput.value(output);
+    return m_notesOfOutput.value(output);
 }
 
 QList<WriteFailure> WriteTracker::notes() const

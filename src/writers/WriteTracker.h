@@ -42,8 +42,8 @@ public:
     void note(const QString &source, const QString &output, const QString &why);
     // Those notes so far, as failures whose output was written.
     QList<WriteFailure> notes() const;
-    // The note of the latest write begun into output; empty when it has none.
-    QString noteFor(const QString &output) const;
+    // Every note of the latest write begun into output, in order; empty when it has none.
+    QStringList notesFor(const QString &output) const;
     // Whether a begun write has not finished yet.
     bool isBusy() const;
     // Waits until every begun write has finished.
@@ -67,7 +67,7 @@ private:
     QStringList m_outputs;
     QList<WriteFailure> m_failures;
     QList<WriteFailure> m_notes;
-    QHash<QString, QString> m_noteOfOutput;
+    QHash<QString, QStringList> m_notesOfOutput;
     std::function<void(const QString &)> m_onReveal;
     std::function<void(const WriteFailure &)> m_onFailure;
 };

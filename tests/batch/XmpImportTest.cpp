@@ -153,7 +153,7 @@ TEST(XmpImport, AFailedOrDamagedReplacementLeavesTheSourceByteIdentical)
     const QByteArray sum = digest(broken);
     PosixFileDates dates;
     VerifiedSidecarWriter writer(dates);
-    EXPECT_FALSE(writer.replaceWithValues(broken, values).isEmpty());
+    EXPECT_FALSE(writer.replaceWithValues(broken, values, nullptr).isEmpty());
     EXPECT_EQ(digest(broken), sum);
     EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }

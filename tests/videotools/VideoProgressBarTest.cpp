@@ -53,4 +53,25 @@ TEST(VideoProgressBar, FollowsTheRunAndCancels)
     const QString summary = gui::videoToolRunSummary(*run);
     EXPECT_TRUE(summary.startsWith(QStringLiteral("Cancelled. "))) << summary.toStdString();
 }
+
+// The status line of a run whose exports were written in part names what they left out.
+TEST(VideoProgressBar, TheSummaryShowsEveryNoteOfTheRun)
+{
+    MenuFixture f;
+    f.exporter.setNotes({QStringLiteral("the XMP packet was left out"), QStringLiteral("the cover was left out")});
+    const auto runOver = [&f](const QStringList &names) {
+        f.selection.clear();
+        for (const QString &name : names)
+            f.select(f.dir.filePath(name));
+        const std::shared_ptr<VideoToolRun> run = f.tools.start(VideoTool::Convert, QStringLiteral("Convert to MOV"));
+        return run && waitForRun(*run, &f.exporter) ? gui::videoToolRunSummary(*run) : QString();
+    };
+    const QString one = runOver({QStringLiteral("a.mp4")});
+    EXPECT_TRUE(one.endsWith(QStringLiteral(", written in part: the XMP packet was left out; the cover was left out")))
+        << one.toStdString();
+    const QString two = runOver({QStringLiteral("c.mp4"), QStringLiteral("d.mp4")});
+    EXPECT_TRUE(two.contains(QStringLiteral("written in part: c.mov: the XMP packet was left out; c.mov: the cover was "
+                                            "left out; d.mov: the XMP packet was left out")))
+        << two.toStdString();
+}
 #endif

@@ -32,13 +32,19 @@ class FakeExporter : public VideoExporter
 {
 public:
     explicit FakeExporter(bool manual = false) : m_manual(manual) {}
+    // What each completed export says it could not carry.
+    void setNotes(const QStringList &notes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_notes = notes;
+    }
 
     std::shared_ptr<ExportJob> start(const VideoExportRequest &request, Completion completion) override
     {
         auto job = std::make_shared<FakeJob>();
         QMutexLocker lock(&m_mutex);
         m_requests << request;
-        m_pending.push_back({request, std::move(completion), job});
+        m_pending.push_back({request, std::move(completion), job, m_notes});
         m_maxPending = std::max(m_maxPending, int(m_pending.size()));
         if (!m_manual) {
             Pending p = m_pending.takeLast();
@@ -87,24 +93,26 @@ private:
         VideoExportRequest request;
         Completion completion;
         std::shared_ptr<FakeJob> job;
+        QStringList notes;
     };
     static void finish(const Pending &p)
     {
         if (p.job->cancelled) {
-            p.completion({ExportStatus::Cancelled, QStringLiteral("cancelled")});
+            p.completion({ExportStatus::Cancelled, QStringLiteral("cancelled"), {}});
             return;
         }
         QFile out(p.request.outputPath);
         const bool ok = out.open(QIODevice::WriteOnly) && out.write(p.request.outputPath.toUtf8()) > 0;
         out.close();
-        p.completion(ok ? ExportOutcome{ExportStatus::Completed, {}}
-                        : ExportOutcome{ExportStatus::Failed, QStringLiteral("cannot write")});
+        p.completion(ok ? ExportOutcome{ExportStatus::Completed, {}, p.notes}
+                        : ExportOutcome{ExportStatus::Failed, QStringLiteral("cannot write"), {}});
     }
     bool m_manual;
     mutable QMutex m_mutex;
     QList<VideoExportRequest> m_requests;
     QList<Pending> m_pending;
     int m_maxPending = 0;
+    QStringList m_notes;
 };
 
 // Files ending in .mp3/.m4a/.wav have no video; everything else is a video

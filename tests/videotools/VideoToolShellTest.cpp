@@ -255,3 +255,24 @@ TEST(VideoToolShell, ASourceAtTheOutputPathIsNotDeletedBeforeTheExport)
     EXPECT_TRUE(QFile::exists(earlier));  // an earlier output stays until the new one is complete
     ASSERT_TRUE(waitForRun(*run, &shell.exporter));
 }
+
+// What an export could not carry stays with its output: the run lists each
+// note with its source and output, in the order the outputs were written.
+TEST(VideoToolShell, NotesOfAnExportAreKeptForItsOutput)
+{
+    Shell shell;
+    shell.exporter.setNotes({QStringLiteral("the XMP packet was left out"), QStringLiteral("the cover was left out")});
+    shell.select({"a.mp4"});
+    auto run = shell.tools.ConvertSelectedMediaFileFormatAction("Convert to MOV");
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(waitForRun(*run));
+    ASSERT_EQ(shell.outputNames(*run), QStringList{"a.mov"});
+    const QList<writers::WriteFailure> notes = run->notes();
+    ASSERT_EQ(notes.size(), 2);
+    for (const writers::WriteFailure &n : notes) {
+        EXPECT_EQ(n.source, shell.dir.filePath("src/a.mp4"));
+        EXPECT_EQ(n.output, run->outputs().first());
+    }
+    EXPECT_EQ(notes[0].reason, QStringLiteral("the XMP packet was left out"));
+    EXPECT_EQ(notes[1].reason, QStringLiteral("the cover was left out"));
+}

@@ -3,6 +3,7 @@
 // other box -- unknown atoms, other list entries with their data types and
 // locales, free-form items, handlers, keys, XMP packets -- stays byte for byte.
 #include "writers/CliFixture.h"
+#include "writers/IsoBoxes.h"
 #include "writers/OutsideReaders.h"
 
 #include "support/TestSupport.h"
@@ -66,16 +67,6 @@ bool titleBox(const QString &change, const QStringList &before)
         return true;
     const QString parent = path.section(QLatin1Char('/'), 0, -2);
     return change.startsWith(QLatin1Char('+')) && !before.contains(parent);
-}
-
-// A box of the type around payload.
-QByteArray box(const QByteArray &type, const QByteArray &payload)
-{
-    const quint32 size = quint32(payload.size() + 8);
-    QByteArray b;
-    for (int shift : {24, 16, 8, 0})
-        b.append(char((size >> shift) & 0xFF));
-    return b + type + payload;
 }
 
 // A copy of source under "refused-<name>" with bytes after its last box: the
