@@ -59,7 +59,7 @@ std::shared_ptr<const MediaAsset> failed(const QString &path, const QString &err
 }
 } // namespace
 
-std::shared_ptr<const MediaAsset> readAsset(const QString &path)
+std::shared_ptr<const MediaAsset> readAsset(const QString &path, StreamAnalysis analysis)
 {
     QString error;
     const std::unique_ptr<FileByteSource> source = FileByteSource::open(path, &error);
@@ -72,7 +72,7 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path)
         return readCafAsset(path, caf);
 
     TagReadResult tags = readAudioTags(path);
-    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source));
+    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source), analysis);
     if (!tags.recognised && !probe.ok)
         return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
 

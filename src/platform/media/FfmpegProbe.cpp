@@ -4,6 +4,7 @@
 #include "platform/media/ColorNames.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FfmpegLog.h"
+#include "platform/media/MpegAudioStreamFacts.h"
 
 #include <QFile>
 
@@ -183,16 +184,20 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
     return QString::fromLatin1(name).left(4).leftJustified(4, QLatin1Char(' '));
 }
 
-ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnalysis analysis)
 {
     ProbeResult r;
     routeFfmpegLog();
     ffmpeg::FormatPtr format;
     const QByteArray native = encodePath(path);
-    AVDictionary *opts = nullptr;
-    av_dict_set(&opts, "probesize", "1000000", 0);
-    av_dict_set(&opts, "analyzeduration", "1000000", 0);
     const AVInputFormat *known = demuxer ? av_find_input_format(demuxer) : nullptr;
+    // The format probe's budget (a named format skips the probe; the stream
+    // analysis reads the context's own fields, set below).
+    AVDictionary *opts = nullptr;
+    if (!known) {
+        av_dict_set(&opts, "probesize", "1000000", 0);
+        av_dict_set(&opts, "analyzeduration", "1000000", 0);
+    }
     const int rc = ffmpeg::openInput(format, native.constData(), &opts, known);
     av_dict_free(&opts);
     if (rc < 0) {
@@ -202,7 +207,9 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
     AVFormatContext *ctx = format.get();
     ctx->probesize = 1000000;
     ctx->max_analyze_duration = AV_TIME_BASE;
-    if (const int si = avformat_find_stream_info(ctx, nullptr); si < 0) {
+    const bool fromHeaders = analysis == StreamAnalysis::HeadersWhereTheySuffice && known
+                             && fillMpegAudioStreamFacts(ctx);
+    if (const int si = fromHeaders ? 0 : avformat_find_stream_info(ctx, nullptr); si < 0) {
         r.error = ffError(si);
         return r;
     }
