@@ -59,6 +59,17 @@ MediaTime streamTime(int64_t value, AVRational base)
     return MediaTime{scaled, 90000};
 }
 
+// libavformat's demuxer of that name; the names the content hints give are
+// looked up once (the lookup walks the whole demuxer registry).
+const AVInputFormat *inputFormat(const char *name)
+{
+    static const AVInputFormat *const mp3 = av_find_input_format("mp3");
+    static const AVInputFormat *const flac = av_find_input_format("flac");
+    static const AVInputFormat *const ogg = av_find_input_format("ogg");
+    const QByteArrayView n(name);
+    return n == "mp3" ? mp3 : n == "flac" ? flac : n == "ogg" ? ogg : av_find_input_format(name);
+}
+
 MediaTrack trackOf(const AVFormatContext *ctx, const AVStream *st)
 {
     MediaTrack t;
@@ -190,7 +201,7 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnal
     routeFfmpegLog();
     ffmpeg::FormatPtr format;
     const QByteArray native = encodePath(path);
-    const AVInputFormat *known = demuxer ? av_find_input_format(demuxer) : nullptr;
+    const AVInputFormat *known = demuxer ? inputFormat(demuxer) : nullptr;
     // The format probe's budget (a named format skips the probe; the stream
     // analysis reads the context's own fields, set below).
     AVDictionary *opts = nullptr;
