@@ -229,6 +229,8 @@ public:
     QList<writers::WriteFailure> writeFailures() const;
     // Files written without some of what was edited (the format has no place for it), with the reason.
     QList<writers::WriteFailure> writeNotes() const;
+    // The note of the latest write into output (what of the edit it lacks); empty when none.
+    QString writeNoteFor(const QString &output) const;
     // Called with each file that could not be written, on the thread that finished the write.
     void setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler);
 

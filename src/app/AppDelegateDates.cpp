@@ -15,16 +15,16 @@
 #include "platform/Log.h"
 #include "platform/NativeFile.h"
 #include "platform/media/MediaAsset.h"
-#include "writers/AudioWriter.h"
 #include "writers/DatePlacement.h"
 #include "writers/MetadataCommands.h"
-#include "writers/Mp3Writer.h"
 #include "writers/OutputPathPlanner.h"
 #include "writers/SafeFileOps.h"
 #include "writers/StandardWriterEnvironment.h"
-#include "writers/VideoWriter.h"
+#include "writers/WriteTracker.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tagmoor {
 
@@ -145,49 +145,45 @@ QList<batch::DateResult> AppDelegate::writeMediaDates(const batch::DatePlan &pla
     const QString storage = storagelocation();
     writers::OutputPathPlanner planner = plannerFor(plan, storage);
     QList<int> written;
+    // Failures of this run only: the tracker keeps those of earlier ones.
+    const qsizetype earlierFailures = commands ? m_writerEnv->env().tracker.failures().size() : 0;
     for (const batch::DateAssignment &a : plan.items) {
         batch::DateResult r{a.file, a.from, a.to, {}, false, a.error};
-        const QString extension = QFileInfo(a.file).suffix();
-        const bool video = GetViedoType(extension) >= 0;
-        const bool audio = !video && GetAudioType(extension) >= 0;
+        // The format table's date writer names the output: its bytes match its extension.
+        const QString name = writers::MetadataCommands::dateOutputName(a.file, a.item->fileName());
         if (!commands)
             r.error = QStringLiteral("no storage folder");
-        else if (r.error.isEmpty() && !video && !audio)
+        else if (r.error.isEmpty() && name.isEmpty())
             r.error = QStringLiteral("not an audio or video file");
         if (!r.error.isEmpty()) {
             results << r;
             continue;
         }
-        const bool exported = !video && extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0
-                              && extension.compare(QLatin1String("flac"), Qt::CaseInsensitive) != 0;
-        const QString name = exported ? writers::audioOutputName(a.file, a.item->fileName()) : a.item->fileName();
         QString mirrored = fromNames && m_import.bImportLocalFolder
                                ? writers::mirroredOutputPath(storage, a.file, m_import.bImportLocalPath)
                                : QString();
-        if (!mirrored.isEmpty() && name != a.item->fileName()) // the mirrored path with the M4A extension
+        if (!mirrored.isEmpty() && name != a.item->fileName()) // the mirrored path with the output's extension
             mirrored = QFileInfo(mirrored).path() + QLatin1Char('/') + name;
         r.output = outputFor(planner, storage, a.file, name, mirrored);
-        writers::WriterEnvironment &env = m_writerEnv->env();
-        if (video)
-            writers::VideoWriter(env).SetVideoFileWithFilePath(a.file, r.output, a.to);
-        else if (extension.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
-            writers::Mp3Writer(env).SetMp3MetadateItem(*a.item, r.output, {}, a.to);
-        else if (extension.compare(QLatin1String("flac"), Qt::CaseInsensitive) == 0)
-            writers::AudioWriter(env).SetFlaCAuidoExifItem(*a.item, r.output, {}, {}, a.to);
-        else
-            writers::AudioWriter(env).SetAuidoExifDateItem(*a.item, r.output, {}, a.to);
+        commands->SetDate(*a.item, r.output, a.to);
         written << int(results.size());
         results << r;
     }
     waitForWrites();
-    // Each copy is checked: a failure is reported, never counted as done.
+    const QList<writers::WriteFailure> failures =
+        commands ? m_writerEnv->env().tracker.failures().mid(earlierFailures) : QList<writers::WriteFailure>();
+    // Each copy is checked: a failure is reported with the writer's reason, never counted as done.
     for (int i : std::as_const(written)) {
         batch::DateResult &r = results[i];
         const QDateTime date = plan.items[i].date;
-        const bool video = GetViedoType(QFileInfo(r.file).suffix()) >= 0;
-        if (!pathStatus(r.output).exists)
+        const auto failure = std::find_if(failures.rbegin(), failures.rend(),
+                                          [&r](const writers::WriteFailure &f) { return f.output == r.output; });
+        if (failure != failures.rend())
+            r.error = failure->reason;
+        else if (!pathStatus(r.output).exists)
             r.error = QStringLiteral("the copy could not be written");
-        else if (video && !videoCarriesDate(r.output, date))
+        else if (const writers::FileFormat *format = writers::formatByExtension(r.file);
+                 format && format->reader == MediaKind::Video && !videoCarriesDate(r.output, date))
             r.error = QStringLiteral("the date could not be written into the copy");
         else if (!sameMoment(m_services.fileDates.modificationDate(r.output), date))
             r.error = QStringLiteral("the modification date of the copy could not be set");

@@ -153,6 +153,11 @@ QList<writers::WriteFailure> AppDelegate::writeNotes() const
     return m_writerEnv ? m_writerEnv->tracker().notes() : QList<writers::WriteFailure>();
 }
 
+QString AppDelegate::writeNoteFor(const QString &output) const
+{
+    return m_writerEnv ? m_writerEnv->tracker().noteFor(output) : QString();
+}
+
 void AppDelegate::setWriteFailedHandler(std::function<void(const writers::WriteFailure &failure)> handler)
 {
     m_writeFailed = std::move(handler);

@@ -2,9 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/CountText.h"
+#include "writers/WriteTracker.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -95,6 +97,21 @@ CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &
     if (!run)
         return CommandResult::skipped(tr("No run started: no video is selected or no storage folder is set"));
     return CommandResult::started(tr("Working on %1…").arg(countText(rows.size(), tr("file"), tr("files"))));
+}
+
+CommandResult outputLanded(const AppDelegate &app, const QString &output)
+{
+    const QString path = QDir::toNativeSeparators(output);
+    const QString note = app.writeNoteFor(output);
+    if (note.isEmpty())
+        return CommandResult::done(tr("Saved to %1").arg(path));
+    return CommandResult::done(tr("Saved to %1, written in part: %2").arg(path, note));
+}
+
+CommandResult writeFailed(const writers::WriteFailure &failure)
+{
+    const QString name = QFileInfo(failure.source.isEmpty() ? failure.output : failure.source).fileName();
+    return CommandResult::failed(tr("%1 not written: %2").arg(name, failure.reason));
 }
 
 } // namespace tagmoor::results

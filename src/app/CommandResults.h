@@ -13,6 +13,10 @@ namespace tagmoor::videotools {
 class VideoToolRun;
 }
 
+namespace tagmoor::writers {
+struct WriteFailure;
+}
+
 namespace tagmoor {
 class AppDelegate;
 }
@@ -36,5 +40,11 @@ CommandResult photosWritten(AppDelegate &app, const QStringList &outputs);
 CommandResult listWritten(const QString &output);
 // A video tool: Started with the run, Skipped when no run started.
 CommandResult videoToolStarted(const std::shared_ptr<videotools::VideoToolRun> &run, const QList<int> &rows);
+
+// One file's write as it lands: Done with where it went, and what of the edit
+// the output lacks when its write was noted ("written in part").
+CommandResult outputLanded(const AppDelegate &app, const QString &output);
+// One file that could not be written: Failed with its name and the reason.
+CommandResult writeFailed(const writers::WriteFailure &failure);
 
 } // namespace tagmoor::results

@@ -147,11 +147,7 @@ MainWindow::MainWindow(AppDelegate &app, QWidget *parent)
     m_app.setCameraProgressHandler([this](bool visible) { m_cameraProgress->setVisible(visible); });
     connect(&m_app.updateChecker(), &UpdateChecker::finished, this, &MainWindow::showUpdateOutcome);
 
-    connect(metadata, &MetadataActions::outputWritten, this, [this](const QString &path) {
-        showResult(CommandResult::done(tr("Saved to %1").arg(QDir::toNativeSeparators(path))));
-    });
-    connect(metadata, &MetadataActions::writeFailed, this,
-            [this](const QString &message) { showResult(CommandResult::failed(message)); });
+    connect(metadata, &MetadataActions::reported, this, &MainWindow::showResult);
     connect(m_media, &MediaView::statusMessage, this,
             [this](const QString &message) { showResult(CommandResult::done(message)); });
     connect(&m_app.media(), &library::MediaLibrary::importsFinished, this, [this] {

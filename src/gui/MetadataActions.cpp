@@ -2,12 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/Command.h"
+#include "app/CommandResults.h"
 #include "gui/Icons.h"
 #include "gui/PRButton.h"
 #include "platform/MainThread.h"
 #include "writers/WriteTracker.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -50,16 +50,17 @@ MetadataActions::MetadataActions(AppDelegate &app, QWidget *parent) : QWidget(pa
     // Writes end on export threads; the signal is sent on the GUI thread while this widget lives.
     m_app.setOutputWrittenHandler([self = QPointer<MetadataActions>(this)](const QString &path) {
         MainThread::post([self, path] {
-            if (self)
-                emit self->outputWritten(path);
+            if (!self)
+                return;
+            emit self->outputWritten(path);
+            emit self->reported(results::outputLanded(self->m_app, path));
         });
     });
     m_app.setWriteFailedHandler([self = QPointer<MetadataActions>(this)](const writers::WriteFailure &failure) {
-        const QString name = QFileInfo(failure.source.isEmpty() ? failure.output : failure.source).fileName();
-        const QString message = tr("%1 not written: %2").arg(name, failure.reason);
-        MainThread::post([self, message] {
+        const CommandResult result = results::writeFailed(failure);
+        MainThread::post([self, result] {
             if (self)
-                emit self->writeFailed(message);
+                emit self->reported(result);
         });
     });
 }

@@ -2,7 +2,10 @@
 // The media view's footer buttons: the metadata export menu, the metadata
 // removal menu and Save. They are image buttons (the controller's button
 // table picks their commands and menus). Where each write went is reported
-// through outputWritten, on the GUI thread.
+// through outputWritten, and each write's report (the core's text) through
+// reported, on the GUI thread.
+
+#include "app/Command.h"
 
 #include <QWidget>
 
@@ -27,8 +30,8 @@ public:
 
 signals:
     void outputWritten(const QString &path);
-    // A file that could not be written: "NAME: REASON".
-    void writeFailed(const QString &message);
+    // A file's write landed (where, and what of the edit it lacks) or failed (why).
+    void reported(const tagmoor::CommandResult &result);
 
 private:
     AppDelegate &m_app;

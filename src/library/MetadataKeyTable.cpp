@@ -3,6 +3,7 @@
 #include "library/DateRule.h"
 #include "library/LocationRule.h"
 #include "platform/media/MetadataIdentifiers.h"
+#include "platform/media/ShownPicture.h"
 #include "library/ValueRules.h"
 
 namespace tagmoor::library {
@@ -26,9 +27,22 @@ const KeyField *MetadataKeyTable::fieldFor(const QString &identifier) const
 
 void MetadataKeyTable::apply(const media::MetadataItemList &items, IKImageItem &record) const
 {
-    for (const media::MetadataItem &item : items)
-        if (const KeyField *field = fieldFor(item.identifier()))
-            applyKeyField(*field, item, record);
+    // Of several ID3-style pictures only the shown one (the front cover, else the first) fills the record.
+    QList<const media::MetadataItem *> pictures;
+    QList<int> pictureTypes;
+    for (const media::MetadataItem &item : items) {
+        const KeyField *field = fieldFor(item.identifier());
+        if (!field)
+            continue;
+        if (*field == F::ID3Artwork) {
+            pictures << &item;
+            pictureTypes << media::pictureTypeOf(item);
+            continue;
+        }
+        applyKeyField(*field, item, record);
+    }
+    if (const qsizetype shown = media::shownPicture(pictureTypes); shown >= 0)
+        applyKeyField(F::ID3Artwork, *pictures[shown], record);
 }
 
 void applyKeyField(KeyField field, const media::MetadataItem &item, IKImageItem &record)

@@ -18,7 +18,7 @@ namespace {
 // The result of an export, as the writers report it.
 WriteResult exportResult(const ExportOutcome &outcome, const FileDatePair &dates)
 {
-    return outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome));
+    return outcome.completed() ? WriteResult::writtenWith(dates, outcome.notes) : WriteResult::failed(failureReason(outcome));
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void AudioWriter::exportOrNative(const IKImageItem &item, const QString &output,
     // The same fields in a copy of the source's own format, for what M4A cannot hold.
     const auto nativeCopy = [&env, source, output, write, step, dates]() -> WriteResult {
         const QString failure = nativeTagCopy(env, source, output, write.edit, step == NativeStep::Strip);
-        return failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure);
+        return failure.isEmpty() ? WriteResult::retaggedWith(dates) : WriteResult::failed(failure);
     };
     // Sound M4A cannot hold goes into a copy of the source's own kind.
     const FileFormat *format = formatOf(source, WriterKind::AudioExport);
@@ -96,11 +96,10 @@ void AudioWriter::remove(const IKImageItem &record, const QString &output, const
                    inputs.audio.oldValue(AudioField::CreatedDate), true, std::move(done));
 }
 
-void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &output)
+void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &output, WriteDone done)
 {
     const QString source = item.filePath();
-    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
-    const QString text = creationDateCommandText(sourceDates.creation);
+    const QString text = creationDateCommandText(readFileDates(m_env.fileDates, source).creation);
     const auto asset = media::MediaAsset::open(source);
     AudioWrite write;
     write.items = creationDateCommandItems(asset->metadata(), text);
@@ -109,16 +108,6 @@ void AudioWriter::writeCreationDate(const IKImageItem &item, const QString &outp
         hadDate = hadDate || isDateIdentifier(i.identifier());
     if (hadDate && !text.isEmpty())
         write.edit.texts.append({AudioField::RecordDate, text});
-    WriteDone done = beginWrite(m_env, source, output);
-    if (isVideoFile(source) && !isAudioFile(source)) {
-        // A video stays a movie: its date items rewritten, no M4A container.
-        bool quickTime = false;
-        for (const media::MetadataItem &i : write.items)
-            quickTime = quickTime || i.identifier() == QLatin1String("mdta/com.apple.quicktime.creationdate");
-        m_env.exporter.start({source, output, write.items, videoSaveOutputType(source, output, quickTime)},
-                             [done, sourceDates](const ExportOutcome &outcome) { done(exportResult(outcome, sourceDates)); });
-        return;
-    }
     exportOrNative(item, output, write, NativeStep::Edit, {}, {}, false, std::move(done));
 }
 

@@ -34,8 +34,8 @@ public:
 
     // Removal of audio other than MP3: no metadata item survives.
     void RemoveAuidoExifDateItem(const IKImageItem &item, const QString &output, const AudioPane &pane);
-    // Creation-date command for one file: its date items rewritten from its creation date.
-    void writeCreationDate(const IKImageItem &item, const QString &output);
+    // Creation-date command for one audio file: its date items rewritten from its creation date.
+    void writeCreationDate(const IKImageItem &item, const QString &output, WriteDone done);
 
     void save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;
     void remove(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done) override;

@@ -20,8 +20,6 @@ QByteArray placeholderOfLength(qsizetype length)
 CarriedTagBytes::CarriedTagBytes(const QString &path, const QList<QByteArray> &editedNames)
     : m_before(media::readRawTextTags(path))
 {
-    if (m_before.kind != media::RawTagKind::VorbisComment && m_before.kind != media::RawTagKind::RiffInfo)
-        return;
     for (const QByteArray &name : m_before.namesWithInvalidValues()) {
         if (editedNames.contains(name))
             continue;
@@ -29,18 +27,21 @@ CarriedTagBytes::CarriedTagBytes(const QString &path, const QList<QByteArray> &e
         for (const media::RawTextTag &tag : m_before.tags) {
             if (tag.name.toUpper() != name)
                 continue;
-            if (!media::isValidUtf8(tag.value))
-                m_carried.append({name, index, tag.value, placeholderOfLength(tag.value.size())});
+            if (!media::isValidUtf8(tag.value)) {
+                const bool keepsBytes = tag.kind != media::RawTagKind::Id3Text;
+                m_carried.append({tag.kind, name, index, tag.value,
+                                  keepsBytes ? placeholderOfLength(tag.value.size()) : QByteArray()});
+            }
             ++index;
         }
     }
 }
 
-QList<QByteArray> CarriedTagBytes::names() const
+QList<QByteArray> CarriedTagBytes::names(media::RawTagKind kind) const
 {
     QList<QByteArray> names;
     for (const Carried &c : m_carried)
-        if (!names.contains(c.name))
+        if (c.kind == kind && !names.contains(c.name))
             names << c.name;
     return names;
 }
@@ -49,7 +50,7 @@ QStringList CarriedTagBytes::valuesFor(const QByteArray &name) const
 {
     QStringList values = m_before.shownValueList(name);
     for (const Carried &c : m_carried)
-        if (c.name == name && c.index < values.size())
+        if (c.name == name && c.index < values.size() && !c.placeholder.isEmpty())
             values[c.index] = QString::fromLatin1(c.placeholder);
     return values;
 }
@@ -60,10 +61,12 @@ bool CarriedTagBytes::restore(const QString &path, QString *error) const
         return true;
     const media::RawTextTags after = media::readRawTextTags(path);
     for (const Carried &c : m_carried) {
+        if (c.placeholder.isEmpty())
+            continue;
         int index = 0;
         const media::RawTextTag *found = nullptr;
         for (const media::RawTextTag &tag : after.tags)
-            if (tag.name.toUpper() == c.name && index++ == c.index)
+            if (tag.kind == c.kind && tag.name.toUpper() == c.name && index++ == c.index)
                 found = &tag;
         if (!found || found->value != c.placeholder || !media::overwriteRawValue(path, *found, c.bytes)) {
             if (error)

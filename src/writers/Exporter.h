@@ -9,6 +9,7 @@
 #include "platform/media/MetadataItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,7 @@ struct ExportRequest {
 struct ExportOutcome {
     media::ExportStatus status = media::ExportStatus::Unknown;
     QString error;
+    QStringList notes; // a completed output: what of the source's metadata it could not carry
     bool completed() const { return status == media::ExportStatus::Completed; }
 };
 

@@ -30,40 +30,40 @@ constexpr auto kAudio = MediaKind::Audio;
 constexpr auto kVideo = MediaKind::Video;
 constexpr auto kSource = OutputExtension::Source;
 
-// First match wins. Every row of one extension has the same reader, writer and remover.
+// First match wins. Every row of one extension has the same reader, writer, remover and date writer.
 constexpr FileFormat kFormats[] = {
-    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, WriterKind::Mp3, ContainerKind::Id3Tag,
+    {"MP3", kAudio, {"MP3"sv}, Content::Any, WriterKind::Mp3, WriterKind::Mp3, WriterKind::Mp3, ContainerKind::Id3Tag,
      kEveryAudioField, kEveryVideoField, true, kSource},
-    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, WriterKind::AudioExport, ContainerKind::FlacComments,
+    {"FLAC", kAudio, {"FLAC"sv}, Content::Any, WriterKind::Flac, WriterKind::AudioExport, WriterKind::Flac, ContainerKind::FlacComments,
      kEveryAudioField, kEveryVideoField, true, kSource},
     // Sound an M4A file cannot hold: a copy of the source's own kind.
-    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+    {"WAV", kAudio, {"WAV"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport,
      ContainerKind::RiffWave, kEveryAudioField, kEveryVideoField, true, kSource},
-    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+    {"AIFF", kAudio, {"AIF"sv, "AIFF"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport,
      ContainerKind::Aiff, kEveryAudioField, kEveryVideoField, true, kSource},
-    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+    {"Ogg", kAudio, {"OGG"sv, "OGA"sv, "OPUS"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport,
      ContainerKind::OggComments, kEveryAudioField, kEveryVideoField, true, kSource},
-    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+    {"WMA", kAudio, {"WMA"sv}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport,
      ContainerKind::Asf, kAsfFields, kEveryVideoField, true, kSource},
-    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport,
+    {"audio", kAudio, {}, Content::OwnKindSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport,
      ContainerKind::OtherAudio, kEveryAudioField, kEveryVideoField, true, kSource},
     // An ISO file keeps its name; other sound M4A can hold is exported into "name.m4a".
-    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
+    {"M4A", kAudio, {}, Content::Iso, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
      kItunesFields, kEveryVideoField, true, kSource},
-    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
+    {"M4A", kAudio, {}, Content::M4aSound, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::IsoAudio,
      kItunesFields, kEveryVideoField, true, OutputExtension::M4a},
     // Sound that cannot be read: the export is tried under the source's name, then a copy of its own kind.
-    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::OtherAudio,
+    {"audio", kAudio, {}, Content::Any, WriterKind::AudioExport, WriterKind::AudioExport, WriterKind::AudioExport, ContainerKind::OtherAudio,
      kEveryAudioField, kEveryVideoField, true, kSource},
-    // A saved MXF file is a plain copy; a removal exports it as the video writer does.
-    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, WriterKind::Video, ContainerKind::PlainCopy,
+    // A saved MXF file is a plain copy; a removal or date write exports it as the video writer does ("name.m4v").
+    {"MXF", kVideo, {"MXF"sv}, Content::Any, WriterKind::MxfCopy, WriterKind::Video, WriterKind::Video, ContainerKind::PlainCopy,
      kEveryAudioField, kDateOnly, false, kSource},
-    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, WriterKind::Video, ContainerKind::Matroska,
+    {"Matroska", kVideo, {}, Content::Matroska, WriterKind::Video, WriterKind::Video, WriterKind::Video, ContainerKind::Matroska,
      kEveryAudioField, kMatroskaFields, false, kSource},
-    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
+    {"ISO", kVideo, {}, Content::Iso, WriterKind::Video, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
      kEveryAudioField, kEveryVideoField, true, kSource},
     // An AVI or MPEG stream cannot keep its name once it is an ISO file.
-    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
+    {"M4V", kVideo, {}, Content::Any, WriterKind::Video, WriterKind::Video, WriterKind::Video, ContainerKind::IsoVideo,
      kEveryAudioField, kEveryVideoField, true, OutputExtension::M4v},
 };
 
@@ -161,6 +161,12 @@ const FileFormat *formatOf(const QString &path, WriterKind writer)
         if (format.writer == writer && format.matchesExtension(extension) && facts.matches(format.content))
             return &format;
     return nullptr;
+}
+
+const FileFormat *dateFormatOf(const QString &path)
+{
+    const FileFormat *format = formatByExtension(path);
+    return format ? formatOf(path, format->dater) : nullptr;
 }
 
 const FileFormat *formatByExtension(const QString &path)

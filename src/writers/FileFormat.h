@@ -63,6 +63,7 @@ struct FileFormat {
     Content content;
     WriterKind writer;                           // of saves, reloads and date writes
     WriterKind remover;                          // of removals: its own row names the output
+    WriterKind dater;                            // of date writes: its own row names the output
     ContainerKind container;
     AudioFields audioFields; // the fields an output holds where they are read back
     VideoFields videoFields;
@@ -81,6 +82,10 @@ const FileFormat *formatOf(const QString &path);
 // The same among the rows of one writer: how that writer sees the file (a
 // removal's row; the creation-date command's, which sends every audio file to the export writer).
 const FileFormat *formatOf(const QString &path, WriterKind writer);
+
+// The row of the file's date writer (its extension's dater): it names the
+// output of a date write; null for a file that is neither audio nor video.
+const FileFormat *dateFormatOf(const QString &path);
 
 // The first row whose extension matches, without reading the file (its reader,
 // writer and remover are those of every row of that extension); null for a

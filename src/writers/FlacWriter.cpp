@@ -12,7 +12,7 @@ void FlacWriter::editCopy(const IKImageItem &record, const QString &output, cons
 {
     // Always from the source: an older output of the same name is replaced, never edited.
     const QString failure = nativeTagCopy(m_env, record.filePath(), output, edit, false);
-    done(failure.isEmpty() ? WriteResult::writtenWith(dates) : WriteResult::failed(failure));
+    done(failure.isEmpty() ? WriteResult::retaggedWith(dates) : WriteResult::failed(failure));
 }
 
 void FlacWriter::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)

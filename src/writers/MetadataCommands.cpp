@@ -75,15 +75,15 @@ FormatWriter *MetadataCommands::writerOf(const FileFormat &format)
     return nullptr;
 }
 
-void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                                         const VideoFields &video, const SaveInputs *artwork)
+void MetadataCommands::noteFieldsNotHeld(const IKImageItem &record, const QString &output, const FileFormat &format,
+                                         const AudioFields &audio, const VideoFields &video, const SaveInputs *artwork)
 {
     const bool audioArtwork = artwork && artwork->audio.artworkShown && artwork->audio.artworkEdited;
     const bool videoArtwork = artwork && artwork->video.artworkShown && artwork->video.artworkEdited;
     const QStringList missing = format.reader == MediaKind::Audio ? fieldsNotHeld(format, audio, audioArtwork)
                                                                   : fieldsNotHeld(format, video, videoArtwork);
     if (!missing.isEmpty())
-        m_env.tracker.note(record.filePath(), notHeldNote(format, missing));
+        m_env.tracker.note(record.filePath(), output, notHeldNote(format, missing));
 }
 
 void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &records, const SaveInputs &inputs)
@@ -100,9 +100,10 @@ void MetadataCommands::SaveMeidaFileChangesAction(const QList<IKImageItemPtr> &r
         if (!writer)
             continue;
         const QString output = planner.claim(record->filePath(), outputFileName(format->output, record->fileName()));
-        noteFieldsNotHeld(*record, *format, editedFields(inputs.audio, inputs.flags),
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        noteFieldsNotHeld(*record, output, *format, editedFields(inputs.audio, inputs.flags),
                           editedFields(inputs.video, inputs.flags), &inputs);
-        writer->save(*record, output, inputs, beginWrite(m_env, record->filePath(), output));
+        writer->save(*record, output, inputs, std::move(done));
     }
 }
 
@@ -197,8 +198,9 @@ bool MetadataCommands::ReloadMetaDataPlist(const QList<IKImageItemPtr> &records,
         // the pane of whichever record is shown: an unchanged entry writes nothing.
         SaveInputs own = inputs;
         showRecord(own, *record);
-        noteFieldsNotHeld(*record, *format, reloadedFields(*entry, own.audio), {});
-        writer->reload(*record, *entry, output, own, beginWrite(m_env, record->filePath(), output));
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        noteFieldsNotHeld(*record, output, *format, reloadedFields(*entry, own.audio), {});
+        writer->reload(*record, *entry, output, own, std::move(done));
     }
     return true;
 }
@@ -207,10 +209,38 @@ void MetadataCommands::ChangeAudioMetadataWithFilePath(const QList<IKImageItemPt
 {
     makePath(m_storage);
     OutputPathPlanner planner(m_storage, sourcesOf(records));
-    for (const IKImageItemPtr &record : records)
-        if (record)
-            m_audio.writeCreationDate(
-                *record, planner.claim(record->filePath(), audioOutputName(record->filePath(), record->fileName())));
+    for (const IKImageItemPtr &record : records) {
+        const FileFormat *format = record ? formatByExtension(record->filePath()) : nullptr;
+        if (!format)
+            continue;
+        // Every audio file goes to the export writer, a video to its date writer; that row names the output.
+        const bool audio = format->reader == MediaKind::Audio;
+        const FileFormat *row = audio ? formatOf(record->filePath(), WriterKind::AudioExport) : dateFormatOf(record->filePath());
+        if (!row)
+            continue;
+        const QString output = planner.claim(record->filePath(), outputFileName(row->output, record->fileName()));
+        WriteDone done = beginWrite(m_env, record->filePath(), output);
+        if (audio)
+            m_audio.writeCreationDate(*record, output, std::move(done));
+        else
+            m_video.writeCreationDate(*record, output, std::move(done));
+    }
+}
+
+QString MetadataCommands::dateOutputName(const QString &path, const QString &fileName)
+{
+    const FileFormat *row = dateFormatOf(path);
+    return row && row->dater != WriterKind::None ? outputFileName(row->output, fileName) : QString();
+}
+
+bool MetadataCommands::SetDate(const IKImageItem &record, const QString &output, const QString &dateText)
+{
+    const FileFormat *row = dateFormatOf(record.filePath());
+    FormatWriter *writer = row ? writerOf(*row) : nullptr;
+    if (!writer)
+        return false;
+    writer->setDate(record, output, dateText, beginWrite(m_env, record.filePath(), output));
+    return true;
 }
 
 } // namespace tagmoor::writers

@@ -43,15 +43,23 @@ public:
     bool ReloadMetaDataPlist(const QList<IKImageItemPtr> &records, const QString &plistPath, const SaveInputs &inputs);
     // Creation-date command: each record's date items from its creation date.
     void ChangeAudioMetadataWithFilePath(const QList<IKImageItemPtr> &records);
+    // The name of a date write's output (its date writer's row of the format
+    // table); empty for a file that no writer writes.
+    static QString dateOutputName(const QString &path, const QString &fileName);
+    // A date write of record into output: only the recorded date changes, to
+    // dateText, which also gives the output's file dates; false (nothing
+    // started) for a file that no writer writes.
+    bool SetDate(const IKImageItem &record, const QString &output, const QString &dateText);
 
     QString storageFolder() const { return m_storage; }
 
 private:
     // The writer of a format's kind; null for WriterKind::None.
     FormatWriter *writerOf(const FileFormat &format);
-    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot hold.
-    void noteFieldsNotHeld(const IKImageItem &record, const FileFormat &format, const AudioFields &audio,
-                           const VideoFields &video, const SaveInputs *artwork = nullptr);
+    // Notes the edited fields (and the dropped picture of the panes, when given) the file's format cannot
+    // hold, for the write into output (begun before: a note outlives an earlier write's).
+    void noteFieldsNotHeld(const IKImageItem &record, const QString &output, const FileFormat &format,
+                           const AudioFields &audio, const VideoFields &video, const SaveInputs *artwork = nullptr);
 
     WriterEnvironment &m_env;
     QString m_storage;

@@ -27,7 +27,7 @@ void Mp3Writer::write(const IKImageItem &item, const QString &output, const QLis
         return done(WriteResult::failed(error, QStringLiteral("the ID3 tag could not be written")));
     if (tags == Tags::Strip)
         removeWhereFromMetadata(output);
-    done(WriteResult::writtenWith(outputDates(createdText, oldCreated, sourceDates)));
+    done(WriteResult::retaggedWith(outputDates(createdText, oldCreated, sourceDates)));
 }
 
 void Mp3Writer::save(const IKImageItem &record, const QString &output, const SaveInputs &inputs, WriteDone done)

@@ -12,5 +12,8 @@ namespace tagmoor::writers {
 // Why output does not match source; nullopt when it does, or when the source
 // itself cannot be read as media (nothing to compare against).
 std::optional<QString> outputMismatch(const QString &source, const QString &output);
+// The same for a copy whose tags alone were rewritten: besides, each audio
+// stream keeps the source's codec, sample rate and channels.
+std::optional<QString> retaggedMismatch(const QString &source, const QString &output);
 
 } // namespace tagmoor::writers

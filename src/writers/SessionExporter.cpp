@@ -72,7 +72,7 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
 {
     purgeFinished();
     if (!ensureParentFolder(request.output)) {
-        completion({media::ExportStatus::Failed, QStringLiteral("cannot create the folder of %1").arg(request.output)});
+        completion({media::ExportStatus::Failed, QStringLiteral("cannot create the folder of %1").arg(request.output), {}});
         return;
     }
     const QString part = freshNameBeside(request.output);
@@ -88,18 +88,18 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
     }
     media::ExportSession *raw = session.get();
     session->exportAsynchronously([this, raw, part, request, completion = std::move(completion)] {
-        ExportOutcome outcome{raw->status(), raw->error()};
+        ExportOutcome outcome{raw->status(), raw->error(), raw->notes()};
         if (!raw->skippedMetadata().isEmpty())
             qCInfo(lcExport) << "items not written to" << request.output << raw->skippedMetadata();
         if (outcome.completed()) {
             if (const auto mismatch = outputMismatch(request.source, part))
-                outcome = {media::ExportStatus::Failed, *mismatch};
+                outcome = {media::ExportStatus::Failed, *mismatch, {}};
         }
         if (outcome.completed()) {
             // The source stays: the earlier output is replaced without waiting for the disk.
             if (!putOutputInPlace(part, request.output)) {
                 QFile::remove(part);
-                outcome = {media::ExportStatus::Failed, QStringLiteral("cannot move the export into place")};
+                outcome = {media::ExportStatus::Failed, QStringLiteral("cannot move the export into place"), {}};
             }
         } else {
             QFile::remove(part);

@@ -160,10 +160,37 @@ void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool own
 // The fields holding values TagLib dropped (not UTF-8), given again with placeholders.
 void carryXiph(TagLib::Ogg::XiphComment &xiph, const CarriedTagBytes &carried)
 {
-    for (const QByteArray &name : carried.names()) {
+    for (const QByteArray &name : carried.names(media::RawTagKind::VorbisComment)) {
         xiph.removeFields(name.constData());
         for (const QString &value : carried.valuesFor(name))
             xiph.addField(name.constData(), tstr(value), false);
+    }
+}
+
+// The text frames holding UTF-8 TagLib dropped, given their texts as shown
+// (the tag is written as v2.3, as UTF-16); the first such frame keeps its place.
+void carryId3(TagLib::ID3v2::Tag &tag, const CarriedTagBytes &carried)
+{
+    for (const QByteArray &id : carried.names(media::RawTagKind::Id3Text)) {
+        const TagLib::ByteVector frameId(id.constData(), 4);
+        TagLib::StringList texts;
+        for (const QString &value : carried.valuesFor(id))
+            texts.append(tstr(value));
+        TagLib::ID3v2::TextIdentificationFrame *kept = nullptr;
+        const TagLib::ID3v2::FrameList frames = tag.frameList(frameId);
+        for (TagLib::ID3v2::Frame *frame : frames) {
+            auto *text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame *>(frame);
+            if (!kept && text)
+                kept = text;
+            else
+                tag.removeFrame(frame);
+        }
+        if (!kept) {
+            kept = new TagLib::ID3v2::TextIdentificationFrame(frameId, TagLib::String::UTF16);
+            tag.addFrame(kept);
+        }
+        kept->setTextEncoding(TagLib::String::UTF16);
+        kept->setText(texts);
     }
 }
 
@@ -268,6 +295,10 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
             edited << name;
         if (const char *id = infoChunk(pair.first))
             edited << id;
+        if (const QByteArray frame = id3FrameFor(pair.first); !frame.isEmpty())
+            edited << frame;
+        if (id3FrameFor(pair.first) == "TYER")
+            edited << "TDRC"; // setId3 removes it with the year
     }
     const CarriedTagBytes carried(path, edited);
     bool wav = false;
@@ -287,6 +318,7 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
         if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
             *isWav = true;
             setId3(*wav->ID3v2Tag(), edit);
+            carryId3(*wav->ID3v2Tag(), carried);
             TagLib::RIFF::Info::Tag *info = wav->InfoTag();
             for (const auto &[field, text] : edit.texts)
                 if (const char *id = infoChunk(field)) {
@@ -295,15 +327,17 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
                     else
                         info->setFieldText(id, tstr(text));
                 }
-            for (const QByteArray &id : carried.names())
+            for (const QByteArray &id : carried.names(media::RawTagKind::RiffInfo))
                 info->setFieldText(id.constData(), tstr(carried.valuesFor(id).value(0)));
             saved = wav->save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3);
         } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             setId3(*aiff->tag(), edit);
+            carryId3(*aiff->tag(), carried);
             saved = aiff->save(TagLib::ID3v2::v3);
         } else if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(file)) {
             // As the MP3 writer leaves them: one ID3v2.3 tag, nothing else.
             setId3(*mpeg->ID3v2Tag(true), edit);
+            carryId3(*mpeg->ID3v2Tag(true), carried);
             saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
         } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
             setXiph(*flac->xiphComment(true), edit, false);

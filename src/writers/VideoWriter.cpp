@@ -1,5 +1,6 @@
 #include "writers/VideoWriter.h"
 
+#include "platform/export/OutputFormat.h"
 #include "platform/media/MediaAsset.h"
 #include "model/DateText.h"
 #include "writers/DateItems.h"
@@ -35,9 +36,16 @@ FileDatePair VideoWriter::ruleDates(const QString &source, const QString &create
 void VideoWriter::exportItems(const QString &source, const QString &output, const media::MetadataItemList &items,
                               media::OutputFileType type, const FileDatePair &dates, WriteDone done, bool keepXmp)
 {
+    // An export writes an ISO file: under the name of a source that is none
+    // (AVI, MPEG, MXF) it would be a file whose bytes belie its extension.
+    if (media::isoFileTypeOf(source) == media::OutputFileType::None
+        && pathExtension(output).compare(pathExtension(source), Qt::CaseInsensitive) == 0)
+        return done(WriteResult::failed(QStringLiteral("%1 files cannot be written in their own container")
+                                            .arg(pathExtension(source).toUpper())));
     // A failed export leaves nothing: a plain copy would hold what the user changed or removed.
     m_env.exporter.start({source, output, items, type, keepXmp}, [dates, done](const ExportOutcome &outcome) {
-        done(outcome.completed() ? WriteResult::writtenWith(dates) : WriteResult::failed(failureReason(outcome)));
+        done(outcome.completed() ? WriteResult::writtenWith(dates, outcome.notes)
+                                 : WriteResult::failed(failureReason(outcome)));
     });
 }
 
@@ -130,6 +138,27 @@ void VideoWriter::ReloadChangedVideoExifDateAction(const IKImageItem &item, cons
     reload(item, entry, output, {{}, {}, pane}, beginWrite(m_env, item.filePath(), output));
 }
 
+void VideoWriter::writeCreationDate(const IKImageItem &record, const QString &output, WriteDone done)
+{
+    const QString source = record.filePath();
+    const FileDatePair sourceDates = readFileDates(m_env.fileDates, source);
+    const QString text = creationDateCommandText(sourceDates.creation);
+    if (staysMatroska(source)) {
+        MatroskaEdit edit;
+        if (sourceDates.creation.isValid())
+            edit.tags.append({QStringLiteral("DATE_RECORDED"), dateValue(DateForm::IsoLocal, sourceDates.creation)});
+        writeMatroska(source, output, edit, sourceDates, std::move(done));
+        return;
+    }
+    // A video stays a movie: its date items rewritten, no M4A container.
+    const auto asset = media::MediaAsset::open(source);
+    const media::MetadataItemList items = creationDateCommandItems(asset->metadata(), text);
+    bool quickTime = false;
+    for (const media::MetadataItem &i : items)
+        quickTime = quickTime || i.identifier() == QLatin1String("mdta/com.apple.quicktime.creationdate");
+    exportItems(source, output, items, videoSaveOutputType(source, output, quickTime), sourceDates, std::move(done));
+}
+
 void VideoWriter::SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText)
 {
     setDateOf(sourcePath, output, dateText, beginWrite(m_env, sourcePath, output));
@@ -156,6 +185,8 @@ void VideoWriter::SaveChangedVideoExifWith(const QString &sourcePath, const QStr
         if (outcome.completed()) {
             const FileDatePair dates = date.isValid() ? FileDatePair{date, date} : sourceDates;
             applyFileDates(env.fileDates, output, dates);
+            for (const QString &note : outcome.notes)
+                env.tracker.note(sourcePath, output, note);
             // The new file takes the source's place; a failed move leaves the source as it was.
             if (output != sourcePath && !moveReplacing(output, sourcePath))
                 env.tracker.fail(sourcePath, output, QStringLiteral("the new file could not replace the source"));

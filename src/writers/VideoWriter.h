@@ -30,6 +30,8 @@ public:
                                   const QDateTime &date);
     // Date setter: the date text into output, in place of the source's date items.
     void SetVideoFileWithFilePath(const QString &sourcePath, const QString &output, const QString &dateText);
+    // Creation-date command for one file: its date items rewritten from its creation date.
+    void writeCreationDate(const IKImageItem &record, const QString &output, WriteDone done);
     // Removal: the output without descriptive metadata.
     void RemoveVideoExifDateAction(const IKImageItem &item, const QString &output, const VideoPane &pane);
 

@@ -1,11 +1,13 @@
 #pragma once
 // The result of one file's write, and the one place where a result takes
-// effect: a written output gets its file dates and is revealed, a failed one
-// is recorded with its reason, and the tracker stops counting the write.
+// effect: a retagged copy is checked against its source (a mismatch removes
+// it and fails), a written output gets its file dates and is revealed, a
+// failed one is recorded with its reason, and the tracker stops counting the write.
 
 #include "writers/OutputDateRule.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,13 +18,19 @@ struct WriterEnvironment;
 struct WriteResult {
     QString failure;    // why nothing was written; empty once the output stands
     FileDatePair dates; // the written output's file dates
+    bool retagged = false; // a copy whose tags a tag library rewrote: its streams are not checked yet
+    QStringList notes;     // a written output: what it could not carry of the source, for the user
 
     bool written() const { return failure.isEmpty(); }
-    static WriteResult writtenWith(const FileDatePair &dates) { return {QString(), dates}; }
+    static WriteResult writtenWith(const FileDatePair &dates, const QStringList &notes = {})
+    {
+        return {QString(), dates, false, notes};
+    }
+    static WriteResult retaggedWith(const FileDatePair &dates) { return {QString(), dates, true, {}}; }
     // A reason is never empty: a failure without one gets fallback.
     static WriteResult failed(const QString &reason, const QString &fallback = QStringLiteral("the file could not be written"))
     {
-        return {reason.isEmpty() ? fallback : reason, {}};
+        return {reason.isEmpty() ? fallback : reason, {}, false, {}};
     }
 };
 

@@ -10,10 +10,12 @@ WriteTracker::WriteTracker(FileViewer &viewer, QString storageFolder)
 {
 }
 
-void WriteTracker::begin()
+void WriteTracker::begin(const QString &output)
 {
     QMutexLocker lock(&m_mutex);
     ++m_running;
+    if (!output.isEmpty())
+        m_noteOfOutput.remove(output);
 }
 
 void WriteTracker::finish()
@@ -52,11 +54,18 @@ void WriteTracker::fail(const QString &source, const QString &output, const QStr
         handler(failure);
 }
 
-void WriteTracker::note(const QString &source, const QString &why)
+void WriteTracker::note(const QString &source, const QString &output, const QString &why)
 {
     qCWarning(lcWriter).noquote() << "written in part:" << source << "-" << why;
     QMutexLocker lock(&m_mutex);
-    m_notes << WriteFailure{source, {}, why};
+    m_notes << WriteFailure{source, output, why};
+    m_noteOfOutput.insert(output, why);
+}
+
+QString WriteTracker::noteFor(const QString &output) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_noteOfOutput.value(output);
 }
 
 QList<WriteFailure> WriteTracker::notes() const

@@ -4,6 +4,7 @@
 // written, or the reason it was not) and reveals outputs in the file viewer
 // (from whichever thread the write finished on).
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -29,17 +30,20 @@ class WriteTracker
 public:
     WriteTracker(FileViewer &viewer, QString storageFolder);
 
-    // An export was started; finish() must follow once.
-    void begin();
+    // An export was started; finish() must follow once. Given its output, the
+    // note of an earlier write into that output no longer applies.
+    void begin(const QString &output = {});
     void finish();
     // Records path as an output and reveals it rooted at the storage folder.
     void reveal(const QString &path);
     // Records that source could not be written to output, with the reason; nothing was revealed.
     void fail(const QString &source, const QString &output, const QString &reason);
     // Records that the output of source was written without some of what was edited (why: the reason).
-    void note(const QString &source, const QString &why);
+    void note(const QString &source, const QString &output, const QString &why);
     // Those notes so far, as failures whose output was written.
     QList<WriteFailure> notes() const;
+    // The note of the latest write begun into output; empty when it has none.
+    QString noteFor(const QString &output) const;
     // Whether a begun write has not finished yet.
     bool isBusy() const;
     // Waits until every begun write has finished.
@@ -63,6 +67,7 @@ private:
     QStringList m_outputs;
     QList<WriteFailure> m_failures;
     QList<WriteFailure> m_notes;
+    QHash<QString, QString> m_noteOfOutput;
     std::function<void(const QString &)> m_onReveal;
     std::function<void(const WriteFailure &)> m_onFailure;
 };

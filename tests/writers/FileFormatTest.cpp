@@ -26,6 +26,7 @@ TEST(FileFormat, EveryRowAnExtensionReachesHasTheSameReaderAndWriter)
                 EXPECT_EQ(format.writer, first->writer) << e;
                 EXPECT_EQ(format.reader, first->reader) << e;
                 EXPECT_EQ(format.remover, first->remover) << e;
+                EXPECT_EQ(format.dater, first->dater) << e;
                 if (format.content == Content::Any)
                     break; // no later row is reached
             }
@@ -46,22 +47,23 @@ TEST(FileFormat, AFileIsRecognisedByItsExtensionThenItsBytes)
         ContainerKind container;
         const char *savedAs;
         const char *removedAs;
+        const char *datedAs;
     };
     const Case cases[] = {
-        {testsupport::corpus(QStringLiteral("audio/itunes10.mp3")), ContainerKind::Id3Tag, "x.mp3", "x.mp3"},
-        {testsupport::corpus(QStringLiteral("audio/FLAC.flac")), ContainerKind::FlacComments, "x.flac", "x.flac"},
-        {testsupport::corpus(QStringLiteral("audio/no-tags.m4a")), ContainerKind::IsoAudio, "x.m4a", "x.m4a"},
+        {testsupport::corpus(QStringLiteral("audio/itunes10.mp3")), ContainerKind::Id3Tag, "x.mp3", "x.mp3", "x.mp3"},
+        {testsupport::corpus(QStringLiteral("audio/FLAC.flac")), ContainerKind::FlacComments, "x.flac", "x.flac", "x.flac"},
+        {testsupport::corpus(QStringLiteral("audio/no-tags.m4a")), ContainerKind::IsoAudio, "x.m4a", "x.m4a", "x.m4a"},
         // ADTS sound goes into M4A, under its own extension.
-        {aac, ContainerKind::IsoAudio, "x.m4a", "x.m4a"},
-        {testsupport::corpus(QStringLiteral("audio/RIFF.wav")), ContainerKind::RiffWave, "x.wav", "x.wav"},
-        {testsupport::corpus(QStringLiteral("audio/Opus.opus")), ContainerKind::OggComments, "x.opus", "x.opus"},
-        {testsupport::corpus(QStringLiteral("audio/real_example.wma")), ContainerKind::Asf, "x.wma", "x.wma"},
-        {testsupport::corpus(QStringLiteral("video/no-tags.webm")), ContainerKind::Matroska, "x.webm", "x.webm"},
-        {testsupport::corpus(QStringLiteral("video/keyed.mp4")), ContainerKind::IsoVideo, "x.mp4", "x.mp4"},
+        {aac, ContainerKind::IsoAudio, "x.m4a", "x.m4a", "x.m4a"},
+        {testsupport::corpus(QStringLiteral("audio/RIFF.wav")), ContainerKind::RiffWave, "x.wav", "x.wav", "x.wav"},
+        {testsupport::corpus(QStringLiteral("audio/Opus.opus")), ContainerKind::OggComments, "x.opus", "x.opus", "x.opus"},
+        {testsupport::corpus(QStringLiteral("audio/real_example.wma")), ContainerKind::Asf, "x.wma", "x.wma", "x.wma"},
+        {testsupport::corpus(QStringLiteral("video/no-tags.webm")), ContainerKind::Matroska, "x.webm", "x.webm", "x.webm"},
+        {testsupport::corpus(QStringLiteral("video/keyed.mp4")), ContainerKind::IsoVideo, "x.mp4", "x.mp4", "x.mp4"},
         // An AVI stream becomes an ISO file and cannot keep its extension.
-        {testsupport::corpus(QStringLiteral("video/RIFF.avi")), ContainerKind::IsoVideo, "x.m4v", "x.m4v"},
-        // An MXF name is copied on a save, exported on a removal (it need not exist for either).
-        {QStringLiteral("/nowhere/clip.mxf"), ContainerKind::PlainCopy, "x.mxf", "x.m4v"},
+        {testsupport::corpus(QStringLiteral("video/RIFF.avi")), ContainerKind::IsoVideo, "x.m4v", "x.m4v", "x.m4v"},
+        // An MXF name is copied on a save, exported on a removal or date write (it need not exist for either).
+        {QStringLiteral("/nowhere/clip.mxf"), ContainerKind::PlainCopy, "x.mxf", "x.m4v", "x.m4v"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -73,6 +75,9 @@ TEST(FileFormat, AFileIsRecognisedByItsExtensionThenItsBytes)
         const FileFormat *removal = formatOf(c.path, format->remover);
         ASSERT_NE(removal, nullptr);
         EXPECT_EQ(outputFileName(removal->output, name), QLatin1String(c.removedAs));
+        const FileFormat *dating = dateFormatOf(c.path);
+        ASSERT_NE(dating, nullptr);
+        EXPECT_EQ(outputFileName(dating->output, name), QLatin1String(c.datedAs));
     }
 }
 

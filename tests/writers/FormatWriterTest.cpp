@@ -39,7 +39,7 @@ TEST_F(FormatWriterTest, EveryWriterHandsBackOneResultPerFile)
     ASSERT_FALSE(mxf.isEmpty());
     struct Case {
         QString source;
-        bool exportsAnMxf; // a removal or date write exports it: M4V cannot hold MPEG-2 video
+        bool exportsAnMxf; // a removal or date write exports it: never an ISO file under its ".mxf" name
     };
     const Case cases[] = {
         {testsupport::copyCorpus(QStringLiteral("audio/itunes10.mp3"), work), false},
@@ -93,7 +93,7 @@ TEST_F(FormatWriterTest, EveryWriterHandsBackOneResultPerFile)
             for (int i = 0; i < 3; ++i) {
                 SCOPED_TRACE(outputs[i].toStdString());
                 if (folder == storage && exportsAnMxf && i > 0) {
-                    EXPECT_TRUE(results[i].failure.contains(QLatin1String("cannot be stored"))) << results[i].failure.toStdString();
+                    EXPECT_TRUE(results[i].failure.contains(QLatin1String("cannot be written in their own container"))) << results[i].failure.toStdString();
                     EXPECT_FALSE(QFile::exists(outputs[i]));
                 } else if (folder == storage) {
                     EXPECT_TRUE(results[i].written()) << results[i].failure.toStdString();

@@ -56,17 +56,41 @@ QString exiftoolTagged(const QString &path)
 }
 
 // A box path touched by a title edit: the title's own boxes, the packet that holds it too,
-// the containers around them, the boxes of a container the edit brought along, and
-// padding (the tag library's copy of a file the rewriter refuses adds some).
+// the containers around them, and the boxes of a container the edit brought along.
 bool titleBox(const QString &change, const QStringList &before)
 {
-    static const QRegularExpression title(QStringLiteral("/(%A9nam|com\\.apple\\.quicktime\\.title|titl|XMP_|free)(/|$)"));
+    static const QRegularExpression title(QStringLiteral("/(%A9nam|com\\.apple\\.quicktime\\.title|titl|XMP_)(/|$)"));
     static const QRegularExpression container(QStringLiteral("(^|/)(udta|meta|ilst|keys)$"));
     const QString path = change.mid(1);
     if (title.match(path).hasMatch() || container.match(path).hasMatch())
         return true;
     const QString parent = path.section(QLatin1Char('/'), 0, -2);
     return change.startsWith(QLatin1Char('+')) && !before.contains(parent);
+}
+
+// A box of the type around payload.
+QByteArray box(const QByteArray &type, const QByteArray &payload)
+{
+    const quint32 size = quint32(payload.size() + 8);
+    QByteArray b;
+    for (int shift : {24, 16, 8, 0})
+        b.append(char((size >> shift) & 0xFF));
+    return b + type + payload;
+}
+
+// A copy of source under "refused-<name>" with bytes after its last box: the
+// pass-through rewrite refuses it and the save is remuxed.
+QString refusedCopy(const QString &source)
+{
+    const QFileInfo info(source);
+    const QString copy = info.absolutePath() + QStringLiteral("/refused-") + info.fileName();
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy))
+        return {};
+    QFile f(copy);
+    if (!f.open(QIODevice::Append) || f.write("trailing junk bytes!") != 20)
+        return {};
+    return copy;
 }
 
 } // namespace
@@ -159,13 +183,6 @@ TEST_F(IsoCarryOverTest, XmpInUserDataOrAFileMetaBoxFollowsTheEdits)
             "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li></rdf:Alt></dc:title>"
             "<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li></rdf:Seq></dc:creator><xmp:Rating>3</xmp:Rating>"
             "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
-        const auto box = [](const QByteArray &type, const QByteArray &payload) {
-            const quint32 size = quint32(payload.size() + 8);
-            QByteArray b;
-            for (int shift : {24, 16, 8, 0})
-                b.append(char((size >> shift) & 0xFF));
-            return b + type + payload;
-        };
         const QByteArray full(4, '\0');
         const QByteArray meta = box("meta", full + box("hdlr", full + QByteArray(4, '\0') + "mp7t" + QByteArray(13, '\0'))
                                                 + box("xml ", full + packet));
@@ -174,11 +191,23 @@ TEST_F(IsoCarryOverTest, XmpInUserDataOrAFileMetaBoxFollowsTheEdits)
         f.write(meta);
     }
 
+    // An MP4 with exiftool's packet in a top-level uuid box.
+    const QString uuidClip = work + QStringLiteral("/uuid.mp4");
+    ASSERT_FALSE(testsupport::makeClip(uuidClip, {.seconds = 1, .extraArgs = {}}).isEmpty());
+    ASSERT_TRUE(testsupport::exiftoolWrite(uuidClip, {"-XMP-dc:Title=Old", "-XMP-dc:Creator=Ann", "-XMP-xmp:Rating=3"}));
+
     const struct {
         QString source;
         QString packetBox;
-    } placements[] = {{movie, QStringLiteral("moov/udta/XMP_")}, {clip, QStringLiteral("meta/xml ")}};
+    } placements[] = {{movie, QStringLiteral("moov/udta/XMP_")},
+                      {clip, QStringLiteral("meta/xml ")},
+                      {uuidClip, QStringLiteral("uuid")},
+                      // The rewrite refuses these (bytes after the last box): the save is remuxed.
+                      {refusedCopy(movie), QStringLiteral("moov/udta/XMP_")},
+                      {refusedCopy(clip), QStringLiteral("meta/xml ")},
+                      {refusedCopy(uuidClip), QStringLiteral("uuid")}};
     for (const auto &p : placements) {
+        ASSERT_FALSE(p.source.isEmpty());
         SCOPED_TRACE(p.source.toStdString());
         const auto packetOf = [&p](const QString &path) {
             for (const auto &b : metadataBoxesOf(path))
@@ -207,14 +236,114 @@ TEST_F(IsoCarryOverTest, XmpInUserDataOrAFileMetaBoxFollowsTheEdits)
             EXPECT_FALSE(after.contains(c.gone));
             EXPECT_TRUE(after.contains(c.added));
             EXPECT_TRUE(after.contains("xmp:Rating") || after.contains("Rating=\"3\"")) << after.toStdString();
+            EXPECT_FALSE(r.err.contains(QStringLiteral("note:"))) << r.err.toStdString();
         }
         const QString removed = storage + QStringLiteral("/removed");
         ASSERT_EQ(run({QStringLiteral("remove-metadata"), p.source}, removed).code, ExitDone);
         EXPECT_TRUE(packetOf(removed + QLatin1Char('/') + QFileInfo(p.source).fileName()).isEmpty());
     }
-    // exiftool reads the packet in the user data back with the new title.
-    EXPECT_EQ(metadataOf(storage + QStringLiteral("/titl/movie.mov")).value(QStringLiteral("XMP-dc:Title")),
-              QStringLiteral("New"));
-    EXPECT_EQ(metadataOf(storage + QStringLiteral("/make/movie.mov")).value(QStringLiteral("XMP-xmp:Rating")),
-              QStringLiteral("3"));
+    // exiftool reads the packets in the user data and in the uuid box back with the new title.
+    for (const char *name : {"movie.mov", "uuid.mp4", "refused-movie.mov", "refused-uuid.mp4"}) {
+        SCOPED_TRACE(name);
+        const QString title = storage + QStringLiteral("/titl/") + QLatin1String(name);
+        const QString make = storage + QStringLiteral("/make/") + QLatin1String(name);
+        EXPECT_EQ(metadataOf(title).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("New"));
+        EXPECT_EQ(metadataOf(title).value(QStringLiteral("XMP-dc:Creator")), QStringLiteral("Ann"));
+        EXPECT_EQ(metadataOf(make).value(QStringLiteral("XMP-xmp:Rating")), QStringLiteral("3"));
+    }
+}
+
+// Files whose media data was cut off (their chunk offsets point past the end):
+// an iTunes file with the list as the last box of its movie box and nothing
+// after it but padding, and a phone video whose media data is mostly gone. The
+// edit lands in place: same size, same chunk offsets, only the title's boxes
+// changed, every other list entry in its place and byte for byte.
+TEST_F(IsoCarryOverTest, FilesWhoseMediaDataWasCutOffAreEditedInPlace)
+{
+    REQUIRE_CORPUS();
+    const auto chunkOffsets = [](const QString &path) {
+        QFile f(path);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        QList<QByteArray> tables;
+        for (const char *type : {"stco", "co64"})
+            for (qsizetype at = bytes.indexOf(type); at >= 4; at = bytes.indexOf(type, at + 4)) {
+                const quint32 size = (quint32(uchar(bytes[at - 4])) << 24) | (quint32(uchar(bytes[at - 3])) << 16)
+                    | (quint32(uchar(bytes[at - 2])) << 8) | quint32(uchar(bytes[at - 1]));
+                tables << bytes.mid(at + 4, qsizetype(size) - 8);
+            }
+        return tables;
+    };
+    static const QRegularExpression titleOrParent(
+        QStringLiteral("(/(%A9nam|com\\.apple\\.quicktime\\.title|titl)(/|$)|(^|/)(udta|meta|ilst|keys)$)"));
+    // The boxes of the source's paths that the title does not touch (a new iTunes list brings its handler).
+    const auto untouched = [](const BoxList &boxes, const BoxList &source) {
+        QStringList paths;
+        for (const auto &b : source)
+            paths << b.first;
+        BoxList kept;
+        for (const auto &b : boxes)
+            if (!titleOrParent.match(b.first).hasMatch() && paths.contains(b.first))
+                kept << b;
+        return kept;
+    };
+    static const QRegularExpression titleTag(QStringLiteral(":Title$|^QuickTime:Handler(Type|VendorID)(#\\d)?$"));
+    for (const char *corpus : {"audio/ilst-is-last.m4a", "video/keyed.mp4"}) {
+        SCOPED_TRACE(corpus);
+        const QString source = testsupport::copyCorpus(QLatin1String(corpus), work);
+        ASSERT_FALSE(source.isEmpty());
+        const Result r = run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New title"), source});
+        ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+        const QString out = storage + QLatin1Char('/') + QFileInfo(source).fileName();
+        EXPECT_EQ(QFileInfo(out).size(), QFileInfo(source).size());
+        EXPECT_EQ(chunkOffsets(out), chunkOffsets(source));
+        const BoxList before = metadataBoxesOf(source);
+        EXPECT_EQ(untouched(metadataBoxesOf(out), before), untouched(before, before));
+        const QStringList tags = changedTags(metadataOf(source), metadataOf(out));
+        EXPECT_TRUE(tags.filter(QStringLiteral(":Title")).size() >= 1) << tags.join(QLatin1Char(' ')).toStdString();
+        for (const QString &tag : tags)
+            EXPECT_TRUE(titleTag.match(tag).hasMatch()) << tag.toStdString();
+        EXPECT_EQ(mutagenText(out, QStringLiteral("title")), QStringLiteral("New title"));
+        QFile::remove(out);
+    }
+}
+
+// A top-level meta box that a save cannot carry -- its item locations point
+// into the file, or it holds an ID3 tag with the old texts -- is left out and
+// the save says so for that file, whether the movie box was rewritten or the
+// file remuxed; a removal drops it without a word.
+TEST_F(IsoCarryOverTest, FileMetaBoxesLeftOutAreNoted)
+{
+    const QByteArray full(4, '\0');
+    const auto withMeta = [&](const QString &name, const QByteArray &handler, const QByteArray &child) {
+        const QString path = work + QLatin1Char('/') + name;
+        if (testsupport::makeClip(path, {.seconds = 1, .extraArgs = {}}).isEmpty())
+            return QString();
+        QFile f(path);
+        if (!f.open(QIODevice::Append))
+            return QString();
+        f.write(box("meta", full + box("hdlr", full + QByteArray(4, '\0') + handler + QByteArray(13, '\0')) + child));
+        return path;
+    };
+    // iloc version 0, 4-byte offsets and lengths, one item of one extent; an ID3v2.4 tag with a title.
+    const QByteArray iloc = box("iloc", full + QByteArray::fromHex("4400" "0001" "0001" "0000" "0001" "00000010" "00000004"));
+    const QByteArray id3 = box("ID32", full + QByteArray::fromHex("15c7") + QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0f", 10)
+                                           + QByteArray("TIT2\x00\x00\x00\x05\x00\x00\x03Old", 15));
+    const QString located = withMeta(QStringLiteral("located.mp4"), "pict", iloc);
+    const QString tagged = withMeta(QStringLiteral("tagged.mp4"), "ID32", id3);
+    for (const QString &source : {located, tagged, refusedCopy(located), refusedCopy(tagged)}) {
+        ASSERT_FALSE(source.isEmpty());
+        SCOPED_TRACE(source.toStdString());
+        const Result r = run({QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New"), source});
+        ASSERT_EQ(r.code, ExitDone) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("note: written in part: %1: a top-level meta box with item locations "
+                                                  "or an ID3 tag was left out").arg(source)))
+            << r.err.toStdString();
+        const QString out = storage + QLatin1Char('/') + QFileInfo(source).fileName();
+        for (const auto &b : metadataBoxesOf(out))
+            EXPECT_FALSE(b.first == QLatin1String("meta")) << "the meta box was written";
+        EXPECT_EQ(metadataOf(out).value(QStringLiteral("ItemList:Title")), QStringLiteral("New"));
+        const Result removal = run({QStringLiteral("remove-metadata"), source}, storage + QStringLiteral("/removed"));
+        ASSERT_EQ(removal.code, ExitDone) << removal.err.toStdString();
+        EXPECT_FALSE(removal.err.contains(QStringLiteral("note:"))) << removal.err.toStdString();
+    }
 }

@@ -274,13 +274,20 @@ TEST_F(WriteContractTest, XmpPacketIsCarriedWithTheEditedFieldsUpdated)
     EXPECT_EQ(xmpOf(storage + QStringLiteral("/removed/clip.mp4")), (QMap<QString, QString>()));
 }
 
-// A save or removal whose streams cannot be carried over (keyed.mp4) fails
-// with a reason: exit 4, the file named, nothing left in the storage folder.
-// The MJPEG QuickTime movie that once came back unchanged loses its tags.
+// A save or removal whose streams cannot be carried over fails with a reason:
+// exit 4, the file named, nothing left in the storage folder. keyed.mp4 (its
+// media data mostly cut off) with bytes after its last box: the rewrite refuses
+// it and a remux finds no video. The MJPEG QuickTime movie that once came back
+// unchanged loses its tags.
 TEST_F(WriteContractTest, FilesThatCannotBeWrittenAreReportedAndLeaveNothing)
 {
     REQUIRE_CORPUS();
     const QString keyed = testsupport::copyCorpus(QStringLiteral("video/keyed.mp4"), work);
+    {
+        QFile f(keyed);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("trailing junk bytes!");
+    }
     for (const QStringList &command : {QStringList{QStringLiteral("remove-metadata")},
                                        QStringList{QStringLiteral("save"), QStringLiteral("--set"), QStringLiteral("title=New")}}) {
         SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());

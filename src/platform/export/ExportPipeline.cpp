@@ -18,12 +18,12 @@ namespace {
 
 ExportOutcome failed(const QString &error)
 {
-    return {ExportStatus::Failed, error, {}};
+    return {ExportStatus::Failed, error, {}, {}};
 }
 
 ExportOutcome cancelled()
 {
-    return {ExportStatus::Cancelled, QStringLiteral("The export was cancelled."), {}};
+    return {ExportStatus::Cancelled, QStringLiteral("The export was cancelled."), {}, {}};
 }
 
 } // namespace
@@ -46,7 +46,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
     if (!output.isValid())
         return failed(output.error());
 
-    ExportOutcome outcome{ExportStatus::Completed, {}, {}};
+    ExportOutcome outcome{ExportStatus::Completed, {}, {}, {}};
     IsoRewriteOptions rewrite;
     rewrite.type = r.type;
     rewrite.metadata = metadata;
@@ -69,6 +69,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
         if (!res.ok)
             qCWarning(lcExport) << "pass-through rewrite failed, remuxing instead:" << res.error;
         outcome.skippedItems = res.skippedItems;
+        outcome.notes = res.notes;
         done = res.ok;
     }
     if (!done) {
@@ -108,8 +109,10 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
         if (made.streamsOf(MediaType::Audio).isEmpty() && made.streamsOf(MediaType::Video).isEmpty())
             return failed(QStringLiteral("The source holds no media data that could be exported."));
         if (iso) {
-            // The remuxed file's own boxes are no source to carry.
+            // The remuxed file's own boxes are no source to carry; the original's file-level ones are.
             rewrite.carrySourceMetadata = false;
+            if (r.keepXmp && !r.composition && looksLikeIsoMedia(r.sourcePath))
+                rewrite.carriedBoxesSource = r.sourcePath;
             rewrite.progress = [&](double f) {
                 if (progress)
                     progress(share + f * (1 - share));
@@ -121,6 +124,7 @@ ExportOutcome runExport(const ExportRequest &r, const MetadataItemList &metadata
             if (!res.ok)
                 return failed(res.error);
             outcome.skippedItems = res.skippedItems;
+            outcome.notes = res.notes;
         }
     }
     if (cancel.load())

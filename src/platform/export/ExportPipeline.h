@@ -16,6 +16,7 @@ struct ExportOutcome {
     ExportStatus status = ExportStatus::Failed;
     QString error;
     QStringList skippedItems;  // metadata items the output type had no place for
+    QStringList notes;         // source metadata the output could not carry, for the user
 };
 
 ExportOutcome runExport(const ExportRequest &request, const MetadataItemList &metadata, const std::atomic_bool &cancel,

@@ -49,7 +49,7 @@ void ExportSession::run()
 {
     ExportOutcome outcome;
     if (m_cancel.load()) {
-        outcome = {ExportStatus::Cancelled, QStringLiteral("The export was cancelled."), {}};
+        outcome = {ExportStatus::Cancelled, QStringLiteral("The export was cancelled."), {}, {}};
     } else {
         m_status = ExportStatus::Exporting;
         ExportRequest request = m_request;
@@ -69,6 +69,7 @@ void ExportSession::run()
         std::lock_guard lock(m_mutex);
         m_error = outcome.error;
         m_skipped = outcome.skippedItems;
+        m_notes = outcome.notes;
         if (outcome.status == ExportStatus::Completed)
             m_progress = 1.0f;
         m_status = outcome.status;
@@ -123,6 +124,12 @@ QStringList ExportSession::skippedMetadata() const
 {
     std::lock_guard lock(m_mutex);
     return m_skipped;
+}
+
+QStringList ExportSession::notes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_notes;
 }
 
 } // namespace tagmoor::media

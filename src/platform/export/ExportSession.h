@@ -71,6 +71,8 @@ public:
     float progress() const { return m_progress.load(); }
     // Items of the metadata list the output type had no place for, with the reason.
     QStringList skippedMetadata() const;
+    // What of the source's metadata a completed output could not carry, each for the user.
+    QStringList notes() const;
 
 private:
     void run();
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<Finish> m_finish = std::make_shared<Finish>();
     QString m_error;
     QStringList m_skipped;
+    QStringList m_notes;
     std::function<void()> m_completion;
     std::thread m_thread;
 };

@@ -10,7 +10,6 @@
 #include "platform/export/OutputFormat.h"
 #include "platform/export/TopLevelBoxes.h"
 #include "platform/export/XmpPacket.h"
-#include "platform/Log.h"
 
 #include <QFile>
 #include <algorithm>
@@ -75,9 +74,19 @@ struct Placed {
     quint64 newOffset = 0;
 };
 
+// Where the copied boxes end, in the source and in the output.
+struct Ends {
+    quint64 source = 0;
+    quint64 output = 0;
+};
+
 // New position of an old file offset: inside the copied box that holds it.
-std::optional<quint64> mapOffset(const QList<Placed> &placed, quint64 old)
+// An offset past the source's end (a file whose media data was cut off) keeps
+// its distance from the end.
+std::optional<quint64> mapOffset(const QList<Placed> &placed, const Ends &ends, quint64 old)
 {
+    if (old >= ends.source)
+        return old - ends.source + ends.output;
     const Placed *best = nullptr;
     for (const Placed &p : placed) {
         if (p.role != Role::Copy && p.role != Role::Patch)
@@ -134,6 +143,79 @@ bool patchFragmentBox(QByteArray &data, int headerSize, int depth, const std::fu
     return true;
 }
 
+// A top-level XMP packet or meta box of the source, read whole.
+struct FileBox {
+    QByteArray type;
+    QByteArray bytes;
+};
+
+// Reads the source's XMP and meta boxes among boxes (all, or those before
+// a damaged one); each one that cannot be read is noted.
+QList<FileBox> readFileBoxes(int fd, const QList<TopLevelBox> &boxes, QStringList *notes)
+{
+    QList<FileBox> out;
+    for (const TopLevelBox &b : boxes) {
+        const Role role = roleOf(fd, b);
+        if (role != Role::Xmp && role != Role::FileMeta)
+            continue;
+        QByteArray bytes;
+        if (b.size > kMaxMovieBox || !readExactly(fd, b.offset, b.size, &bytes))
+            notes->append(QStringLiteral("a top-level %1 box that could not be read was left out")
+                              .arg(QString::fromLatin1(b.type)));
+        else
+            out.append({b.type, bytes});
+    }
+    return out;
+}
+
+// The movie-level edits of items against the movie box among boxes
+// (MetadataSplice.h); nullopt when there is none that can be read.
+std::optional<MetadataItemList> editsAgainstMovie(int fd, const QList<TopLevelBox> &boxes, const MetadataItemList &items)
+{
+    for (const TopLevelBox &b : boxes) {
+        if (b.type != "moov")
+            continue;
+        QByteArray payload;
+        QString why;
+        if (b.size > kMaxMovieBox || !readExactly(fd, b.offset + b.headerSize, b.size - b.headerSize, &payload))
+            return std::nullopt;
+        const std::optional<MovieBox> movie = MovieBox::parse(payload, &why);
+        if (!movie)
+            return std::nullopt;
+        return spliceMetadataBoxes(movie->metadataBoxes(), items).edits;
+    }
+    return std::nullopt;
+}
+
+// The boxes to write of the source's XMP and meta boxes, with the edited
+// texts; what cannot be carried is noted.
+QList<QByteArray> carriedFileBoxes(const QList<FileBox> &boxes, const MetadataItemList &edits, QStringList *notes)
+{
+    QList<QByteArray> out;
+    bool wroteXmp = false;
+    for (const FileBox &b : boxes) {
+        if (b.type == "meta") {
+            if (const std::optional<QByteArray> carried = carriedFileMeta(b.bytes, edits))
+                out.append(*carried);
+            else
+                notes->append(QStringLiteral("a top-level meta box with item locations or an ID3 tag was left out"));
+            continue;
+        }
+        if (wroteXmp)
+            continue; // one packet is enough
+        const qsizetype headerSize = getU32(b.bytes.constData()) == 1 ? 16 : 8;
+        const QByteArray packet = b.bytes.mid(headerSize + 16);
+        const std::optional<QByteArray> updated = updatedXmpPacket(packet, edits);
+        if (!updated) {
+            notes->append(QStringLiteral("an XMP packet that could not be read was left out"));
+            continue;
+        }
+        out.append(*updated == packet ? b.bytes : box("uuid", kXmpUuid + *updated));
+        wroteXmp = true;
+    }
+    return out;
+}
+
 } // namespace
 
 bool looksLikeIsoMedia(const QString &path)
@@ -168,14 +250,10 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 
     QList<Placed> placed;
     int moovIndex = -1, firstMediaIndex = -1;
-    QList<TopLevelBox> carriedAtEnd; // XMP and file meta boxes: last, where no offset depends on their size
     for (const TopLevelBox &b : *boxes) {
         const Role role = roleOf(in.fd, b);
-        if (role == Role::Xmp || role == Role::FileMeta) {
-            if (o.carrySourceMetadata)
-                carriedAtEnd.append(b);
-            continue;
-        }
+        if (role == Role::Xmp || role == Role::FileMeta)
+            continue; // carried last, where no offset depends on their size
         if (role == Role::Movie && moovIndex < 0)
             moovIndex = int(placed.size());
         else if (role == Role::Movie)
@@ -201,18 +279,37 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
     }
     QList<QByteArray> userData, metas;
     MetadataItemList edits = o.metadata;
+    QList<FileBox> fileBoxes;
     if (o.carrySourceMetadata) {
         const SplicedMetadata spliced = spliceMetadataBoxes(movie->metadataBoxes(), o.metadata);
         userData = spliced.userData;
         metas = spliced.metas;
         edits = spliced.edits;
         r.skippedItems = spliced.skipped;
+        fileBoxes = readFileBoxes(in.fd, *boxes, &r.notes);
     } else {
-        // A packet the list carries as a user-data atom (a remuxed save) takes the list's texts too.
+        if (!o.carriedBoxesSource.isEmpty()) {
+            // A remuxed save: the original's packets follow what was edited in its movie box.
+            Fd original;
+            original.fd = ::open(encodePath(o.carriedBoxesSource).constData(), O_RDONLY | O_CLOEXEC);
+            struct stat ost {};
+            if (original.fd >= 0 && ::fstat(original.fd, &ost) == 0) {
+                const QList<TopLevelBox> originalBoxes = readSoundTopLevelBoxes(original.fd, quint64(ost.st_size));
+                fileBoxes = readFileBoxes(original.fd, originalBoxes, &r.notes);
+                if (const std::optional<MetadataItemList> changed = editsAgainstMovie(original.fd, originalBoxes, o.metadata)) {
+                    edits = *changed;
+                } else if (!fileBoxes.isEmpty()) {
+                    r.notes.append(QStringLiteral("the source's top-level XMP and meta boxes were left out: its movie box "
+                                                  "could not be read to bring them up to date"));
+                    fileBoxes.clear();
+                }
+            }
+        }
+        // A packet the list carries as a user-data atom (a remuxed save) takes the edited texts too.
         MetadataItemList items = o.metadata;
         for (MetadataItem &item : items)
             if (item.identifier() == QLatin1String("udta/XMP_"))
-                if (const std::optional<QByteArray> updated = updatedXmpPacket(item.dataValue(), o.metadata))
+                if (const std::optional<QByteArray> updated = updatedXmpPacket(item.dataValue(), edits))
                     item.value = *updated;
         const MetadataBoxes meta = buildMetadataBoxes(items);
         r.skippedItems = meta.skipped;
@@ -247,6 +344,7 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
 
     bool useCo64 = false;
     quint64 padding = 0;
+    Ends ends{fileSize, fileSize};
     for (int pass = 0; pass < 3; ++pass) {
         const quint64 moovSize = movie->serializedSize(useCo64);
         const quint64 newHead = quint64(ftyp.size()) + (moovFirst ? moovSize : 0);
@@ -269,14 +367,16 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
                 pos += moovSize;
             }
         }
+        // Past the copied boxes: the source's end, or the boxes carried after them.
+        ends.output = pos + (fileSize - (headEnd < placed.size() ? placed.last().box.end() : oldHeadSize));
         if (useCo64)
             break;
-        const std::optional<quint64> top = mapOffset(placed, movie->maxChunkOffset());
+        const std::optional<quint64> top = mapOffset(placed, ends, movie->maxChunkOffset());
         if (!top || *top <= 0xFFFFFFFFull)
             break;
         useCo64 = true;
     }
-    const auto map = [&placed](quint64 old) { return mapOffset(placed, old); };
+    const auto map = [&placed, &ends](quint64 old) { return mapOffset(placed, ends, old); };
     const std::optional<QByteArray> moovBytes = movie->serialize(map, useCo64, &why);
     if (!moovBytes) {
         r.error = QStringLiteral("The movie box could not be rebuilt: %1.").arg(why);
@@ -333,30 +433,8 @@ IsoRewriteResult rewriteIsoFile(const QString &source, const QString &destinatio
         }
         done += p.box.size;
     }
-    bool wroteXmp = false;
-    for (const TopLevelBox &b : carriedAtEnd) {
-        QByteArray bytes;
-        if (b.size > kMaxMovieBox || !readExactly(in.fd, b.offset, b.size, &bytes)) {
-            qCWarning(lcExport) << "a" << b.type << "box that cannot be read is left out of" << destination;
-            continue;
-        }
-        std::optional<QByteArray> carried;
-        if (b.type == "meta") {
-            carried = carriedFileMeta(bytes, edits);
-        } else if (wroteXmp) {
-            continue; // one packet is enough
-        } else {
-            const QByteArray packet = bytes.mid(qsizetype(b.headerSize) + 16);
-            const std::optional<QByteArray> updated = updatedXmpPacket(packet, edits);
-            if (updated)
-                carried = *updated == packet ? bytes : box("uuid", kXmpUuid + *updated);
-            wroteXmp = true;
-        }
-        if (!carried) {
-            qCWarning(lcExport) << "a" << b.type << "box that cannot be carried is left out of" << destination;
-            continue;
-        }
-        if (!write(*carried)) {
+    for (const QByteArray &carried : carriedFileBoxes(fileBoxes, edits, &r.notes)) {
+        if (!write(carried)) {
             r.error = QStringLiteral("Writing the output failed: %1.").arg(copier.error());
             return r;
         }

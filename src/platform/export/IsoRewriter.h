@@ -5,7 +5,8 @@
 // ftyp gets the output type's brands, chunk offsets (stco/co64), fragment base
 // offsets (tfhd) and random-access offsets (tfra) follow the moved data, stco
 // becomes co64 when an offset passes 4 GiB, and free padding after the movie
-// box is reused when the new one fits.
+// box is reused when the new one fits. Chunk offsets past the source's end (a
+// file whose media data was cut off) keep their distance from the end.
 
 #include "platform/export/ExportTypes.h"
 #include "platform/media/MetadataItem.h"
@@ -27,6 +28,9 @@ struct IsoRewriteOptions {
     // XMP packets (uuid, udta/XMP_, a top-level meta) carried with the edited texts. Otherwise (a
     // removal) the output holds exactly metadata and no XMP.
     bool carrySourceMetadata = false;
+    // A save remuxed from this file (an ISO file the rewrite could not take): its top-level XMP packet
+    // and meta box are carried with the texts edited against its movie box, as a save carries them.
+    QString carriedBoxesSource;
     std::optional<QTransform> videoTransform; // display matrix of the first video track
     // Progress 0..1; returning false cancels.
     std::function<bool(double)> progress;
@@ -37,6 +41,7 @@ struct IsoRewriteResult {
     bool cancelled = false;
     QString error;
     QStringList skippedItems;
+    QStringList notes; // what of the source's metadata the output could not carry, for the user
 };
 
 // True when path starts like an ISO base media file (ftyp, moov, mdat... at offset 0).

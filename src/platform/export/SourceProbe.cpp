@@ -5,8 +5,87 @@
 #include "platform/media/FfmpegHandles.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <deque>
+#include <optional>
+#include <sys/stat.h>
 
 namespace tagmoor::media {
+
+namespace {
+
+// The file a probe read: its path and what changes whenever its bytes may have.
+struct FileIdentity {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity &o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+size_t qHash(const FileIdentity &id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.path, quint64(id.inode), qint64(id.size), qint64(id.modified.tv_nsec));
+}
+
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(encodePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// Probes of unchanged files: one save asks about its source several times (its
+// format row, the plan, the output check), and each probe opens decoders.
+class ProbeCache
+{
+public:
+    static ProbeCache &instance()
+    {
+        static ProbeCache cache;
+        return cache;
+    }
+
+    std::optional<ProbedSource> find(const FileIdentity &id)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_probes.constFind(id);
+        return it == m_probes.constEnd() ? std::nullopt : std::optional<ProbedSource>(*it);
+    }
+
+    void insert(const FileIdentity &id, const ProbedSource &probe)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_probes.contains(id))
+            return;
+        if (m_order.size() >= kCapacity) {
+            m_probes.remove(m_order.front());
+            m_order.pop_front();
+        }
+        m_probes.insert(id, probe);
+        m_order.push_back(id);
+    }
+
+private:
+    static constexpr size_t kCapacity = 4096;
+    QMutex m_mutex;
+    QHash<FileIdentity, ProbedSource> m_probes;
+    std::deque<FileIdentity> m_order; // oldest first
+};
+
+ProbedSource readSource(const QString &path);
+
+} // namespace
 
 const ProbedStream *ProbedSource::find(MediaType type, int trackID, int ordinal) const
 {
@@ -30,6 +109,22 @@ QList<ProbedStream> ProbedSource::streamsOf(MediaType type) const
 }
 
 ProbedSource probeSource(const QString &path)
+{
+    const std::optional<FileIdentity> id = identityOf(path);
+    if (!id)
+        return readSource(path);
+    if (std::optional<ProbedSource> known = ProbeCache::instance().find(*id))
+        return *std::move(known);
+    const ProbedSource probe = readSource(path);
+    // A file that changed while it was read is not remembered under its old identity.
+    if (identityOf(path) == id)
+        ProbeCache::instance().insert(*id, probe);
+    return probe;
+}
+
+namespace {
+
+ProbedSource readSource(const QString &path)
 {
     ProbedSource result;
     if (!pathStatus(path).exists) {
@@ -84,5 +179,7 @@ ProbedSource probeSource(const QString &path)
     result.ok = true;
     return result;
 }
+
+} // namespace
 
 } // namespace tagmoor::media

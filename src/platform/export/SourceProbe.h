@@ -38,6 +38,8 @@ struct ProbedSource {
     QList<ProbedStream> streamsOf(MediaType type) const;
 };
 
+// The probe of the file at path; a file probed before and unchanged since (same
+// inode, size, modification and change times) gets the earlier answer.
 ProbedSource probeSource(const QString &path);
 
 } // namespace tagmoor::media

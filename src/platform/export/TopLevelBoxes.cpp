@@ -22,16 +22,18 @@ bool readExactly(int fd, quint64 offset, quint64 length, QByteArray *out)
     return true;
 }
 
-std::optional<QList<TopLevelBox>> readTopLevelBoxes(int fd, quint64 fileSize, QString *error)
+namespace {
+
+// The boxes up to the first that is not sound; error names that one.
+QList<TopLevelBox> scanBoxes(int fd, quint64 fileSize, QString *error)
 {
     QList<TopLevelBox> boxes;
     quint64 pos = 0;
-    bool hasMoov = false;
     while (pos + 8 <= fileSize) {
         QByteArray header;
         if (!readExactly(fd, pos, qMin<quint64>(16, fileSize - pos), &header)) {
             *error = QStringLiteral("the file could not be read");
-            return std::nullopt;
+            return boxes;
         }
         TopLevelBox b;
         b.offset = pos;
@@ -40,7 +42,7 @@ std::optional<QList<TopLevelBox>> readTopLevelBoxes(int fd, quint64 fileSize, QS
         if (size == 1) {
             if (header.size() < 16) {
                 *error = QStringLiteral("truncated box header at %1").arg(pos);
-                return std::nullopt;
+                return boxes;
             }
             size = boxbytes::getU64(header.constData() + 8);
             b.headerSize = 16;
@@ -53,24 +55,45 @@ std::optional<QList<TopLevelBox>> readTopLevelBoxes(int fd, quint64 fileSize, QS
                 size = fileSize - pos;
             } else {
                 *error = QStringLiteral("box '%1' at %2 has an invalid size").arg(QString::fromLatin1(b.type)).arg(pos);
-                return std::nullopt;
+                return boxes;
             }
         }
         b.size = size;
         for (char c : b.type)
             if (uchar(c) < 0x20) {
                 *error = QStringLiteral("no box at %1").arg(pos);
-                return std::nullopt;
+                return boxes;
             }
-        hasMoov = hasMoov || b.type == "moov";
         boxes.append(b);
         pos += size;
     }
+    return boxes;
+}
+
+} // namespace
+
+std::optional<QList<TopLevelBox>> readTopLevelBoxes(int fd, quint64 fileSize, QString *error)
+{
+    QString damage;
+    const QList<TopLevelBox> boxes = scanBoxes(fd, fileSize, &damage);
+    if (!damage.isEmpty()) {
+        *error = damage;
+        return std::nullopt;
+    }
+    bool hasMoov = false;
+    for (const TopLevelBox &b : boxes)
+        hasMoov = hasMoov || b.type == "moov";
     if (boxes.isEmpty() || !hasMoov) {
         *error = QStringLiteral("no movie box");
         return std::nullopt;
     }
     return boxes;
+}
+
+QList<TopLevelBox> readSoundTopLevelBoxes(int fd, quint64 fileSize)
+{
+    QString error;
+    return scanBoxes(fd, fileSize, &error);
 }
 
 } // namespace tagmoor::media

@@ -21,6 +21,9 @@ struct TopLevelBox {
 // when it is no ISO base media file (no ftyp/moov), a size runs past the end or is too small.
 std::optional<QList<TopLevelBox>> readTopLevelBoxes(int fd, quint64 fileSize, QString *error);
 
+// The boxes before the first whose header or size is damaged (all of them in a sound file).
+QList<TopLevelBox> readSoundTopLevelBoxes(int fd, quint64 fileSize);
+
 // Reads length bytes at offset; false on a short read.
 bool readExactly(int fd, quint64 offset, quint64 length, QByteArray *out);
 

@@ -7,6 +7,7 @@
 #include "platform/media/FileByteSource.h"
 #include "platform/media/Id3Items.h"
 #include "platform/media/RawTextTags.h"
+#include "platform/media/ShownPicture.h"
 #include "platform/media/TextDecoding.h"
 #include "platform/media/VorbisInfoKeys.h"
 
@@ -65,12 +66,17 @@ void addVorbisFields(Entries &e, const QList<QPair<QString, QString>> &fields)
     }
 }
 
-void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, QByteArray *artwork)
+// path: the file holding the tag, whose UTF-8 texts TagLib dropped are read from its bytes.
+void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, const QString &path, QByteArray *artwork)
 {
-    for (const MetadataItem &it : id3v2Items(tag)) {
+    MetadataItemList items = id3v2Items(tag);
+    mendId3Texts(items, path);
+    QList<QByteArray> pictures;
+    QList<int> pictureTypes;
+    for (const MetadataItem &it : items) {
         if (it.key == QLatin1String("APIC")) {
-            if (artwork && artwork->isEmpty())
-                *artwork = it.dataValue();
+            pictures << it.dataValue();
+            pictureTypes << pictureTypeOf(it);
             continue;
         }
         if (it.key == QLatin1String("TRDA")) {
@@ -81,8 +87,12 @@ void addId3(Entries &e, const TagLib::ID3v2::Tag &tag, QByteArray *artwork)
         if (!key.isEmpty() && !it.stringValue().isEmpty())
             e.append({key, it.stringValue()});
     }
+    if (const qsizetype shown = shownPicture(pictureTypes); artwork && shown >= 0)
+        *artwork = pictures[shown];
 }
 
+// AIFF text chunks are Mac text: bytes that are not UTF-8 are read as Mac
+// Roman, as other readers show them (their bytes stay in a saved copy).
 QString latin1Text(const QByteArray &b)
 {
     return text::chopNul(text::utf8OrMacRoman(b)).trimmed();
@@ -246,7 +256,7 @@ AudioInfo readAudioInfo(const QString &path)
             TagLib::FileStream stream(fileName(path), true); // sources are only read
             TagLib::RIFF::AIFF::File f(&stream, true, TagLib::AudioProperties::Fast);
             if (f.isValid() && f.hasID3v2Tag())
-                addId3(e, *f.tag(), &info.artwork);
+                addId3(e, *f.tag(), path, &info.artwork);
             if (f.isValid() && f.audioProperties())
                 info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
         } else if (chunks.formType == "WAVE") {
@@ -256,7 +266,7 @@ AudioInfo readAudioInfo(const QString &path)
             TagLib::FileStream stream(fileName(path), true);
             TagLib::RIFF::WAV::File f(&stream, true, TagLib::AudioProperties::Fast);
             if (f.isValid() && f.hasID3v2Tag())
-                addId3(e, *f.ID3v2Tag(), &info.artwork);
+                addId3(e, *f.ID3v2Tag(), path, &info.artwork);
             if (f.isValid() && f.audioProperties())
                 info.durationSeconds = f.audioProperties()->lengthInMilliseconds() / 1000.0;
         } else if (magic == "fLaC" || (magic.startsWith("ID3") && source->bytesAt(mp3Id3Size(*source).value_or(0), 4) == "fLaC")) {
@@ -276,9 +286,14 @@ AudioInfo readAudioInfo(const QString &path)
                         fields.append({QString::fromLatin1(name), raw.shownValues(name)});
                     addVorbisFields(e, fields);
                 }
-                for (TagLib::FLAC::Picture *p : f.pictureList())
-                    if (info.artwork.isEmpty() || p->type() == TagLib::FLAC::Picture::FrontCover)
-                        info.artwork = QByteArray(p->data().data(), int(p->data().size()));
+                const TagLib::List<TagLib::FLAC::Picture *> pictures = f.pictureList();
+                QList<int> pictureTypes;
+                for (TagLib::FLAC::Picture *p : pictures)
+                    pictureTypes << int(p->type());
+                if (const qsizetype shown = shownPicture(pictureTypes); shown >= 0) {
+                    const TagLib::ByteVector data = pictures[shown]->data();
+                    info.artwork = QByteArray(data.data(), int(data.size()));
+                }
                 if (f.hasID3v2Tag())
                     info.id3TagSize = mp3Id3Size(*source);
                 if (f.audioProperties())
@@ -297,7 +312,7 @@ AudioInfo readAudioInfo(const QString &path)
                 info.recognised = true;
                 info.id3TagSize = mp3Id3Size(*source);
                 if (m.hasID3v2Tag())
-                    addId3(e, *m.ID3v2Tag(), &info.artwork);
+                    addId3(e, *m.ID3v2Tag(), path, &info.artwork);
                 info.durationSeconds = m.audioProperties()->lengthInMilliseconds() / 1000.0;
             }
         }

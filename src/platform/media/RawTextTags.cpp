@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <optional>
 
 namespace tagmoor::media {
 
@@ -84,7 +85,7 @@ void parseVorbisComment(const PlacedBytes &placed, qint64 at, QList<RawTextTag> 
         const QByteArray entry = b.mid(at, length);
         const qsizetype equals = entry.indexOf('=');
         if (equals > 0)
-            tags.append({entry.left(equals), entry.mid(equals + 1), placed.piecesOf(at + equals + 1, length - equals - 1)});
+            tags.append({RawTagKind::VorbisComment, entry.left(equals), entry.mid(equals + 1), placed.piecesOf(at + equals + 1, length - equals - 1)});
         at += length;
     }
 }
@@ -160,16 +161,17 @@ void readOgg(const ByteSource &source, QList<RawTextTag> &tags)
     }
 }
 
-// The UTF-8 text frames (T***, encoding 3) of an ID3v2.3 or 2.4 tag; frames
-// that are compressed, encrypted or unsynchronised are passed by.
-void readId3Texts(const ByteSource &source, QList<RawTextTag> &tags)
+// The UTF-8 text frames (T***, encoding 3) of the ID3v2.3 or 2.4 tag at
+// start, read no further than limit; frames that are compressed, encrypted
+// or unsynchronised are passed by.
+void readId3Texts(const ByteSource &source, qint64 start, qint64 limit, QList<RawTextTag> &tags)
 {
-    const QByteArray header = source.bytesAt(0, 10);
-    const int version = header.size() == 10 ? header[3] : 0;
+    const QByteArray header = source.bytesAt(start, 10);
+    const int version = header.size() == 10 && header.startsWith("ID3") ? header[3] : 0;
     if ((version != 3 && version != 4) || (header[5] & 0x80))
         return;
-    const qint64 end = 10 + qint64(syncsafe(header, 6));
-    qint64 at = 10;
+    const qint64 end = std::min(start + 10 + qint64(syncsafe(header, 6)), limit);
+    qint64 at = start + 10;
     if (header[5] & 0x40) {
         const QByteArray extended = source.bytesAt(at, 4);
         if (extended.size() < 4)
@@ -185,7 +187,7 @@ void readId3Texts(const ByteSource &source, QList<RawTextTag> &tags)
         const bool plain = version == 4 ? !(flags & 0x0f) : !(flags & 0xe0);
         const QByteArray id = frame.left(4);
         if (plain && id.startsWith('T') && id != "TXXX" && size > 1 && size <= kMaxCommentBytes && at + 10 + size <= end) {
-            const qint64 start = at + 11;
+            const qint64 textStart = at + 11;
             const QByteArray text = source.bytesAt(at + 10, size);
             if (text.startsWith('\x03')) {
                 // Several values are separated by zero bytes (2.4).
@@ -195,13 +197,24 @@ void readId3Texts(const ByteSource &source, QList<RawTextTag> &tags)
                     if (nul < 0)
                         nul = text.size();
                     if (nul > from)
-                        tags.append({id, text.mid(from, nul - from), {{start + from - 1, nul - from, -1}}});
+                        tags.append({RawTagKind::Id3Text, id, text.mid(from, nul - from),
+                                     {{textStart + from - 1, nul - from, -1}}});
                     from = nul + 1;
                 }
             }
         }
         at += 10 + size;
     }
+}
+
+// The ID3 chunk of a WAV ("id3 " or "ID3 ") or AIFF ("ID3 ") file.
+void readId3Chunk(const ByteSource &source, const ChunkList &list, QList<RawTextTag> &tags)
+{
+    for (const Chunk &c : list.chunks)
+        if (c.id == "ID3 " || c.id == "id3 ") {
+            readId3Texts(source, c.dataOffset, c.dataOffset + c.dataSize, tags);
+            return;
+        }
 }
 
 void readRiffInfo(const ByteSource &source, const ChunkList &list, QList<RawTextTag> &tags)
@@ -216,7 +229,7 @@ void readRiffInfo(const ByteSource &source, const ChunkList &list, QList<RawText
             const qsizetype nul = value.indexOf('\0');
             if (nul >= 0)
                 value.truncate(nul);
-            tags.append({f.id, value, {{f.dataOffset, value.size(), -1}}});
+            tags.append({RawTagKind::RiffInfo, f.id, value, {{f.dataOffset, value.size(), -1}}});
         }
     }
 }
@@ -293,19 +306,32 @@ RawTextTags readRawTextTags(const ByteSource &source)
     const QByteArray head = source.bytesAt(0, 12);
     const qint64 afterId3 = id3TagSize(source, 0);
     if (source.bytesAt(afterId3, 4) == "fLaC") {
-        result.kind = RawTagKind::VorbisComment;
         readFlac(source, afterId3 + 4, result.tags);
     } else if (head.startsWith("OggS")) {
-        result.kind = RawTagKind::VorbisComment;
         readOgg(source, result.tags);
     } else if (head.startsWith("ID3")) {
-        result.kind = RawTagKind::Id3Text;
-        readId3Texts(source, result.tags);
-    } else if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") {
-        result.kind = RawTagKind::RiffInfo;
-        readRiffInfo(source, readChunks(source), result.tags);
+        readId3Texts(source, 0, source.size(), result.tags);
+    } else if (head.startsWith("RIFF") || head.startsWith("RF64") || head.startsWith("FORM")) {
+        const ChunkList chunks = readChunks(source);
+        if (chunks.formType == "WAVE")
+            readRiffInfo(source, chunks, result.tags);
+        if (chunks.formType == "WAVE" || chunks.formType == "AIFF" || chunks.formType == "AIFC")
+            readId3Chunk(source, chunks, result.tags);
     }
     return result;
+}
+
+void mendId3Texts(MetadataItemList &items, const QString &path)
+{
+    std::optional<RawTextTags> raw;
+    for (MetadataItem &item : items) {
+        if (item.keySpace != kKeySpaceID3 || !item.isText() || !item.stringValue().isEmpty())
+            continue;
+        if (!raw)
+            raw = readRawTextTags(path);
+        if (const QString shown = raw->shownValues(item.key.toLatin1()); !shown.isEmpty())
+            item.value = shown;
+    }
 }
 
 bool overwriteRawValue(const QString &path, const RawTextTag &tag, const QByteArray &bytes)

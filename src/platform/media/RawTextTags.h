@@ -3,7 +3,10 @@
 // that is not valid UTF-8; these let the reader show it (with replacement
 // characters) and a writer carry its bytes over unchanged:
 // Vorbis comments of FLAC and Ogg (Vorbis, Opus) files, the UTF-8 text frames
-// of an MP3's ID3v2.3/2.4 tag and the RIFF INFO texts of a WAV file.
+// of an ID3v2.3/2.4 tag (at the start of an MP3, in the ID3 chunk of a WAV or
+// AIFF file) and the RIFF INFO texts of a WAV file.
+
+#include "platform/media/MetadataItem.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,14 +26,14 @@ struct RawValuePiece {
 };
 
 struct RawTextTag {
+    RawTagKind kind = RawTagKind::None;
     QByteArray name;  // the Vorbis field name as written, the frame ID, the INFO chunk ID
     QByteArray value; // the value's bytes (a terminating zero left out)
     QList<RawValuePiece> pieces;
 };
 
 struct RawTextTags {
-    RawTagKind kind = RawTagKind::None;
-    QList<RawTextTag> tags;
+    QList<RawTextTag> tags; // a WAV file's INFO texts come before its ID3 chunk's
 
     // The tags whose values are not valid UTF-8.
     QList<RawTextTag> invalid() const;
@@ -51,5 +54,10 @@ RawTextTags readRawTextTags(const ByteSource &source);
 bool overwriteRawValue(const QString &path, const RawTextTag &tag, const QByteArray &bytes);
 
 bool isValidUtf8(QByteArrayView bytes);
+
+// Fills the ID3 text items (keys are frame IDs) that TagLib left empty with
+// the texts of the tag read from path's bytes, invalid bytes as U+FFFD; the
+// file is read only when there is such an item.
+void mendId3Texts(MetadataItemList &items, const QString &path);
 
 } // namespace tagmoor::media

@@ -159,31 +159,21 @@ void describeAudio(TagLib::File *file, TagReadResult &r)
     r.audioTrack = t;
 }
 
-// Best tag of a file with several: ID3v2, then APE, then ID3v1.
-// The UTF-8 texts TagLib left empty, from the tag's bytes (invalid bytes as
-// replacement characters); the file is read again only when there are such texts.
-void mendId3Texts(MetadataItemList &items, const QString &path)
+// The items of an ID3v2 tag of the file at path (at its start or in a chunk),
+// the UTF-8 texts TagLib dropped read from the file's bytes.
+MetadataItemList mendedId3v2Items(const TagLib::ID3v2::Tag &tag, const QString &path)
 {
-    std::optional<RawTextTags> raw;
-    for (MetadataItem &item : items) {
-        if (item.keySpace != kKeySpaceID3 || !item.isText() || !item.stringValue().isEmpty())
-            continue;
-        if (!raw)
-            raw = readRawTextTags(path);
-        if (const QString shown = raw->shownValues(item.key.toLatin1()); !shown.isEmpty())
-            item.value = shown;
-    }
+    MetadataItemList items = id3v2Items(tag);
+    mendId3Texts(items, path);
+    return items;
 }
 
+// Best tag of a file with several: ID3v2, then APE, then ID3v1.
 void addId3Family(TagLib::ID3v2::Tag *v2, TagLib::APE::Tag *ape, TagLib::ID3v1::Tag *v1, MetadataItemList &out,
                   const QString &path = {})
 {
-    if (v2 && !v2->isEmpty()) {
-        MetadataItemList items = id3v2Items(*v2);
-        if (!path.isEmpty())
-            mendId3Texts(items, path);
-        out.append(items);
-    }
+    if (v2 && !v2->isEmpty())
+        out.append(path.isEmpty() ? id3v2Items(*v2) : mendedId3v2Items(*v2, path));
     else if (ape && !ape->isEmpty())
         addApe(ape, out);
     else if (v1 && !v1->isEmpty())
@@ -234,13 +224,13 @@ TagReadResult readAudioTags(const QString &path)
             for (const auto &[key, value] : readAudioInfo(path).entries)
                 out.append(audioInfoItem(key, value));
             if (f->hasID3v2Tag())
-                out.append(id3v2Items(*f->tag()));
+                out.append(mendedId3v2Items(*f->tag(), path));
         } else if (auto *f = dynamic_cast<TagLib::RIFF::WAV::File *>(file)) {
             r.family = QStringLiteral("wav");
             for (const auto &[key, value] : readAudioInfo(path).entries)
                 out.append(audioInfoItem(key, value));
             if (f->hasID3v2Tag())
-                out.append(id3v2Items(*f->ID3v2Tag()));
+                out.append(mendedId3v2Items(*f->ID3v2Tag(), path));
         } else if (auto *f = dynamic_cast<TagLib::FLAC::File *>(file)) {
             r.family = QStringLiteral("flac");
             if (f->hasID3v2Tag())
