@@ -71,7 +71,7 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path, StreamAnalysis 
     if (const CafFacts caf = readCaf(*source); caf.isCaf)
         return readCafAsset(path, caf);
 
-    TagReadResult tags = readAudioTags(path);
+    TagReadResult tags = readAudioTags(path, source.get());
     const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source), analysis);
     if (!tags.recognised && !probe.ok)
         return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
