@@ -4,10 +4,16 @@
 // the time per file at 10,000 (and optionally 100,000) against 1,000 files, and
 // MP3s with 3000×3000 covers. Every MP3 has a 30 KB cover, as real music does.
 //
-//   bench_library_import [--runs N] [--large] [--keep DIR]
+//   bench_library_import [--runs N] [--large] [--keep DIR] [--mp3-only]
 //
 // --large adds 100,000 files (about 3 GB of disk); --keep leaves the folders in
-// DIR (bench_library_table reads them, a second run reuses them).
+// DIR (bench_library_table reads them, a second run reuses them); --mp3-only
+// stops after the 1,000 MP3s.
+//
+// Ours and the peer run in turns (ours, peer, ours, peer...) after one
+// unmeasured warm-up run each, so that a load that comes and goes on a shared
+// machine, or files not yet in the page cache, weigh on both alike; each
+// side's median is reported with its CPU time.
 #include "support/PeerRun.h"
 
 #include <QCoreApplication>
@@ -87,8 +93,29 @@ QStringList kid3(const QString &folder)
 
 void report(const char *task, int files, const Measured &m)
 {
-    std::printf("  %-34s %7.2f s  %6.0f files/s  peak %6.0f MB  (%.1f KB a file)\n", task, m.seconds,
-                m.seconds > 0 ? files / m.seconds : 0.0, m.peakKb / 1024.0, double(m.peakKb) / files);
+    std::printf("  %-34s %7.3f s  (CPU %6.3f s)  %6.0f files/s  peak %6.0f MB  (%.1f KB a file)\n", task, m.seconds,
+                m.cpuSeconds, m.seconds > 0 ? files / m.seconds : 0.0, m.peakKb / 1024.0, double(m.peakKb) / files);
+}
+
+// Medians of runs of ours and of the peer taken in turns, after a warm-up run of each.
+std::pair<Measured, Measured> inTurns(int runs, const QStringList &oursArgs, const QStringList &peerArgs, bool peer)
+{
+    measure(oursArgs);
+    if (peer)
+        measure(peerArgs);
+    std::vector<Measured> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(measure(oursArgs));
+        if (peer)
+            b.push_back(measure(peerArgs));
+    }
+    auto median = [](std::vector<Measured> all) {
+        if (all.empty())
+            return Measured{};
+        std::sort(all.begin(), all.end(), [](const Measured &x, const Measured &y) { return x.seconds < y.seconds; });
+        return all[all.size() / 2];
+    };
+    return {median(a), median(b)};
 }
 
 } // namespace
@@ -115,11 +142,12 @@ int main(int argc, char **argv)
     if (!fill(samples, mp3s, 1000, {"mp3"}, true))
         return 1;
     std::printf("1,000 MP3s in one folder:\n");
-    const Measured oursMp3 = medianOf(runs, ours(mp3s));
-    const Measured kid3Mp3 = installed("kid3-cli") ? medianOf(runs, kid3(mp3s)) : Measured{};
+    const auto [oursMp3, kid3Mp3] = inTurns(std::max(runs, 5), ours(mp3s), kid3(mp3s), installed("kid3-cli"));
     report("tagmoor-cli --json info", 1000, oursMp3);
     report("kid3-cli select all, export", 1000, kid3Mp3);
     std::printf("  ratio: %s (goal ≤ 0.33)\n", qPrintable(ratio(oursMp3, kid3Mp3, "kid3-cli")));
+    if (args.contains("--mp3-only"))
+        return 0;
 
     // Mixed files in nested folders, against exiftool; time per file as the library grows.
     QList<int> counts{1000, 10000};

@@ -19,8 +19,9 @@
 namespace benchsupport {
 
 struct Measured {
-    double seconds = -1;  // negative: the program could not run or failed
-    long peakKb = 0;      // maximum resident set size
+    double seconds = -1;     // negative: the program could not run or failed
+    long peakKb = 0;         // maximum resident set size
+    double cpuSeconds = 0;   // user and system time of all its threads
 };
 
 inline bool installed(const QString &program)
@@ -58,6 +59,8 @@ inline Measured measure(const QStringList &argv)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         m.seconds = seconds;
     m.peakKb = usage.ru_maxrss;
+    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                   + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return m;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/NativePath.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <QJsonValue>
 
 namespace tagmoor::cli {
@@ -29,16 +30,37 @@ QJsonValue shown(const QJsonValue &value)
     return value;
 }
 
+// Whether shown() would change anything: a walk that reads only (rebuilding
+// every object of a large output costs more than writing it).
+bool hasCarriedText(const QJsonValue &value)
+{
+    if (value.isString())
+        return hasCarriedBytes(value.toString());
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::any_of(array.begin(), array.end(), [](const QJsonValue &item) { return hasCarriedText(item); });
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (hasCarriedBytes(it.key()) || hasCarriedText(it.value()))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString jsonText(const QJsonArray &array)
 {
-    return QString::fromUtf8(QJsonDocument(shown(array).toArray()).toJson(QJsonDocument::Indented));
+    const QJsonArray text = hasCarriedText(array) ? shown(array).toArray() : array;
+    return QString::fromUtf8(QJsonDocument(text).toJson(QJsonDocument::Indented));
 }
 
 QString jsonText(const QJsonObject &object)
 {
-    return QString::fromUtf8(QJsonDocument(shown(object).toObject()).toJson(QJsonDocument::Indented));
+    const QJsonObject text = hasCarriedText(object) ? shown(object).toObject() : object;
+    return QString::fromUtf8(QJsonDocument(text).toJson(QJsonDocument::Indented));
 }
 
 } // namespace tagmoor::cli

@@ -79,8 +79,9 @@ TEST(XmpSidecar, ValueFormsBecomeSignedNumbersAndRealDates)
         SCOPED_TRACE(c.text);
         const auto value = parseXmpCoordinate(QString::fromLatin1(c.text), QString::fromLatin1(c.ref));
         ASSERT_EQ(bool(value), bool(c.value));
-        if (value)
+        if (value) {
             EXPECT_NEAR(*value, *c.value, 1e-6);
+        }
     }
     EXPECT_DOUBLE_EQ(*parseXmpRational(QStringLiteral("1330000/100")), 13300.0);
     EXPECT_FALSE(parseXmpRational(QStringLiteral("1/0")));
@@ -106,8 +107,9 @@ TEST(XmpSidecar, ValueFormsBecomeSignedNumbersAndRealDates)
             continue;
         }
         ASSERT_EQ(bool(date), *d.utc != 0);
-        if (date)
+        if (date) {
             EXPECT_EQ(date->when.toUTC().toString(Qt::ISODate), QString::fromLatin1(d.utc));
+        }
     }
 }
 

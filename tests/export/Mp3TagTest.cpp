@@ -151,7 +151,8 @@ TEST(Mp3Tag, AudioSpanAgreesWithId3libReadingTheFile)
         ::close(fd);
         EXPECT_EQ(span.start, byName.GetPrependedBytes());
         EXPECT_EQ(span.start + span.length + byName.GetAppendedBytes(), size);
-        if (path == made)
+        if (path == made) {
             EXPECT_GT(byName.GetAppendedBytes(), 128u); // both trailing tags seen
+        }
     }
 }

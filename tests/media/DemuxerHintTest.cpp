@@ -94,8 +94,9 @@ TEST(DemuxerHint, AgreesWithTheProbeOnEveryCorpusFile)
         const ProbeResult hinted = probeWithFfmpeg(path, hint);
         EXPECT_EQ(hinted.ok, probed.ok);
         EXPECT_EQ(hinted.error, probed.error);
-        if (probed.ok)
+        if (probed.ok) {
             EXPECT_EQ(probed.formatName, QString::fromLatin1(hint));
+        }
         EXPECT_EQ(hinted.duration.value, probed.duration.value);
         EXPECT_EQ(hinted.bitRate, probed.bitRate);
         EXPECT_EQ(hinted.tracks.size(), probed.tracks.size());

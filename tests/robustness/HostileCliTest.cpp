@@ -201,10 +201,12 @@ TEST_F(HostileCli, OnlyRegularFilesAreReadAsSources)
         EXPECT_NE(run.code, -1) << "no crash, no hang";
         const QString output = m_storage + QLatin1Char('/') + QString::fromLatin1(c.link);
         EXPECT_EQ(QFileInfo::exists(output), c.read);
-        if (!c.read)
+        if (!c.read) {
             EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.link))) << "the message names the file: " << run.err.toStdString();
-        if (c.read)
+        }
+        if (c.read) {
             EXPECT_FALSE(QFileInfo(output).isSymLink());
+        }
     }
 }
 

@@ -59,7 +59,7 @@ std::shared_ptr<const MediaAsset> failed(const QString &path, const QString &err
 }
 } // namespace
 
-std::shared_ptr<const MediaAsset> readAsset(const QString &path)
+std::shared_ptr<const MediaAsset> readAsset(const QString &path, StreamAnalysis analysis)
 {
     QString error;
     const std::unique_ptr<FileByteSource> source = FileByteSource::open(path, &error);
@@ -71,8 +71,8 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path)
     if (const CafFacts caf = readCaf(*source); caf.isCaf)
         return readCafAsset(path, caf);
 
-    TagReadResult tags = readAudioTags(path);
-    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source));
+    TagReadResult tags = readAudioTags(path, source.get());
+    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source), analysis);
     if (!tags.recognised && !probe.ok)
         return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
 

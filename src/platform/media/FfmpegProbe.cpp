@@ -4,6 +4,7 @@
 #include "platform/media/ColorNames.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FfmpegLog.h"
+#include "platform/media/MpegAudioStreamFacts.h"
 
 #include <QFile>
 
@@ -56,6 +57,17 @@ MediaTime streamTime(int64_t value, AVRational base)
     // Rescale to a millisecond-or-finer timescale that fits.
     const int64_t scaled = av_rescale_q(value, base, AVRational{1, 90000});
     return MediaTime{scaled, 90000};
+}
+
+// libavformat's demuxer of that name; the names the content hints give are
+// looked up once (the lookup walks the whole demuxer registry).
+const AVInputFormat *inputFormat(const char *name)
+{
+    static const AVInputFormat *const mp3 = av_find_input_format("mp3");
+    static const AVInputFormat *const flac = av_find_input_format("flac");
+    static const AVInputFormat *const ogg = av_find_input_format("ogg");
+    const QByteArrayView n(name);
+    return n == "mp3" ? mp3 : n == "flac" ? flac : n == "ogg" ? ogg : av_find_input_format(name);
 }
 
 MediaTrack trackOf(const AVFormatContext *ctx, const AVStream *st)
@@ -183,16 +195,20 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
     return QString::fromLatin1(name).left(4).leftJustified(4, QLatin1Char(' '));
 }
 
-ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnalysis analysis)
 {
     ProbeResult r;
     routeFfmpegLog();
     ffmpeg::FormatPtr format;
     const QByteArray native = encodePath(path);
+    const AVInputFormat *known = demuxer ? inputFormat(demuxer) : nullptr;
+    // The format probe's budget (a named format skips the probe; the stream
+    // analysis reads the context's own fields, set below).
     AVDictionary *opts = nullptr;
-    av_dict_set(&opts, "probesize", "1000000", 0);
-    av_dict_set(&opts, "analyzeduration", "1000000", 0);
-    const AVInputFormat *known = demuxer ? av_find_input_format(demuxer) : nullptr;
+    if (!known) {
+        av_dict_set(&opts, "probesize", "1000000", 0);
+        av_dict_set(&opts, "analyzeduration", "1000000", 0);
+    }
     const int rc = ffmpeg::openInput(format, native.constData(), &opts, known);
     av_dict_free(&opts);
     if (rc < 0) {
@@ -202,7 +218,9 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer)
     AVFormatContext *ctx = format.get();
     ctx->probesize = 1000000;
     ctx->max_analyze_duration = AV_TIME_BASE;
-    if (const int si = avformat_find_stream_info(ctx, nullptr); si < 0) {
+    const bool fromHeaders = analysis == StreamAnalysis::HeadersWhereTheySuffice && known
+                             && fillMpegAudioStreamFacts(ctx);
+    if (const int si = fromHeaders ? 0 : avformat_find_stream_info(ctx, nullptr); si < 0) {
         r.error = ffError(si);
         return r;
     }

@@ -23,9 +23,15 @@ struct ProbeResult {
     QList<QPair<QString, QString>> tags;     // container tags in libavformat's order
 };
 
+enum class StreamAnalysis {
+    HeadersWhereTheySuffice,  // an MP3 whose frames all agree: values from its headers (the same values)
+    Full,                     // always parse and decode the first second
+};
+
 // Opens and probes path (packets of the first second at most; no full decode).
 // demuxer: libavformat's name for the format when the caller knows it (no probe), or null.
-ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr);
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr,
+                            StreamAnalysis analysis = StreamAnalysis::HeadersWhereTheySuffice);
 
 // The four-character media sub-type for a libavcodec codec (with its profile and tag).
 QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag);

@@ -4,6 +4,7 @@
 #include "platform/NativeFile.h"
 #include "platform/NativePath.h"
 #include "platform/media/AudioInfoReader.h"
+#include "platform/media/ByteSourceStream.h"
 #include "platform/media/Id3Items.h"
 #include "platform/media/RawTextTags.h"
 #include "platform/media/TagNameMapping.h"
@@ -191,15 +192,20 @@ MetadataItem audioInfoItem(const QString &key, const QString &value)
     return it;
 }
 
-TagReadResult readAudioTags(const QString &path)
+TagReadResult readAudioTags(const QString &path, const ByteSource *source)
 {
     TagReadResult r;
     const QByteArray native = encodePath(path);
     try {
         // Sources are only read: opened read-only, so no bug here can change them.
-        TagLib::FileStream stream(native.constData(), true);
-        TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
-        std::unique_ptr<TagLib::FileStream> mpegStream;
+        auto openStream = [&]() -> std::unique_ptr<TagLib::IOStream> {
+            if (source)
+                return std::make_unique<ByteSourceStream>(*source, native);
+            return std::make_unique<TagLib::FileStream>(native.constData(), true);
+        };
+        const std::unique_ptr<TagLib::IOStream> stream = openStream();
+        TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Fast);
+        std::unique_ptr<TagLib::IOStream> mpegStream;
         TagLib::File *file = ref.file();
         // A bare ID3 tag (".id3") or an MP3 with an unusual extension.
         std::unique_ptr<TagLib::MPEG::File> mpeg;
@@ -207,7 +213,7 @@ TagReadResult readAudioTags(const QString &path)
             QFile probe;
             if (!openFile(probe, path, QIODevice::ReadOnly) || !probe.read(3).startsWith("ID3"))
                 return r;
-            mpegStream = std::make_unique<TagLib::FileStream>(native.constData(), true);
+            mpegStream = openStream();
             mpeg = std::make_unique<TagLib::MPEG::File>(mpegStream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
                                                         TagLib::AudioProperties::Fast);
             file = mpeg.get();

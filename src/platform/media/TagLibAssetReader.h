@@ -20,7 +20,10 @@ struct TagReadResult {
     MediaTime duration = MediaTime::invalid();
 };
 
-TagReadResult readAudioTags(const QString &path);
+class ByteSource;
+
+// source: the file already opened by the caller, read through instead of opening it again.
+TagReadResult readAudioTags(const QString &path, const ByteSource *source = nullptr);
 
 // "caaf/info-<key>" with the key percent-escaped ("track number" → "info-track%20number").
 MetadataItem audioInfoItem(const QString &key, const QString &value);
