@@ -2,13 +2,18 @@
 
 #include "model/FileTypes.h"
 #include "platform/NativePath.h"
+#include "platform/export/Id3AudioSpan.h"
 #include "platform/export/SourceProbe.h"
 
+#include <QByteArray>
+
 #include <taglib/flacfile.h>
-#include <taglib/mpegfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagmoor::writers {
 
@@ -59,32 +64,56 @@ std::optional<QString> outputMismatch(const QString &source, const QString &outp
 
 namespace {
 
-// An MP3 read as TagLib's MPEG frames without decoding: where they start and
-// end and what its first frame says (a cut copy ends early even where a Xing
-// header still gives the whole length).
-struct MpegSound {
-    bool ok = false;
-    long span = 0;
-    int sampleRate = 0;
-    int channels = 0;
-    int bitrate = 0;
+// An MP3 copy is its new tag and the source's audio bytes unchanged. The
+// audio between the tags (as id3AudioSpan finds it) has the source's length,
+// and its first and last bytes are the source's: a cut, padded or other file
+// differs there, without TagLib's frame scan of both files.
+constexpr quint64 kAudioWindow = 4096;
+
+struct AudioBytes {
+    int fd = -1;
+    media::Id3AudioSpan span;
+    ~AudioBytes()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // count bytes of the audio from offset; empty when they cannot be read.
+    QByteArray at(quint64 offset, quint64 count) const
+    {
+        QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, bytes.data(), size_t(count), off_t(span.start + offset));
+        return got == ssize_t(count) ? bytes : QByteArray();
+    }
 };
 
-MpegSound mpegSoundOf(const QString &path)
+bool openAudio(const QString &path, AudioBytes *audio)
 {
-    const QByteArray name = encodePath(path);
-    TagLib::MPEG::File file(name.constData(), true, TagLib::AudioProperties::Fast);
-    MpegSound sound;
-    if (!file.isValid() || !file.audioProperties())
-        return sound;
-    const long first = file.firstFrameOffset();
-    const long last = file.lastFrameOffset();
-    sound.ok = first >= 0 && last >= first;
-    sound.span = last - first;
-    sound.sampleRate = file.audioProperties()->sampleRate();
-    sound.channels = file.audioProperties()->channels();
-    sound.bitrate = file.audioProperties()->bitrate();
-    return sound;
+    audio->fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (audio->fd < 0 || ::fstat(audio->fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    audio->span = media::id3AudioSpan(audio->fd, quint64(st.st_size));
+    return true;
+}
+
+std::optional<QString> mp3Mismatch(const QString &source, const QString &output)
+{
+    AudioBytes before, after;
+    if (!openAudio(source, &before) || before.span.length == 0)
+        return std::nullopt;
+    if (!openAudio(output, &after))
+        return QStringLiteral("the written file cannot be read back as MP3");
+    if (after.span.length != before.span.length)
+        return QStringLiteral("the written file holds %1 bytes of MPEG frames where the source holds %2")
+            .arg(after.span.length).arg(before.span.length);
+    const quint64 window = std::min<quint64>(before.span.length, kAudioWindow);
+    for (const quint64 offset : {quint64(0), before.span.length - window}) {
+        const QByteArray want = before.at(offset, window);
+        if (want.isEmpty() || after.at(offset, window) != want)
+            return QStringLiteral("the written file's MPEG frames are not the source's");
+    }
+    return std::nullopt;
 }
 
 // A FLAC file's rate over its frames (TagLib's bitrate: the bytes after the
@@ -100,23 +129,9 @@ int flacFrameRate(const QString &path)
 
 std::optional<QString> retaggedMismatch(const QString &source, const QString &output)
 {
-    // MP3 batches are saved fast: TagLib's frame scan instead of two probes.
-    if (pathExtension(source).compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
-        const MpegSound before = mpegSoundOf(source);
-        if (!before.ok)
-            return std::nullopt;
-        const MpegSound after = mpegSoundOf(output);
-        if (!after.ok)
-            return QStringLiteral("the written file cannot be read back as MP3");
-        if (after.span != before.span)
-            return QStringLiteral("the written file holds %1 bytes of MPEG frames where the source holds %2")
-                .arg(after.span).arg(before.span);
-        if (after.sampleRate != before.sampleRate || after.channels != before.channels || after.bitrate != before.bitrate)
-            return QStringLiteral("the written file's sound (%1 Hz, %2 channels, %3 kb/s) is not the source's (%4 Hz, %5 channels, %6 kb/s)")
-                .arg(after.sampleRate).arg(after.channels).arg(after.bitrate)
-                .arg(before.sampleRate).arg(before.channels).arg(before.bitrate);
-        return std::nullopt;
-    }
+    // MP3 batches are saved fast: the audio bytes instead of two probes.
+    if (pathExtension(source).compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
+        return mp3Mismatch(source, output);
     const media::ProbedSource before = media::probeSource(source);
     if (!before.ok)
         return std::nullopt;

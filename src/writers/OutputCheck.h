@@ -13,7 +13,8 @@ namespace tagmoor::writers {
 // itself cannot be read as media (nothing to compare against).
 std::optional<QString> outputMismatch(const QString &source, const QString &output);
 // The same for a copy whose tags alone were rewritten: besides, each audio
-// stream keeps the source's codec, sample rate and channels.
+// stream keeps the source's codec, sample rate and channels. An MP3 copy holds
+// the source's audio bytes between its tags: as many, the same at both ends.
 std::optional<QString> retaggedMismatch(const QString &source, const QString &output);
 
 } // namespace tagmoor::writers

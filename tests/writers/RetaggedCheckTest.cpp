@@ -70,7 +70,7 @@ QStringList filesIn(const QString &folder)
 TEST_F(RetaggedCheckTest, ACopyWhoseSoundIsNotTheSourcesIsRefused)
 {
     REQUIRE_CORPUS();
-    enum class Damage { None, CutShort, OtherRate };
+    enum class Damage { None, CutShort, LastBytes, OtherRate };
     struct Case {
         QString source;
         Damage damage;
@@ -80,7 +80,7 @@ TEST_F(RetaggedCheckTest, ACopyWhoseSoundIsNotTheSourcesIsRefused)
     const QString ogg = testsupport::copyCorpus(QStringLiteral("audio/Vorbis.ogg"), work);
     const QString wav = testsupport::makeTone(work + QStringLiteral("/tone.wav"), 2.0);
     const Case cases[] = {
-        {mp3, Damage::None}, {mp3, Damage::CutShort}, {mp3, Damage::OtherRate},
+        {mp3, Damage::None}, {mp3, Damage::CutShort}, {mp3, Damage::LastBytes}, {mp3, Damage::OtherRate},
         {flac, Damage::None}, {flac, Damage::CutShort}, {flac, Damage::OtherRate},
         {ogg, Damage::None}, {wav, Damage::CutShort},
     };
@@ -90,18 +90,25 @@ TEST_F(RetaggedCheckTest, ACopyWhoseSoundIsNotTheSourcesIsRefused)
         ASSERT_FALSE(c.source.isEmpty());
         const QString output = storage + QStringLiteral("/%1-").arg(++n) + QFileInfo(c.source).fileName();
         ASSERT_TRUE(QFile::copy(c.source, output));
-        if (c.damage == Damage::CutShort)
+        if (c.damage == Damage::CutShort) {
             ASSERT_TRUE(cut(output, 0.4));
+        }
+        if (c.damage == Damage::LastBytes) {
+            QFile f(output);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(f.size() - 200));
+            ASSERT_EQ(f.write(QByteArray(100, '\x55')), 100);
+        }
         if (c.damage == Damage::OtherRate) {
             QFile::remove(output);
             ASSERT_FALSE(testsupport::makeTone(output, 2.0, {QStringLiteral("-ar"), QStringLiteral("22050")}).isEmpty());
         }
         const std::optional<QString> mismatch = retaggedMismatch(c.source, output);
-        if (c.damage == Damage::None)
+        if (c.damage == Damage::None) {
             EXPECT_FALSE(mismatch) << mismatch.value_or(QString()).toStdString();
-        else
+        } else {
             EXPECT_TRUE(mismatch.value_or(QString()).startsWith(QLatin1String("the written file")))
                 << mismatch.value_or(QStringLiteral("(none)")).toStdString();
+        }
     }
 }
 
