@@ -3,6 +3,7 @@
 // while edits are unsaved or a run is writing files.
 #ifdef TAGMOOR_TEST_GUI
 #include "CommandFixture.h"
+#include "VideoPaneField.h"
 
 #include "gui/MainWindow.h"
 #include "gui/MediaView.h"
@@ -36,26 +37,11 @@ protected:
         ASSERT_TRUE(QFile::copy(clip, second));
     }
 
-    // The video pane's field labelled title.
-    static QLineEdit *field(gui::MainWindow &window, const QString &title)
-    {
-        gui::PaneForm *form = window.findChild<gui::VideoPaneView *>()->form();
-        auto *layout = static_cast<QFormLayout *>(form->layout());
-        for (QLabel *label : form->findChildren<QLabel *>()) {
-            if (label->text() != title)
-                continue;
-            int row = -1;
-            QFormLayout::ItemRole role;
-            layout->getWidgetPosition(label, &row, &role);
-            return qobject_cast<QLineEdit *>(layout->itemAt(row, QFormLayout::FieldRole)->widget());
-        }
-        return nullptr;
-    }
     // Selects clip's row and types a title, as the user does.
     static QLineEdit *typeTitle(gui::MainWindow &window, AppDelegate &app, const QString &path, const QString &text)
     {
         window.media()->table()->selectRow(rowOf(app, path));
-        QLineEdit *title = field(window, QStringLiteral("Title"));
+        QLineEdit *title = testsupport::videoPaneField(window, QStringLiteral("Title"));
         if (title) {
             title->selectAll();
             QTest::keyClicks(title, text);

@@ -2,6 +2,7 @@
 // previews each sidecar, writes on a worker and ends with a summary.
 #ifdef TAGMOOR_TEST_GUI
 #include "CommandFixture.h"
+#include "VideoPaneField.h"
 
 #include "gui/MainWindow.h"
 #include "gui/MediaView.h"
@@ -30,22 +31,6 @@ QAction *actionTitled(QWidget &window, const QString &text)
     for (QAction *action : window.findChildren<QAction *>())
         if (action->text() == text)
             return action;
-    return nullptr;
-}
-
-// The video pane's field labelled title.
-QLineEdit *paneField(gui::MainWindow &window, const QString &title)
-{
-    gui::PaneForm *form = window.findChild<gui::VideoPaneView *>()->form();
-    auto *layout = static_cast<QFormLayout *>(form->layout());
-    for (QLabel *label : form->findChildren<QLabel *>()) {
-        if (label->text() != title)
-            continue;
-        int row = -1;
-        QFormLayout::ItemRole role;
-        layout->getWidgetPosition(label, &row, &role);
-        return qobject_cast<QLineEdit *>(layout->itemAt(row, QFormLayout::FieldRole)->widget());
-    }
     return nullptr;
 }
 
@@ -122,7 +107,7 @@ TEST_F(XmpWindowGuiTest, ThePaneOfAReplacedVideoShowsItsNewTitle)
     gui::MainWindow window(*app);
     window.show();
     window.media()->table()->selectRow(0);
-    QLineEdit *title = paneField(window, QStringLiteral("Title"));
+    QLineEdit *title = testsupport::videoPaneField(window, QStringLiteral("Title"));
     ASSERT_TRUE(title);
     ASSERT_NE(title->text(), QStringLiteral("Harbour at dusk"));
 
