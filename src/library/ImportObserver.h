@@ -8,6 +8,7 @@
 #include "model/IKImageItem.h"
 
 #include <QString>
+#include <vector>
 
 namespace tagmoor::library {
 
@@ -18,6 +19,12 @@ struct ImportProgress {
     bool scanned = false; // that file was met by a folder scan
 };
 
+// One finished file: its progress and its record (null for a skipped file).
+struct FinishedFile {
+    ImportProgress progress;
+    IKImageItemPtr record;
+};
+
 class ImportObserver
 {
 public:
@@ -25,6 +32,13 @@ public:
     // After every file: append record (null for a skipped file) to the item
     // list, then refresh (LoadImportedMediasonMainThread).
     virtual void fileFinished(const ImportProgress &progress, IKImageItemPtr record) = 0;
+    // Files finished together, in order: fileFinished for each (an
+    // implementation that crosses threads crosses once for all of them).
+    virtual void filesFinished(std::vector<FinishedFile> files)
+    {
+        for (FinishedFile &file : files)
+            fileFinished(file.progress, std::move(file.record));
+    }
     // bImportLocalFolder / bImportLocalPath: after a folder path true and its
     // parent; after a file path false (parentPath is then null: keep the old one).
     virtual void importLocalFolderChanged(bool folder, const QString &parentPath) = 0;

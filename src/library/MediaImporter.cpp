@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <future>
 
@@ -132,10 +133,15 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
         }
     };
 
-    for (const ImportStep &step : steps) {
-        if (m_cancelled)
-            break;
+    // The front record and those read ahead that are ready behind it go to the
+    // observer in one hand-off: a worker that finished early waits for no one.
+    auto ready = [&](qsizetype at) {
+        return at < steps.size() && steps[at].kind == ImportStep::File && !ahead.empty()
+               && ahead.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    for (qsizetype at = 0; at < steps.size() && !m_cancelled; ++at) {
         readAhead();
+        const ImportStep &step = steps[at];
         switch (step.kind) {
         case ImportStep::FolderDone:
             m_observer.importLocalFolderChanged(true, parentPath(step.path));
@@ -144,12 +150,19 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
             m_observer.importLocalFolderChanged(false, QString());
             break;
         case ImportStep::File: {
-            IKImageItemPtr record = ahead.front().get();
-            ahead.pop_front();
-            ++progress.filesDone;
-            progress.path = step.path;
-            progress.scanned = step.mode == ImportMode::FolderScan;
-            m_observer.fileFinished(progress, std::move(record));
+            std::vector<FinishedFile> finished;
+            for (;;) {
+                const ImportStep &file = steps[at];
+                ++progress.filesDone;
+                progress.path = file.path;
+                progress.scanned = file.mode == ImportMode::FolderScan;
+                finished.push_back({progress, ahead.front().get()});
+                ahead.pop_front();
+                if (!ready(at + 1))
+                    break;
+                ++at;
+            }
+            m_observer.filesFinished(std::move(finished));
             break;
         }
         }

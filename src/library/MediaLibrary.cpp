@@ -37,6 +37,14 @@ public:
                 m_library->fileFinished(*m_run, progress, std::move(record));
         });
     }
+    void filesFinished(std::vector<FinishedFile> files) override
+    {
+        MainThread::runAndWait([&] {
+            for (FinishedFile &file : files)
+                if (m_library)
+                    m_library->fileFinished(*m_run, file.progress, std::move(file.record));
+        });
+    }
     void importLocalFolderChanged(bool folder, const QString &parentPath) override
     {
         MainThread::runAndWait([&] {
