@@ -1,5 +1,7 @@
 #include "model/Artwork.h"
 
+#include "model/JpegFrameSize.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -66,8 +68,14 @@ Artwork Artwork::fromEncoded(const QByteArray &bytes)
     Artwork artwork;
     if (bytes.isEmpty())
         return artwork;
-    PictureReader picture(bytes);
-    const QSize size = shownSize(picture.reader);
+    // Most covers are plain JPEGs: their frame header gives the size the plugin would.
+    QSize size;
+    if (const std::optional<QSize> frame = plainJpegFrameSize(bytes)) {
+        size = *frame;
+    } else {
+        PictureReader picture(bytes);
+        size = shownSize(picture.reader);
+    }
     if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
         return artwork;
     artwork.m_encoded = bytes;
