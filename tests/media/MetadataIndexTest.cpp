@@ -61,3 +61,17 @@ TEST(MetadataIndex, ContentCreationDateFromTheContainer)
     ASSERT_TRUE(item->contentCreationDate.has_value());
     EXPECT_EQ(item->contentCreationDate->toUTC(), QDateTime(QDate(2019, 7, 24), QTime(8, 25, 40), Qt::UTC));
 }
+
+TEST(MetadataIndex, KindFromTheContentWhereTheNameLeavesItOpen)
+{
+    QTemporaryDir dir;
+    const QString mp3 = testsupport::makeTone(dir.filePath("tone.mp3"), 0.5);
+    ASSERT_FALSE(mp3.isEmpty());
+    for (const char *name : {"no-extension", "TONE"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::copy(mp3, dir.filePath(name)));
+        const auto item = MetadataIndex::system().item(dir.filePath(name));
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->kind, "MP3 audio");
+    }
+}

@@ -56,8 +56,13 @@ public:
         const QString name = displayPath(QFileInfo(path).fileName());
         out.displayName = name;
         out.fsSize = status.size;
+        // Qt opens the file itself only when the name leaves the type open; a
+        // name whose bytes are no UTF-8 needs our own open.
         QFile file;
-        openFile(file, path, QIODevice::ReadOnly);
+        if (hasCarriedBytes(path))
+            openFile(file, path, QIODevice::ReadOnly);
+        else
+            file.setFileName(path);
         out.kind = m_mime.mimeTypeForFileNameAndData(name, &file).comment();
 
         std::shared_ptr<const MediaAsset> own;
