@@ -68,7 +68,8 @@ int InfoCommand::run(CliContext &context, const QStringList &arguments)
             records.push_back(std::move(record));
     }
     if (context.options().json) {
-        context.console().out(jsonText(library::recordsToJson(records)));
+        context.console().out(
+            jsonArrayText(records.size(), [&records](size_t i) { return library::recordToJson(*records[i]); }));
         return ExitDone;
     }
     QString text;

@@ -1,6 +1,7 @@
 #include "cli/JsonText.h"
 
 #include "platform/NativePath.h"
+#include "platform/ParallelSlices.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -49,7 +50,44 @@ bool hasCarriedText(const QJsonValue &value)
     return false;
 }
 
+QJsonObject shownObject(const QJsonObject &object)
+{
+    return hasCarriedText(object) ? shown(object).toObject() : object;
+}
+
 } // namespace
+
+QString jsonArrayText(size_t count, const std::function<QJsonObject(size_t)> &objectAt)
+{
+    // An object written alone, every line indented one step, is how the
+    // indented array holds it; the array's items are joined by ",\n".
+    const auto slices = inSlices(count, 256, [&objectAt](size_t begin, size_t end) {
+        QByteArray text;
+        for (size_t i = begin; i < end; ++i) {
+            const QByteArray alone = QJsonDocument(shownObject(objectAt(i))).toJson(QJsonDocument::Indented);
+            if (i > 0)
+                text += ",\n";
+            for (qsizetype line = 0; line < alone.size();) {
+                qsizetype next = alone.indexOf('\n', line);
+                if (next < 0)
+                    next = alone.size();
+                text += "    ";
+                text += QByteArrayView(alone).sliced(line, next - line);
+                if (next + 1 < alone.size())
+                    text += '\n';
+                line = next + 1;
+            }
+        }
+        return text;
+    });
+    QByteArray all("[\n");
+    for (const QByteArray &slice : slices)
+        all += slice;
+    if (count > 0)
+        all += '\n';
+    all += "]\n";
+    return QString::fromUtf8(all);
+}
 
 QString jsonText(const QJsonArray &array)
 {
@@ -59,7 +97,7 @@ QString jsonText(const QJsonArray &array)
 
 QString jsonText(const QJsonObject &object)
 {
-    const QJsonObject text = hasCarriedText(object) ? shown(object).toObject() : object;
+    const QJsonObject text = shownObject(object);
     return QString::fromUtf8(QJsonDocument(text).toJson(QJsonDocument::Indented));
 }
 

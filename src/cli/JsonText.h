@@ -6,10 +6,15 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 namespace tagmoor::cli {
 
 QString jsonText(const QJsonArray &array);
 QString jsonText(const QJsonObject &object);
+// The text jsonText gives for the array of count objects, objectAt(i) the
+// i-th: each made and written on its own, a long array in slices on their
+// own threads (objectAt must allow that).
+QString jsonArrayText(size_t count, const std::function<QJsonObject(size_t)> &objectAt);
 
 } // namespace tagmoor::cli

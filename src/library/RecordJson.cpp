@@ -1,12 +1,11 @@
 #include "library/RecordJson.h"
 
 #include "platform/NativePath.h"
+#include "platform/ParallelSlices.h"
 
 #include <QHash>
 #include <QJsonValue>
-#include <QThread>
 #include <algorithm>
-#include <future>
 #include <cmath>
 
 namespace tagmoor::library {
@@ -234,25 +233,17 @@ QJsonObject recordFieldsToJson(const IKImageItem &record)
 
 QJsonArray recordsToJson(const std::vector<IKImageItemPtr> &records)
 {
-    // Records convert independently: a long list in a few slices on their own
-    // threads, appended in order.
-    const size_t threads = records.size() < 256 ? 1 : size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
-    const size_t slice = (records.size() + threads - 1) / std::max<size_t>(threads, 1);
-    auto convert = [&records](size_t begin, size_t end) {
+    // Records convert independently: a long list in slices on their own threads.
+    const auto slices = inSlices(records.size(), 256, [&records](size_t begin, size_t end) {
         std::vector<QJsonObject> objects;
         objects.reserve(end - begin);
         for (size_t i = begin; i < end; ++i)
             objects.push_back(recordToJson(*records[i]));
         return objects;
-    };
-    std::vector<std::future<std::vector<QJsonObject>>> slices;
-    for (size_t begin = slice; begin < records.size(); begin += slice)
-        slices.push_back(std::async(std::launch::async, convert, begin, std::min(begin + slice, records.size())));
+    });
     QJsonArray array;
-    for (const QJsonObject &object : convert(0, std::min(slice, records.size())))
-        array.append(object);
-    for (auto &rest : slices)
-        for (const QJsonObject &object : rest.get())
+    for (const std::vector<QJsonObject> &slice : slices)
+        for (const QJsonObject &object : slice)
             array.append(object);
     return array;
 }
