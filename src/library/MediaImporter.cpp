@@ -82,7 +82,7 @@ IKImageItemPtr MediaImporter::readFile(const QString &path, ImportMode mode) con
     // A named pipe, socket or device under a media name would block the readers
     // for good; a kernel file would be read as media.
     // (A missing path still gives its mostly empty record.)
-    if (const QString problem = pathStatus(path).exists ? sourceFileProblem(path) : QString(); !problem.isEmpty()) {
+    if (const QString problem = existingSourceFileProblem(path); !problem.isEmpty()) {
         qCWarning(lcImport) << "skipped" << path << "-" << problem;
         return nullptr;
     }

@@ -13,12 +13,14 @@
 
 namespace tagmoor {
 
-QString sourceFileProblem(const QString &path)
+namespace {
+
+QString problem(const QString &path, bool missingIsOne)
 {
     const QByteArray name = encodePath(path);
     struct stat st {};
     if (path.isEmpty() || ::stat(name.constData(), &st) != 0)
-        return QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
+        return missingIsOne ? QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno)) : QString();
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? QStringLiteral("a folder, not a file")
                                    : QStringLiteral("not a regular file (a device, pipe or socket)");
@@ -30,6 +32,18 @@ QString sourceFileProblem(const QString &path)
     if (::access(name.constData(), R_OK) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return {};
+}
+
+} // namespace
+
+QString sourceFileProblem(const QString &path)
+{
+    return problem(path, true);
+}
+
+QString existingSourceFileProblem(const QString &path)
+{
+    return problem(path, false);
 }
 
 } // namespace tagmoor

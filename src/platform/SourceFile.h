@@ -9,5 +9,8 @@ namespace tagmoor {
 
 // Empty when path can be read as a source, else the reason ("not a regular file", ...).
 QString sourceFileProblem(const QString &path);
+// The same for a path that exists; empty for one that does not (the caller
+// then reads it as missing).
+QString existingSourceFileProblem(const QString &path);
 
 } // namespace tagmoor

@@ -5,7 +5,9 @@
 #include "platform/media/MediaAsset.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace tagmoor::media {
@@ -63,7 +65,7 @@ public:
             openFile(file, path, QIODevice::ReadOnly);
         else
             file.setFileName(path);
-        out.kind = m_mime.mimeTypeForFileNameAndData(name, &file).comment();
+        out.kind = comment(m_mime.mimeTypeForFileNameAndData(name, &file));
 
         std::shared_ptr<const MediaAsset> own;
         const MediaAsset *asset = opened;
@@ -112,7 +114,19 @@ public:
     }
 
 private:
+    // A type's comment in the user's language, looked up once a type.
+    QString comment(const QMimeType &type) const
+    {
+        const QMutexLocker lock(&m_lock);
+        auto known = m_comments.constFind(type.name());
+        if (known == m_comments.cend())
+            known = m_comments.insert(type.name(), type.comment());
+        return *known;
+    }
+
     QMimeDatabase m_mime;
+    mutable QMutex m_lock;
+    mutable QHash<QString, QString> m_comments;
 };
 } // namespace
 
