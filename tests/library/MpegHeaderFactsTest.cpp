@@ -204,7 +204,8 @@ TEST(MpegHeaderFacts, TakenOnlyWhereEveryAnalysedFrameAgrees)
 }
 
 // Every audio sample of the corpus and every generated MP3: the probe and the
-// record ("info --json", every key) are those of the full analysis.
+// record ("info --json", every key) are those of the full analysis, and the
+// probe through the open file is the probe by name.
 TEST(MpegHeaderFacts, ProbesAndRecordsEqualTheFullAnalysis)
 {
     REQUIRE_CORPUS();
@@ -225,6 +226,9 @@ TEST(MpegHeaderFacts, ProbesAndRecordsEqualTheFullAnalysis)
         const char *hint = demuxerForContent(*source);
         shortcuts += hint && takesShortcut(path);
         expectSameProbe(probeWithFfmpeg(path, hint), probeWithFfmpeg(path, hint, StreamAnalysis::Full));
+        // Read through the file held open, as the import does, the probe is the one by name.
+        for (const StreamAnalysis analysis : {StreamAnalysis::HeadersWhereTheySuffice, StreamAnalysis::Full})
+            expectSameProbe(probeWithFfmpeg(path, hint, analysis, source.get()), probeWithFfmpeg(path, hint, analysis));
         const QJsonArray fast = infoRecords(path, StreamAnalysis::HeadersWhereTheySuffice);
         const QJsonArray full = infoRecords(path, StreamAnalysis::Full);
         records += !full[1].toObject().isEmpty();

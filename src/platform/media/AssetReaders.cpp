@@ -72,7 +72,7 @@ std::shared_ptr<const MediaAsset> readAsset(const QString &path, StreamAnalysis 
         return readCafAsset(path, caf);
 
     TagReadResult tags = readAudioTags(path, source.get());
-    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source), analysis);
+    const ProbeResult probe = probeWithFfmpeg(path, demuxerForContent(*source), analysis, source.get());
     if (!tags.recognised && !probe.ok)
         return failed(path, probe.error.isEmpty() ? QStringLiteral("unknown file format") : probe.error);
 

@@ -35,10 +35,16 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScaleFreer>;
 
 // Opens url for demuxing into format; FFmpeg's error code (< 0) when it cannot.
+// io: the context to read through instead of opening url (it must outlive format).
 inline int openInput(FormatPtr &format, const char *url, AVDictionary **options = nullptr,
-                     const AVInputFormat *known = nullptr)
+                     const AVInputFormat *known = nullptr, AVIOContext *io = nullptr)
 {
     AVFormatContext *raw = nullptr;
+    if (io) {
+        if (!(raw = avformat_alloc_context()))
+            return AVERROR(ENOMEM);
+        raw->pb = io;
+    }
     const int rc = avformat_open_input(&raw, url, known, options);
     format.reset(rc < 0 ? nullptr : raw);
     return rc;

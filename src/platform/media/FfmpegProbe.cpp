@@ -1,12 +1,14 @@
 #include "platform/media/FfmpegProbe.h"
 
 #include "platform/NativePath.h"
+#include "platform/media/ByteSourceAvio.h"
 #include "platform/media/ColorNames.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/media/MpegAudioStreamFacts.h"
 
 #include <QFile>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -195,10 +197,15 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
     return QString::fromLatin1(name).left(4).leftJustified(4, QLatin1Char(' '));
 }
 
-ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnalysis analysis)
+ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnalysis analysis,
+                            const ByteSource *opened)
 {
     ProbeResult r;
     routeFfmpegLog();
+    // An MP3 the caller holds open is read through its open file (one open a file, not two).
+    std::optional<ByteSourceAvio> io;
+    if (opened && demuxer && QByteArrayView(demuxer) == "mp3")
+        io.emplace(*opened);
     ffmpeg::FormatPtr format;
     const QByteArray native = encodePath(path);
     const AVInputFormat *known = demuxer ? inputFormat(demuxer) : nullptr;
@@ -209,7 +216,7 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnal
         av_dict_set(&opts, "probesize", "1000000", 0);
         av_dict_set(&opts, "analyzeduration", "1000000", 0);
     }
-    const int rc = ffmpeg::openInput(format, native.constData(), &opts, known);
+    const int rc = ffmpeg::openInput(format, native.constData(), &opts, known, io ? io->context() : nullptr);
     av_dict_free(&opts);
     if (rc < 0) {
         r.error = ffError(rc);

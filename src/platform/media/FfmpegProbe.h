@@ -4,6 +4,7 @@
 // Used for containers our own readers do not parse (Matroska, AVI, MPEG-TS,
 // MP3...), and by the metadata index.
 
+#include "platform/media/ByteSource.h"
 #include "platform/media/MediaTime.h"
 #include "platform/media/MediaTrack.h"
 
@@ -30,8 +31,10 @@ enum class StreamAnalysis {
 
 // Opens and probes path (packets of the first second at most; no full decode).
 // demuxer: libavformat's name for the format when the caller knows it (no probe), or null.
+// opened: the file, already open at the caller's; an MP3 is then read through it.
 ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr,
-                            StreamAnalysis analysis = StreamAnalysis::HeadersWhereTheySuffice);
+                            StreamAnalysis analysis = StreamAnalysis::HeadersWhereTheySuffice,
+                            const ByteSource *opened = nullptr);
 
 // The four-character media sub-type for a libavcodec codec (with its profile and tag).
 QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag);
