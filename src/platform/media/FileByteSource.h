@@ -1,9 +1,12 @@
 #pragma once
-// ByteSource over a file opened read-only. Reads go straight to the file
-// (positioned reads), so nothing beyond what the parser asks for is loaded.
+// ByteSource over a file opened read-only. Its first 64 KB (where the tags,
+// headers and a cover usually are, and which every parser reads) are read
+// once at opening; other reads go straight to the file (positioned reads), so
+// nothing much beyond what the parsers ask for is loaded.
 
 #include "platform/media/ByteSource.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -20,9 +23,12 @@ public:
     qint64 readAt(qint64 offset, char *buffer, qint64 length) const override;
 
 private:
-    FileByteSource(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    FileByteSource(int fd, qint64 size);
+    qint64 readFile(qint64 offset, char *buffer, qint64 length) const;
+
     int m_fd = -1;
     qint64 m_size = 0;
+    QByteArray m_head;  // the file's first bytes
 };
 
 } // namespace tagmoor::media
