@@ -19,13 +19,13 @@ std::optional<QImage> ImageGenerator::copyImageAtTime(MediaTime time, MediaTime 
     if (!time.isValid() || time.value < 0)
         return fail(QStringLiteral("The requested time is invalid."));
     if (!m_decoder) {
-        VideoFrameDecoder::Failure failure = VideoFrameDecoder::Failure::None;
+        using Failure = VideoFrameDecoder::Failure;
+        Failure failure = Failure::None;
         m_decoder = VideoFrameDecoder::open(m_path, {.threads = 0, .attachedPictures = true}, &failure);
         if (!m_decoder)
-            return fail(failure == VideoFrameDecoder::Failure::Unreadable ? QStringLiteral("The file could not be read as media.")
-                        : failure == VideoFrameDecoder::Failure::NoVideo
-                            ? QStringLiteral("The file has no decodable video track.")
-                            : QStringLiteral("The video decoder could not be opened."));
+            return fail(failure == Failure::Unreadable ? QStringLiteral("The file could not be read as media.")
+                        : failure == Failure::NoVideo  ? QStringLiteral("The file has no decodable video track.")
+                                                       : QStringLiteral("The video decoder could not be opened."));
     }
     VideoFrameDecoder &d = *m_decoder;
     const AVStream *st = d.stream();

@@ -41,7 +41,8 @@ std::unique_ptr<VideoFrameDecoder> VideoFrameDecoder::open(const QString &path, 
     std::unique_ptr<VideoFrameDecoder> d(new VideoFrameDecoder);
     // The file protocol named: a path never selects another protocol.
     const QByteArray url = "file:" + encodePath(path);
-    if (ffmpeg::openInput(d->m_format, url.constData()) < 0 || avformat_find_stream_info(d->m_format.get(), nullptr) < 0)
+    if (ffmpeg::openInput(d->m_format, url.constData()) < 0
+        || avformat_find_stream_info(d->m_format.get(), nullptr) < 0)
         return fail(Failure::Unreadable);
     AVFormatContext *format = d->m_format.get();
     const AVCodec *codec = nullptr;
