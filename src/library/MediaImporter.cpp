@@ -118,7 +118,9 @@ void MediaImporter::execute(const QList<ImportStep> &steps)
     // and the demuxers); their records are handed over in the order of the steps.
     QThreadPool pool;
     pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 8));
-    const size_t window = size_t(pool.maxThreadCount()) * 4;
+    // Far enough ahead that the readers keep working while a hand-off waits
+    // for the main thread (a cancel drops the files not started).
+    const size_t window = size_t(pool.maxThreadCount()) * 32;
     std::deque<std::future<IKImageItemPtr>> ahead;  // the records of the next File steps
     qsizetype next = 0;                              // the first step not handed to the pool
     auto readAhead = [&] {
