@@ -5,7 +5,7 @@
 // video saved twice to the same storage folder (the second save replaces the
 // first output), each against cp of the file.
 //
-//   bench_writers_batch [--files N] [--large-mb N] [--keep DIR]
+//   bench_writers_batch [--files N] [--runs N] [--large-mb N] [--keep DIR] [--only mp3,m4a,flac,large]
 #include "support/PeerRun.h"
 
 #include <QCoreApplication>
@@ -94,8 +94,12 @@ int main(int argc, char **argv)
     const int largeMb = args.contains("--large-mb") ? args.value(args.indexOf("--large-mb") + 1).toInt() : 1024;
     QTemporaryDir temp;
     const QString root = args.contains("--keep") ? args.value(args.indexOf("--keep") + 1) : temp.path();
+    const QStringList only = args.contains("--only") ? args.value(args.indexOf("--only") + 1).split(',') : QStringList();
+    const auto wanted = [&only](const QString &part) { return only.isEmpty() || only.contains(part); };
 
     for (const QString kind : {"mp3", "m4a", "flac"}) {
+        if (!wanted(kind))
+            continue;
         const QString samples = root + "/samples";
         QDir().mkpath(samples);
         if (!QFileInfo::exists(samples + "/sample." + kind) && !makeSample(samples, kind))
@@ -135,6 +139,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
+    if (!wanted("large"))
+        return 0;
     // A large video: the save, then the same save again over its earlier output.
     const QString large = root + "/large.mp4";
     if (!QFileInfo::exists(large)) {
