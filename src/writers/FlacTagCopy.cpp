@@ -147,7 +147,7 @@ FlacCopyResult writeFlacTagCopy(const QString &source, const QString &copy, cons
     if (layout.status == FlacLayout::Status::NotFlac)
         return FlacCopyResult::NotFlac;
     if (layout.status == FlacLayout::Status::Broken) {
-        *error = QStringLiteral("the source's metadata cannot be read: %1").arg(layout.error);
+        *error = QStringLiteral("the source's FLAC metadata cannot be read: %1").arg(layout.error);
         return FlacCopyResult::Failed;
     }
     const std::optional<QByteArray> edited = editedComments(in.fd, source, layout, edit, carried);

@@ -62,25 +62,25 @@ FlacLayout readFlacLayout(int fd, quint64 size)
     for (bool last = false; !last;) {
         const int index = int(layout.blocks.size()) + 1;
         if (index > kMaxFlacBlocks)
-            return broken(layout, QStringLiteral("the FLAC metadata has more than %1 blocks").arg(kMaxFlacBlocks));
+            return broken(layout, QStringLiteral("there are more than %1 metadata blocks").arg(kMaxFlacBlocks));
         unsigned char h[4];
         if (at + 4 > size || !readAt(fd, at, h, 4))
-            return broken(layout, QStringLiteral("the FLAC metadata ends before its last block"));
+            return broken(layout, QStringLiteral("the file ends before the last metadata block"));
         last = (h[0] & 0x80) != 0;
         FlacBlock block;
         block.type = FlacBlockType(h[0] & 0x7F);
         block.offset = at + 4;
         block.length = (quint32(h[1]) << 16) | (quint32(h[2]) << 8) | quint32(h[3]);
         if (quint8(block.type) == 0x7F)
-            return broken(layout, QStringLiteral("block %1 of the FLAC metadata has the invalid type 127").arg(index));
+            return broken(layout, QStringLiteral("metadata block %1 has the invalid type 127").arg(index));
         if ((index == 1) != (block.type == FlacBlockType::StreamInfo))
-            return broken(layout, index == 1 ? QStringLiteral("the FLAC metadata does not start with a STREAMINFO block")
-                                             : QStringLiteral("block %1 of the FLAC metadata is a second STREAMINFO").arg(index));
+            return broken(layout, index == 1 ? QStringLiteral("the first metadata block is not a STREAMINFO")
+                                             : QStringLiteral("metadata block %1 is a second STREAMINFO").arg(index));
         if (block.type == FlacBlockType::StreamInfo && block.length != kStreamInfoLength)
             return broken(layout, QStringLiteral("the STREAMINFO block holds %1 bytes instead of %2")
                                       .arg(block.length).arg(kStreamInfoLength));
         if (block.length > size - block.offset)
-            return broken(layout, QStringLiteral("block %1 of the FLAC metadata (%2 bytes) runs past the end of the file")
+            return broken(layout, QStringLiteral("metadata block %1 (%2 bytes) runs past the end of the file")
                                       .arg(index).arg(block.length));
         layout.blocks.append(block);
         at = block.offset + block.length;
