@@ -113,15 +113,16 @@ QByteArray cueSheet()
     return out;
 }
 
-// An ID3v2.3 tag with one TIT2 frame, and an ID3v1 tag.
+// An ID3v2.3 tag with a title and an album, and an ID3v1 tag.
 QByteArray id3v2Tag()
 {
-    const QByteArray frame = "TIT2" + be32(6) + QByteArray(2, '\0') + QByteArray(1, '\0') + "Old v2";
-    const quint32 size = quint32(frame.size() + 20);
+    const QByteArray frames = "TIT2" + be32(7) + QByteArray(3, '\0') + "Old v2" + "TALB" + be32(10) + QByteArray(3, '\0')
+                              + "Old album";
+    const quint32 size = quint32(frames.size() + 20);
     QByteArray header = QByteArray("ID3\x03\x00\x00", 6);
     for (int shift = 21; shift >= 0; shift -= 7)
         header += char((size >> shift) & 0x7F);
-    return header + frame + QByteArray(20, '\0');
+    return header + frames + QByteArray(20, '\0');
 }
 
 QByteArray id3v1Tag()
@@ -244,6 +245,27 @@ TEST_F(FlacCopyTest, IdThreeTagsAroundTheStreamAreCarriedAsTheyAre)
     EXPECT_EQ(writertest::mutagenText(output, QStringLiteral("title")), QStringLiteral("New title"));
     EXPECT_EQ(writertest::mutagenText(output, QStringLiteral("album")), QStringLiteral("Album"));
     EXPECT_FALSE(retaggedMismatch(source, output));
+
+    // Without Vorbis comments the new ones start from the ID3 fields, as TagLib's save starts them.
+    const Stream stream = streamOf(plain);
+    const QString bare = work + QStringLiteral("/id3-only.flac");
+    ASSERT_TRUE(testsupport::writeBytes(
+        bare, id3v2Tag() + flacFile({{StreamInfo, stream.streamInfo}, {Padding, QByteArray(100, '\0')}}, stream.audio)
+                  + id3v1Tag()));
+    const QString ours = storage + QStringLiteral("/ours.flac");
+    const QString taglib = storage + QStringLiteral("/taglib.flac");
+    ASSERT_TRUE(onePassCopy(bare, ours, titleAndArtist(), &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::copy(bare, taglib));
+    ASSERT_TRUE(TagLibNativeWriter().applyEdit(taglib, titleAndArtist(), &error)) << error.toStdString();
+    const auto fromMark = [](const QString &path) {
+        const QByteArray bytes = testsupport::fileBytes(path);
+        return bytes.mid(bytes.indexOf("fLaC")).chopped(128); // TagLib renders the ID3 tags anew
+    };
+    EXPECT_TRUE(fromMark(ours) == fromMark(taglib));
+    EXPECT_TRUE(testsupport::fileBytes(ours).startsWith(id3v2Tag() + "fLaC"));
+    EXPECT_EQ(writertest::mutagenText(ours, QStringLiteral("album")), QStringLiteral("Old album"));
+    EXPECT_EQ(writertest::mutagenText(ours, QStringLiteral("title")), QStringLiteral("New title"));
+    EXPECT_FALSE(retaggedMismatch(bare, ours));
 }
 
 TEST_F(FlacCopyTest, CheckRefusesDamagedCopiesAndSourcesWhoseBlocksCannotBeRead)
