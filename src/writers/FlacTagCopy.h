@@ -14,8 +14,8 @@ namespace tagmoor::writers {
 
 enum class FlacCopyResult { Written, Failed, NotFlac };
 
-// Writes source with the edit applied into copy, an existing file it replaces
-// the contents of. Failed (error set) when the source's blocks cannot be read
+// Writes source with the edit applied into copy, an existing file whose
+// contents it replaces. Failed (error set) when the source's blocks cannot be read
 // or the copy cannot be written; NotFlac when the source has no "fLaC" mark.
 // The placeholders of carried are left for carried.restore().
 FlacCopyResult writeFlacTagCopy(const QString &source, const QString &copy, const NativeTagEdit &edit,

@@ -33,9 +33,9 @@ public:
     virtual bool applyEdit(const QString &path, const NativeTagEdit &edit, QString *error) = 0;
     // Removes every tag and picture; false when the file cannot be written.
     virtual bool stripAll(const QString &path, QString *error) = 0;
-    // Writes source with the edit applied into copy, an existing (temporary)
-    // file whose contents it replaces; false (error set) on failure. By
-    // default a plain copy that applyEdit then changes.
+    // Writes source with the edit applied at copy, where an empty temporary
+    // file stands; false (error set) on failure. By default a plain copy of
+    // source replaces that file and applyEdit then changes it.
     virtual bool writeEditedCopy(const QString &source, const QString &copy, const NativeTagEdit &edit, QString *error);
 };
 

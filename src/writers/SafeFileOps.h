@@ -31,7 +31,7 @@ bool writtenOutput(const QString &output, const std::function<bool(const QString
 // renames it onto output. Nothing changes at output when a step fails.
 bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);
 
-// Replaces the contents of the file at copy (a temporary file) with base's, left writable by its owner.
+// Replaces the file at copy (a temporary file) with a copy of base, writable by its owner.
 bool copyInto(const QString &base, const QString &copy);
 
 // Writes data as a new file that takes path's name once complete (a link or
