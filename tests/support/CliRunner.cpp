@@ -4,15 +4,26 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 
 namespace {
 
 const QString kProgram = QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli");
 
-CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStringList &arguments)
+CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStringList &arguments,
+                  qint64 maxFileBytes = -1)
 {
     QProcess process;
+    if (maxFileBytes >= 0) {
+        process.setChildProcessModifier([maxFileBytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit {rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
@@ -30,6 +41,11 @@ CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStri
 CliRun runCli(const QTemporaryDir &home, const QStringList &arguments)
 {
     return runProgram(home, kProgram, arguments);
+}
+
+CliRun runCliWithFileSizeLimit(const QTemporaryDir &home, qint64 maxFileBytes, const QStringList &arguments)
+{
+    return runProgram(home, kProgram, arguments, maxFileBytes);
 }
 
 CliRun runCliWithBytes(const QTemporaryDir &home, const QList<QByteArray> &arguments)
