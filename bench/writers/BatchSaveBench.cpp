@@ -7,9 +7,10 @@
 // (the disk is shared and noisy), with the source in the page cache; each ratio
 // is the median of the rounds' ratios, with their spread. The kernel writes the
 // outputs back as it goes; with --settle each step's output is on disk before
-// the next step starts (untimed), so that a replacing step removes a written-back file.
+// the next step starts (untimed), so that a replacing step removes a written-back file;
+// with --cold each step reads the source from disk (its pages dropped before, untimed).
 //
-//   bench_writers_batch [--files N] [--runs N] [--large-only] [--large-mb N] [--large-runs N] [--settle] [--keep DIR]
+//   bench_writers_batch [--files N] [--runs N] [--large-only] [--large-mb N] [--large-runs N] [--settle] [--cold] [--keep DIR]
 #include "support/PeerRun.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,16 @@ void readThrough(const QString &path)
     }
 }
 
+// Drops a file's pages from the page cache (only its clean pages: it is not written).
+void evict(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 // Writes a file's data to disk (outside the timed steps).
 void settle(const QString &path)
 {
@@ -175,6 +186,7 @@ int main(int argc, char **argv)
         args.contains("--large-runs") ? std::max(1, args.value(args.indexOf("--large-runs") + 1).toInt()) : 9;
     const bool largeOnly = args.contains("--large-only");
     const bool settled = args.contains("--settle");
+    const bool cold = args.contains("--cold");
     QTemporaryDir temp;
     const QString root = args.contains("--keep") ? args.value(args.indexOf("--keep") + 1) : temp.path();
 
@@ -236,7 +248,10 @@ int main(int argc, char **argv)
     const QStringList save{cli(), "--storage", out, "save", "--set", "title=New title", large};
     const QString largeCopy = root + "/large-copy.mp4";
     const QStringList copy{"cp", large, largeCopy};
-    readThrough(large);
+    if (cold)
+        evict(large);
+    else
+        readThrough(large);
     const double cachedBefore = cachedShare(large);
     // Per round: a first save and a first cp, then each again over its own earlier result;
     // odd rounds run cp first.
@@ -246,7 +261,9 @@ int main(int argc, char **argv)
         QFile::remove(largeCopy);
         const bool oursFirst = round % 2 == 0;
         const QString output = out + "/large.mp4";
-        const auto timed = [settled](const QStringList &argv, const QString &written) {
+        const auto timed = [settled, cold, &large](const QStringList &argv, const QString &written) {
+            if (cold)
+                evict(large);
             const double seconds = measure(argv).seconds;
             if (settled)
                 settle(written);
@@ -274,8 +291,9 @@ int main(int argc, char **argv)
     QFile::remove(largeCopy);
     clear(out);
     std::printf("%lld MB video, new title (%d paired rounds, alternating order; source %.0f %% cached before, "
-                "%.0f %% after; %s):\n",
+                "%.0f %% after%s; %s):\n",
                 QFileInfo(large).size() / 1000000, largeRuns, 100 * cachedBefore, 100 * cachedShare(large),
+                cold ? ", dropped before each step" : "",
                 settled ? "each output on disk before the next step" : "outputs left to the kernel's writeback");
     spreadLine("tagmoor-cli save", spreadOf(first));
     spreadLine("cp", spreadOf(cpFirst));

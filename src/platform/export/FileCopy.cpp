@@ -112,6 +112,8 @@ bool FileCopier::reserve(quint64 length)
 {
     if (length < kPreallocateFrom)
         return true;
+    // Read ahead in long steps, as for any sequential read (the source may be cold).
+    ::posix_fadvise(m_in, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (m_preallocates < 0)
         m_preallocates = preallocates(m_out) ? 1 : 0;
     if (m_preallocates == 0)

@@ -1,7 +1,8 @@
 #pragma once
 // Copies byte ranges between two open files in large steps (copy_file_range,
 // falling back to read/write), reporting progress and honouring cancellation.
-// On ext4 the blocks of a large range are reserved before it is copied.
+// A large range is read ahead sequentially and, on ext4, its blocks are
+// reserved before it is copied.
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +33,8 @@ public:
 
 private:
     bool fallbackCopy(quint64 offset, quint64 length, quint64 *done);
-    // Reserves the blocks of the next length output bytes where that pays; false when the disk is full.
+    // Prepares a copy of length bytes: sequential read-ahead, and the output's blocks
+    // reserved where that pays; false when the disk is full.
     bool reserve(quint64 length);
     int m_in;
     int m_out;
