@@ -1,8 +1,8 @@
 #pragma once
 // Exporter over the media layer's export session (pass-through preset). The
 // session refuses an existing output, and the output may be the source itself
-// or an older output: it exports to a fresh name beside the output and renames
-// that into place once complete.
+// or an older output: it exports to a temporary name beside the output and
+// renames that into place once complete.
 
 #include "writers/Exporter.h"
 

@@ -13,9 +13,15 @@ namespace {
 
 const QString kProgram = QStringLiteral(TAGMOOR_BUILD_DIR "/src/cli/tagmoor-cli");
 
+struct Limits {
+    qint64 maxFileBytes = -1; // no limit
+    int killAfterMs = -1;     // runs to its end
+};
+
 CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStringList &arguments,
-                  qint64 maxFileBytes = -1)
+                  const Limits &limits = {})
 {
+    const qint64 maxFileBytes = limits.maxFileBytes;
     QProcess process;
     if (maxFileBytes >= 0) {
         process.setChildProcessModifier([maxFileBytes] {
@@ -30,6 +36,8 @@ CliRun runProgram(const QTemporaryDir &home, const QString &program, const QStri
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/state"));
     process.setProcessEnvironment(env);
     process.start(program, arguments);
+    if (limits.killAfterMs >= 0 && !process.waitForFinished(limits.killAfterMs))
+        process.kill();
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
@@ -45,7 +53,12 @@ CliRun runCli(const QTemporaryDir &home, const QStringList &arguments)
 
 CliRun runCliWithFileSizeLimit(const QTemporaryDir &home, qint64 maxFileBytes, const QStringList &arguments)
 {
-    return runProgram(home, kProgram, arguments, maxFileBytes);
+    return runProgram(home, kProgram, arguments, {maxFileBytes, -1});
+}
+
+CliRun runCliKilledAfter(const QTemporaryDir &home, int killAfterMs, const QStringList &arguments)
+{
+    return runProgram(home, kProgram, arguments, {-1, killAfterMs});
 }
 
 CliRun runCliWithBytes(const QTemporaryDir &home, const QList<QByteArray> &arguments)
