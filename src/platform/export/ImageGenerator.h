@@ -12,6 +12,8 @@
 
 namespace tagmoor::media {
 
+class VideoFrameDecoder;
+
 class ImageGenerator
 {
 public:
@@ -33,12 +35,11 @@ public:
     std::optional<QImage> copyImageAtTime(MediaTime time, MediaTime *actualTime = nullptr, QString *error = nullptr);
 
 private:
-    struct Decoder;
+    std::unique_ptr<VideoFrameDecoder> m_decoder;
     QString m_path;
     bool m_applyTransform = false;
     MediaTime m_before = MediaTime::invalid();
     MediaTime m_after = MediaTime::invalid();
-    std::unique_ptr<Decoder> m_decoder;
 };
 
 } // namespace tagmoor::media

@@ -1,5 +1,7 @@
 #include "platform/media/FrameImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 extern "C" {
@@ -34,6 +36,28 @@ QImage scaleFrameToImage(SwsContext *scaler, const AVFrame *frame, int width, in
     if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
         return {};
     return QImage(buffer.get(), width, height, stride, format).copy();
+}
+
+QImage frameToImage(const AVFrame *frame, const FrameConversion &conversion, ffmpeg::ScalerPtr &scaler)
+{
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return {};
+    int width = frame->width;
+    int height = frame->height;
+    if (conversion.maxSide > 0) {
+        const double scale = std::min(1.0, double(conversion.maxSide) / double(std::max(width, height)));
+        width = std::max(1, int(width * scale));
+        height = std::max(1, int(height * scale));
+    }
+    const AVPixelFormat pixels = conversion.format == QImage::Format_RGB888 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGB32;
+    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                      width, height, pixels, conversion.scaleFlags, nullptr, nullptr, nullptr));
+    QImage image = scaleFrameToImage(scaler.get(), frame, width, height, conversion.format);
+    const AVRational sar = frame->sample_aspect_ratio;
+    if (image.isNull() || !conversion.squarePixels || sar.num <= 0 || sar.den <= 0 || sar.num == sar.den)
+        return image;
+    const int square = std::max(1, int(std::lround(width * av_q2d(sar))));
+    return image.scaled(square, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace tagmoor::media
