@@ -1,7 +1,7 @@
 #pragma once
-// A copy of an audio file in its own format, edited through TagLib on a
-// temporary file beside the output, checked against the source's sound
-// (retaggedMismatch) and only then renamed into place.
+// A copy of an audio file in its own format, written with the edit by the tag
+// writer into a temporary file beside the output, checked against the
+// source's sound (retaggedMismatch) and only then renamed into place.
 
 #include "writers/NativeTagWriter.h"
 #include "writers/WriterEnvironment.h"

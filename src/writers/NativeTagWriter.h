@@ -33,6 +33,10 @@ public:
     virtual bool applyEdit(const QString &path, const NativeTagEdit &edit, QString *error) = 0;
     // Removes every tag and picture; false when the file cannot be written.
     virtual bool stripAll(const QString &path, QString *error) = 0;
+    // Writes source with the edit applied at copy, where an empty temporary
+    // file stands; false (error set) on failure. By default a plain copy of
+    // source replaces that file and applyEdit then changes it.
+    virtual bool writeEditedCopy(const QString &source, const QString &copy, const NativeTagEdit &edit, QString *error);
 };
 
 class TagLibNativeWriter : public NativeTagWriter
@@ -40,6 +44,9 @@ class TagLibNativeWriter : public NativeTagWriter
 public:
     bool applyEdit(const QString &path, const NativeTagEdit &edit, QString *error) override;
     bool stripAll(const QString &path, QString *error) override;
+    // FLAC copies are written in one pass (writeFlacTagCopy); other files as by default.
+    bool writeEditedCopy(const QString &source, const QString &copy, const NativeTagEdit &edit,
+                         QString *error) override;
 
 private:
     bool saveEdit(const QString &path, const NativeTagEdit &edit, const CarriedTagBytes &carried, QString *error,

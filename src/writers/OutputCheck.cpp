@@ -2,12 +2,11 @@
 
 #include "model/FileTypes.h"
 #include "platform/NativePath.h"
+#include "platform/export/FlacLayout.h"
 #include "platform/export/Id3AudioSpan.h"
 #include "platform/export/SourceProbe.h"
 
 #include <QByteArray>
-
-#include <taglib/flacfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +63,36 @@ std::optional<QString> outputMismatch(const QString &source, const QString &outp
 
 namespace {
 
+// An open regular file, read with pread.
+struct ReadFile {
+    int fd = -1;
+    quint64 size = 0;
+    ReadFile() = default;
+    ReadFile(const ReadFile &) = delete;
+    ReadFile &operator=(const ReadFile &) = delete;
+    ~ReadFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool open(const QString &path)
+    {
+        fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        size = quint64(st.st_size);
+        return true;
+    }
+    // count bytes from offset; empty when they cannot be read.
+    QByteArray at(quint64 offset, quint64 count) const
+    {
+        QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, bytes.data(), size_t(count), off_t(offset));
+        return got == ssize_t(count) ? bytes : QByteArray();
+    }
+};
+
 // An MP3 copy is its new tag and the source's audio bytes unchanged. The
 // audio between the tags (as id3AudioSpan finds it) has the source's length,
 // and its first and last bytes are the source's: a cut, padded or other file
@@ -71,29 +100,16 @@ namespace {
 constexpr quint64 kAudioWindow = 4096;
 
 struct AudioBytes {
-    int fd = -1;
+    ReadFile file;
     media::Id3AudioSpan span;
-    ~AudioBytes()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    // count bytes of the audio from offset; empty when they cannot be read.
-    QByteArray at(quint64 offset, quint64 count) const
-    {
-        QByteArray bytes(qsizetype(count), Qt::Uninitialized);
-        const ssize_t got = ::pread(fd, bytes.data(), size_t(count), off_t(span.start + offset));
-        return got == ssize_t(count) ? bytes : QByteArray();
-    }
+    QByteArray at(quint64 offset, quint64 count) const { return file.at(span.start + offset, count); }
 };
 
 bool openAudio(const QString &path, AudioBytes *audio)
 {
-    audio->fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (audio->fd < 0 || ::fstat(audio->fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (!audio->file.open(path))
         return false;
-    audio->span = media::id3AudioSpan(audio->fd, quint64(st.st_size));
+    audio->span = media::id3AudioSpan(audio->file.fd, audio->file.size);
     return true;
 }
 
@@ -116,22 +132,60 @@ std::optional<QString> mp3Mismatch(const QString &source, const QString &output)
     return std::nullopt;
 }
 
-// A FLAC file's rate over its frames (TagLib's bitrate: the bytes after the
-// metadata over the STREAMINFO length, which a cut copy still carries whole); -1 when unreadable.
-int flacFrameRate(const QString &path)
+// A FLAC copy keeps the source's STREAMINFO and its audio frames byte for
+// byte (all after the last metadata block, an ID3v1 tag aside), found from
+// the block headers of both files: no probe, no decoding.
+constexpr quint64 kCompareStep = 1 << 20;
+
+std::optional<QString> flacMismatch(const ReadFile &before, const media::FlacLayout &was, const QString &output)
 {
-    const QByteArray name = encodePath(path);
-    TagLib::FLAC::File file(name.constData(), true, TagLib::AudioProperties::Fast);
-    return file.isValid() && file.audioProperties() ? file.audioProperties()->bitrate() : -1;
+    using Status = media::FlacLayout::Status;
+    if (was.status == Status::Broken)
+        return QStringLiteral("the source's FLAC metadata cannot be read: %1").arg(was.error);
+    ReadFile after;
+    if (!after.open(output))
+        return QStringLiteral("the written file cannot be read back as FLAC");
+    const media::FlacLayout now = media::readFlacLayout(after.fd, after.size);
+    if (now.status != Status::Read)
+        return QStringLiteral("the written file's FLAC metadata cannot be read: %1")
+            .arg(now.status == Status::NotFlac ? QStringLiteral("it has no fLaC mark") : now.error);
+    const QByteArray info = before.at(was.blocks.front().offset, media::kStreamInfoLength);
+    if (info.isEmpty() || after.at(now.blocks.front().offset, media::kStreamInfoLength) != info)
+        return QStringLiteral("the written file's STREAMINFO is not the source's");
+    const quint64 length = was.audioEnd - was.audioStart;
+    if (now.audioEnd - now.audioStart != length)
+        return QStringLiteral("the written file holds %1 bytes of FLAC frames where the source holds %2")
+            .arg(now.audioEnd - now.audioStart).arg(length);
+    for (quint64 done = 0; done < length;) {
+        const quint64 step = std::min(kCompareStep, length - done);
+        const QByteArray want = before.at(was.audioStart + done, step);
+        if (want.isEmpty() || after.at(now.audioStart + done, step) != want)
+            return QStringLiteral("the written file's FLAC frames are not the source's");
+        done += step;
+    }
+    return std::nullopt;
+}
+
+bool hasExtension(const QString &path, const char *extension)
+{
+    return pathExtension(path).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 std::optional<QString> retaggedMismatch(const QString &source, const QString &output)
 {
-    // MP3 batches are saved fast: the audio bytes instead of two probes.
-    if (pathExtension(source).compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
+    // MP3 and FLAC batches are saved fast: their audio bytes instead of two probes.
+    if (hasExtension(source, "mp3"))
         return mp3Mismatch(source, output);
+    if (hasExtension(source, "flac")) {
+        ReadFile before;
+        if (before.open(source)) {
+            const media::FlacLayout layout = media::readFlacLayout(before.fd, before.size);
+            if (layout.status != media::FlacLayout::Status::NotFlac)
+                return flacMismatch(before, layout, output);
+        }
+    }
     const media::ProbedSource before = media::probeSource(source);
     if (!before.ok)
         return std::nullopt;
@@ -146,12 +200,6 @@ std::optional<QString> retaggedMismatch(const QString &source, const QString &ou
             return QStringLiteral("the written file's sound (%1, %2 Hz, %3 channels) is not the source's (%4, %5 Hz, %6 channels)")
                 .arg(got[i].codecName).arg(got[i].sampleRate).arg(got[i].channels)
                 .arg(want[i].codecName).arg(want[i].sampleRate).arg(want[i].channels);
-    if (pathExtension(source).compare(QLatin1String("flac"), Qt::CaseInsensitive) == 0) {
-        const int want = flacFrameRate(source), got = flacFrameRate(output);
-        if (want > 0 && got != want)
-            return QStringLiteral("the written file's FLAC frames hold %1 kb/s where the source's hold %2 kb/s")
-                .arg(got).arg(want);
-    }
     return std::nullopt;
 }
 

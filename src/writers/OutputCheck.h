@@ -14,7 +14,9 @@ namespace tagmoor::writers {
 std::optional<QString> outputMismatch(const QString &source, const QString &output);
 // The same for a copy whose tags alone were rewritten: besides, each audio
 // stream keeps the source's codec, sample rate and channels. An MP3 copy holds
-// the source's audio bytes between its tags: as many, the same at both ends.
+// the source's audio bytes between its tags: as many, the same at both ends. A
+// FLAC copy holds the source's STREAMINFO and audio frames byte for byte; a
+// FLAC source whose metadata blocks cannot be read fails.
 std::optional<QString> retaggedMismatch(const QString &source, const QString &output);
 
 } // namespace tagmoor::writers

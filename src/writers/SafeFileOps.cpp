@@ -55,7 +55,7 @@ bool putOutputInPlace(const QString &finished, const QString &output)
     return false;
 }
 
-bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)
+bool writtenOutput(const QString &output, const std::function<bool(const QString &)> &write)
 {
     if (!ensureParentFolder(output))
         return false;
@@ -64,19 +64,29 @@ bool editedCopy(const QString &base, const QString &output, const std::function<
         qCWarning(lcWriter) << temporary.error();
         return false;
     }
-    const media::FileResult copied = media::copyFile(base, temporary.path(), true);
-    if (!copied.ok) {
-        qCWarning(lcWriter) << "cannot copy" << base << copied.error;
-        return false;
-    }
-    QFile(temporary.path()).setPermissions(QFile(temporary.path()).permissions() | QFileDevice::WriteOwner);
-    if (!edit(temporary.path()))
+    if (!write(temporary.path()))
         return false;
     if (!temporary.commit(true)) {
         qCWarning(lcWriter) << temporary.error();
         return false;
     }
     return true;
+}
+
+bool copyInto(const QString &base, const QString &copy)
+{
+    const media::FileResult copied = media::copyFile(base, copy, true);
+    if (!copied.ok) {
+        qCWarning(lcWriter) << "cannot copy" << base << copied.error;
+        return false;
+    }
+    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &)> &edit)
+{
+    return writtenOutput(output, [&](const QString &copy) { return copyInto(base, copy) && edit(copy); });
 }
 
 bool writeNewFile(const QString &path, const QByteArray &data, QString *error)

@@ -23,9 +23,16 @@ bool moveReplacing(const QString &source, const QString &destination);
 // without the file system's flush (media::renameReplacing); not for replacing a source.
 bool putOutputInPlace(const QString &finished, const QString &output);
 
+// Lets write fill an empty temporary file beside output, then renames it onto
+// output. Nothing changes at output when a step fails.
+bool writtenOutput(const QString &output, const std::function<bool(const QString &temporary)> &write);
+
 // Copies base into a temporary file beside output, lets edit change it, then
 // renames it onto output. Nothing changes at output when a step fails.
 bool editedCopy(const QString &base, const QString &output, const std::function<bool(const QString &copy)> &edit);
+
+// Replaces the file at copy (a temporary file) with a copy of base, writable by its owner.
+bool copyInto(const QString &base, const QString &copy);
 
 // Writes data as a new file that takes path's name once complete (a link or
 // file standing there is replaced, never written through); false with error.

@@ -2,26 +2,14 @@
 
 #include "platform/Log.h"
 #include "platform/export/ExportSession.h"
+#include "platform/export/TemporaryOutput.h"
 #include "writers/OutputCheck.h"
 #include "writers/SafeFileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace tagmoor::writers {
-
-namespace {
-
-// A name in the output's folder that nothing uses (the session creates it).
-QString freshNameBeside(const QString &output)
-{
-    const QFileInfo info(output);
-    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + QLatin1Char('.')
-           + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
-}
-
-} // namespace
 
 QString failureReason(const ExportOutcome &outcome)
 {
@@ -75,7 +63,13 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
         completion({media::ExportStatus::Failed, QStringLiteral("cannot create the folder of %1").arg(request.output), {}});
         return;
     }
-    const QString part = freshNameBeside(request.output);
+    // A temporary name, listed while it lives: a run stopped before the exchange (the
+    // new file under it) or after it (the earlier output under it) leaves nothing behind.
+    const QString part = media::reserveTemporaryName(QFileInfo(request.output).absolutePath());
+    if (part.isEmpty()) {
+        completion({media::ExportStatus::Failed, QStringLiteral("no temporary name is free beside %1").arg(request.output), {}});
+        return;
+    }
     auto session = std::make_shared<media::ExportSession>(request.source, media::kPresetPassthrough);
     session->setOutputPath(part);
     session->setOutputFileType(request.type);
@@ -105,6 +99,7 @@ void SessionExporter::start(const ExportRequest &request, Completion completion)
             QFile::remove(part);
             qCWarning(lcExport) << "export of" << request.source << "ended:" << outcome.error;
         }
+        media::forgetTemporary(part);
         completion(outcome);
         finished(raw);
     });

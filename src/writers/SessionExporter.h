@@ -1,8 +1,9 @@
 #pragma once
 // Exporter over the media layer's export session (pass-through preset). The
-// session refuses an existing output, and the output may be the source itself
-// or an older output: it exports to a fresh name beside the output and renames
-// that into place once complete.
+// session refuses an existing output, and the output may be an older output:
+// it exports to a temporary name beside the output and puts that in place once
+// complete, without the file system's flush. Never a source: a caller that
+// replaces its source exports to a name of its own and moves that over the source.
 
 #include "writers/Exporter.h"
 

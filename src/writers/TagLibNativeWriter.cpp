@@ -1,14 +1,17 @@
 #include "writers/NativeTagWriter.h"
 
+#include "model/FileTypes.h"
 #include "platform/Log.h"
 #include "platform/NativeFile.h"
 #include "platform/NativePath.h"
 #include "writers/AiffTextChunks.h"
 #include "writers/AudioFrames.h"
 #include "writers/CarriedTagBytes.h"
+#include "writers/FlacTagCopy.h"
+#include "writers/TagLibValues.h"
+#include "writers/VorbisCommentEdit.h"
 
 #include <QFile>
-#include <QImage>
 #include <QMutex>
 #include <functional>
 
@@ -35,34 +38,6 @@
 namespace tagmoor::writers {
 
 namespace {
-
-TagLib::String tstr(const QString &s) { return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8); }
-TagLib::ByteVector bytes(const QByteArray &b) { return TagLib::ByteVector(b.constData(), unsigned(b.size())); }
-
-// Vorbis comment / property-map names.
-const char *propertyName(AudioField f)
-{
-    switch (f) {
-    case AudioField::Title: return "TITLE";
-    case AudioField::Subtitle: return "SUBTITLE";
-    case AudioField::Album: return "ALBUM";
-    case AudioField::Artist: return "ARTIST";
-    case AudioField::AlbumArtist: return "TRACKNUMBER";
-    case AudioField::Composer: return "COMPOSER";
-    case AudioField::RecordDate: return "DATE";
-    case AudioField::ReleaseYear: return "YEAR";
-    case AudioField::Copyright: return "COPYRIGHT";
-    case AudioField::Publisher: return "LABEL";
-    case AudioField::Band: return "ALBUMARTIST";
-    case AudioField::Comments: return "COMMENT";
-    case AudioField::Lyrics: return "LYRICIST";
-    case AudioField::Genre: return "GENRE";
-    case AudioField::Disc: return "DISCNUMBER";
-    case AudioField::LyricsText: return "LYRICS";
-    case AudioField::CreatedDate: return nullptr;
-    }
-    return nullptr;
-}
 
 // RIFF INFO chunk IDs of WAV files.
 const char *infoChunk(AudioField f)
@@ -99,71 +74,27 @@ void setId3(TagLib::ID3v2::Tag &tag, const NativeTagEdit &edit)
         if (id == "USLT") {
             auto *frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF16);
             frame->setLanguage("eng");
-            frame->setText(tstr(text));
+            frame->setText(tagLibString(text));
             tag.addFrame(frame);
         } else if (id == "COMM") {
             auto *frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
             frame->setLanguage("eng");
-            frame->setText(tstr(text));
+            frame->setText(tagLibString(text));
             tag.addFrame(frame);
         } else {
             auto *frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id.constData(), 4),
                                                                      TagLib::String::UTF16);
-            frame->setText(tstr(text));
+            frame->setText(tagLibString(text));
             tag.addFrame(frame);
         }
     }
     if (edit.artwork) {
         tag.removeFrames("APIC");
         auto *pic = new TagLib::ID3v2::AttachedPictureFrame;
-        pic->setMimeType(tstr(edit.artwork->mimeType));
+        pic->setMimeType(tagLibString(edit.artwork->mimeType));
         pic->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-        pic->setPicture(bytes(edit.artwork->data));
+        pic->setPicture(tagLibBytes(edit.artwork->data));
         tag.addFrame(pic);
-    }
-}
-
-TagLib::FLAC::Picture *flacPicture(const EncodedArtwork &art)
-{
-    auto *pic = new TagLib::FLAC::Picture;
-    pic->setType(TagLib::FLAC::Picture::FrontCover);
-    pic->setMimeType(tstr(art.mimeType));
-    pic->setData(bytes(art.data));
-    // Readers take the picture's size from the block (exiftool showed 0 x 0).
-    const QImage image = QImage::fromData(art.data);
-    if (!image.isNull()) {
-        pic->setWidth(image.width());
-        pic->setHeight(image.height());
-        pic->setColorDepth(image.hasAlphaChannel() ? 32 : 24);
-    }
-    return pic;
-}
-
-void setXiph(TagLib::Ogg::XiphComment &xiph, const NativeTagEdit &edit, bool ownPictures)
-{
-    for (const auto &[field, text] : edit.texts) {
-        const char *name = propertyName(field);
-        if (!name)
-            continue;
-        xiph.removeFields(name);
-        if (!text.isEmpty())
-            xiph.addField(name, tstr(text));
-    }
-    if (edit.artwork && ownPictures) {
-        xiph.removeAllPictures();
-        xiph.removeFields("COVERART"); // the older form of a picture, with its type beside it
-        xiph.removeFields("COVERARTMIME");
-        xiph.addPicture(flacPicture(*edit.artwork));
-    }
-}
-
-// The fields holding values TagLib dropped (not UTF-8), given again with placeholders.
-void carryXiph(TagLib::Ogg::XiphComment &xiph, const CarriedTagBytes &carried)
-{
-    for (const QByteArray &name : carried.names(media::RawTagKind::VorbisComment)) {
-        xiph.removeFields(name.constData());
-        for (const QString &value : carried.valuesFor(name))
-            xiph.addField(name.constData(), tstr(value), false);
     }
 }
 
@@ -175,7 +106,7 @@ void carryId3(TagLib::ID3v2::Tag &tag, const CarriedTagBytes &carried)
         const TagLib::ByteVector frameId(id.constData(), 4);
         TagLib::StringList texts;
         for (const QString &value : carried.valuesFor(id))
-            texts.append(tstr(value));
+            texts.append(tagLibString(value));
         TagLib::ID3v2::TextIdentificationFrame *kept = nullptr;
         const TagLib::ID3v2::FrameList frames = tag.frameList(frameId);
         for (TagLib::ID3v2::Frame *frame : frames) {
@@ -198,13 +129,13 @@ void setProperties(TagLib::File &file, const NativeTagEdit &edit)
 {
     TagLib::PropertyMap map = file.properties();
     for (const auto &[field, text] : edit.texts) {
-        const char *name = propertyName(field);
+        const char *name = vorbisFieldName(field);
         if (!name)
             continue;
         if (text.isEmpty())
             map.erase(name);
         else
-            map.replace(name, TagLib::StringList(tstr(text)));
+            map.replace(name, TagLib::StringList(tagLibString(text)));
     }
     file.setProperties(map);
 }
@@ -213,16 +144,16 @@ void setMp4Cover(TagLib::MP4::File &file, const EncodedArtwork &art)
 {
     const auto format = art.isPng() ? TagLib::MP4::CoverArt::PNG : TagLib::MP4::CoverArt::JPEG;
     TagLib::MP4::CoverArtList list;
-    list.append(TagLib::MP4::CoverArt(format, bytes(art.data)));
+    list.append(TagLib::MP4::CoverArt(format, tagLibBytes(art.data)));
     file.tag()->setItem("covr", TagLib::MP4::Item(list));
 }
 
 void setAsfPicture(TagLib::ASF::File &file, const EncodedArtwork &art)
 {
     TagLib::ASF::Picture pic;
-    pic.setMimeType(tstr(art.mimeType));
+    pic.setMimeType(tagLibString(art.mimeType));
     pic.setType(TagLib::ASF::Picture::FrontCover);
-    pic.setPicture(bytes(art.data));
+    pic.setPicture(tagLibBytes(art.data));
     file.tag()->setAttribute("WM/Picture", TagLib::ASF::Attribute(pic));
 }
 
@@ -282,16 +213,12 @@ bool changeWithTagLib(const QString &path, QString *error, const std::function<b
     }
 }
 
-} // namespace
-
-bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edit, QString *error)
+// The field names, INFO chunk IDs and ID3 frame IDs the edit sets or removes.
+QList<QByteArray> editedNames(const NativeTagEdit &edit)
 {
-    if (edit.texts.isEmpty() && !edit.artwork)
-        return true; // nothing to change: the copy stays as it is
-    QMutexLocker lock(&g_tagMutex);
     QList<QByteArray> edited;
     for (const auto &pair : edit.texts) {
-        if (const char *name = propertyName(pair.first))
+        if (const char *name = vorbisFieldName(pair.first))
             edited << name;
         if (const char *id = infoChunk(pair.first))
             edited << id;
@@ -300,7 +227,22 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
         if (id3FrameFor(pair.first) == "TYER")
             edited << "TDRC"; // setId3 removes it with the year
     }
-    const CarriedTagBytes carried(path, edited);
+    return edited;
+}
+
+bool isEmptyEdit(const NativeTagEdit &edit)
+{
+    return edit.texts.isEmpty() && !edit.artwork;
+}
+
+} // namespace
+
+bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edit, QString *error)
+{
+    if (isEmptyEdit(edit))
+        return true; // nothing to change: the copy stays as it is
+    QMutexLocker lock(&g_tagMutex);
+    const CarriedTagBytes carried(path, editedNames(edit));
     bool wav = false;
     const bool saved = saveEdit(path, edit, carried, error, &wav);
     QList<QByteArray> frames;
@@ -308,6 +250,25 @@ bool TagLibNativeWriter::applyEdit(const QString &path, const NativeTagEdit &edi
         frames << id3FrameFor(pair.first);
     return saved && carried.restore(path, error) && (!wav || renameWavId3Chunk(path))
            && dropAiffTextChunks(path, aiffTextChunksOf(frames), error);
+}
+
+bool TagLibNativeWriter::writeEditedCopy(const QString &source, const QString &copy, const NativeTagEdit &edit,
+                                        QString *error)
+{
+    if (!isEmptyEdit(edit) && pathExtension(source).compare(QLatin1String("flac"), Qt::CaseInsensitive) == 0) {
+        QMutexLocker lock(&g_tagMutex);
+        const CarriedTagBytes carried(source, editedNames(edit));
+        QString failure;
+        const FlacCopyResult result = writeFlacTagCopy(source, copy, edit, carried, &failure);
+        if (result == FlacCopyResult::Written)
+            return carried.restore(copy, error);
+        if (result == FlacCopyResult::Failed) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    }
+    return NativeTagWriter::writeEditedCopy(source, copy, edit, error);
 }
 
 bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit, const CarriedTagBytes &carried,
@@ -325,10 +286,10 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
                     if (text.isEmpty())
                         info->removeField(id);
                     else
-                        info->setFieldText(id, tstr(text));
+                        info->setFieldText(id, tagLibString(text));
                 }
             for (const QByteArray &id : carried.names(media::RawTagKind::RiffInfo))
-                info->setFieldText(id.constData(), tstr(carried.valuesFor(id).value(0)));
+                info->setFieldText(id.constData(), tagLibString(carried.valuesFor(id).value(0)));
             saved = wav->save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3);
         } else if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file)) {
             setId3(*aiff->tag(), edit);
@@ -340,20 +301,20 @@ bool TagLibNativeWriter::saveEdit(const QString &path, const NativeTagEdit &edit
             carryId3(*mpeg->ID3v2Tag(true), carried);
             saved = mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3);
         } else if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file)) {
-            setXiph(*flac->xiphComment(true), edit, false);
-            carryXiph(*flac->xiphComment(true), carried);
+            applyVorbisEdit(*flac->xiphComment(true), edit, false);
+            carryVorbisBytes(*flac->xiphComment(true), carried);
             if (edit.artwork) {
                 flac->removePictures();
                 flac->addPicture(flacPicture(*edit.artwork));
             }
             saved = flac->save();
         } else if (auto *vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File *>(file)) {
-            setXiph(*vorbis->tag(), edit, true);
-            carryXiph(*vorbis->tag(), carried);
+            applyVorbisEdit(*vorbis->tag(), edit, true);
+            carryVorbisBytes(*vorbis->tag(), carried);
             saved = vorbis->save();
         } else if (auto *opus = dynamic_cast<TagLib::Ogg::Opus::File *>(file)) {
-            setXiph(*opus->tag(), edit, true);
-            carryXiph(*opus->tag(), carried);
+            applyVorbisEdit(*opus->tag(), edit, true);
+            carryVorbisBytes(*opus->tag(), carried);
             saved = opus->save();
         } else {
             setProperties(*file, edit);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -14,7 +15,19 @@ namespace tagmoor::media {
 
 namespace {
 constexpr quint64 kStep = 64ull << 20;
+constexpr quint64 kPreallocateFrom = 1ull << 20;
+constexpr long kExt4Magic = 0xEF53;
+
+// ext4 copies through the page cache; blocks reserved up front spare it the
+// delayed allocation of each block as the copy writes it (a fifth of a large
+// copy's time) and make a full disk fail before the copy instead of during it.
+// Elsewhere copy_file_range may share blocks, which preallocation would waste.
+bool preallocates(int fd)
+{
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && long(fs.f_type) == kExt4Magic;
 }
+} // namespace
 
 int openEmptyForWriting(const QString &path)
 {
@@ -95,8 +108,31 @@ bool FileCopier::fallbackCopy(quint64 offset, quint64 length, quint64 *done)
     return true;
 }
 
+bool FileCopier::reserve(quint64 length)
+{
+    if (length < kPreallocateFrom)
+        return true;
+    // Read ahead in long steps, as for any sequential read (the source may be cold).
+    ::posix_fadvise(m_in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (m_preallocates < 0)
+        m_preallocates = preallocates(m_out) ? 1 : 0;
+    if (m_preallocates == 0)
+        return true;
+    // The size stays: it grows as the bytes arrive, so a stopped copy is never padded out.
+    if (::fallocate(m_out, FALLOC_FL_KEEP_SIZE, off_t(m_outPos), off_t(length)) == 0)
+        return true;
+    if (errno == ENOSPC || errno == EDQUOT) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_preallocates = 0; // not supported here: copy without
+    return true;
+}
+
 bool FileCopier::copyRange(quint64 offset, quint64 length, const std::function<bool(quint64)> &progress)
 {
+    if (!reserve(length))
+        return false;
     quint64 done = 0;
     while (done < length) {
         if (progress && !progress(done)) {

@@ -1,6 +1,8 @@
 #pragma once
 // Copies byte ranges between two open files in large steps (copy_file_range,
 // falling back to read/write), reporting progress and honouring cancellation.
+// A large range is read ahead sequentially and, on ext4, its blocks are
+// reserved before it is copied.
 
 #include <QByteArray>
 #include <QString>
@@ -31,11 +33,15 @@ public:
 
 private:
     bool fallbackCopy(quint64 offset, quint64 length, quint64 *done);
+    // Prepares a copy of length bytes: sequential read-ahead, and the output's blocks
+    // reserved where that pays; false when the disk is full.
+    bool reserve(quint64 length);
     int m_in;
     int m_out;
     quint64 m_outPos = 0;
     bool m_cancelled = false;
     bool m_noCopyFileRange = false;
+    int m_preallocates = -1; // unknown until the first large range
     QString m_error;
 };
 
