@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
@@ -103,4 +105,27 @@ TEST(DemuxerHint, AgreesWithTheProbeOnEveryCorpusFile)
         EXPECT_EQ(hinted.tags, probed.tags);
     }
     EXPECT_GE(named, 10);
+}
+
+// A name that reads as another protocol ("concat:", "subfile,,…:") is still the
+// file of that name: the probe opens nothing else.
+TEST(DemuxerHint, ProbeOpensOnlyTheNamedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath("other.mp3");
+    {
+        QFile out(other);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(mpegFrames(40));
+    }
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const ProbeResult missing = probeWithFfmpeg(QStringLiteral("concat:other.mp3"));
+    const QString named = QStringLiteral("concat:other.mp3");
+    ASSERT_TRUE(QFile::copy(other, named));
+    const ProbeResult present = probeWithFfmpeg(named);
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(missing.ok) << "the concat protocol opened other.mp3";
+    EXPECT_TRUE(present.ok) << present.error.toStdString();
 }

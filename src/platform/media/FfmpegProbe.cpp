@@ -207,7 +207,8 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnal
     if (opened && demuxer && QByteArrayView(demuxer) == "mp3")
         io.emplace(*opened);
     ffmpeg::FormatPtr format;
-    const QByteArray native = encodePath(path);
+    // Through the file protocol only: a name such as "concat:…" or "http:…" picks nothing else.
+    const QByteArray native = "file:" + encodePath(path);
     const AVInputFormat *known = demuxer ? inputFormat(demuxer) : nullptr;
     // The format probe's budget (a named format skips the probe; the stream
     // analysis reads the context's own fields, set below).
