@@ -202,9 +202,10 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnal
 {
     ProbeResult r;
     routeFfmpegLog();
-    // An MP3 the caller holds open is read through its open file (one open a file, not two).
+    // A file the caller holds open and whose demuxer its bytes name is read
+    // through the open file (one open a file, not two).
     std::optional<ByteSourceAvio> io;
-    if (opened && demuxer && QByteArrayView(demuxer) == "mp3")
+    if (opened && demuxer)
         io.emplace(*opened);
     ffmpeg::FormatPtr format;
     // Through the file protocol only: a name such as "concat:…" or "http:…" picks nothing else.

@@ -31,7 +31,7 @@ enum class StreamAnalysis {
 
 // Opens and probes path (packets of the first second at most; no full decode).
 // demuxer: libavformat's name for the format when the caller knows it (no probe), or null.
-// opened: the file, already open at the caller's; an MP3 is then read through it.
+// opened: the file, already open at the caller's; read through it where demuxer is named.
 ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr,
                             StreamAnalysis analysis = StreamAnalysis::HeadersWhereTheySuffice,
                             const ByteSource *opened = nullptr);
