@@ -1,31 +1,15 @@
 #include "platform/media/FfmpegProbe.h"
 
-#include "platform/NativePath.h"
-#include "platform/media/ByteSourceAvio.h"
 #include "platform/media/ColorNames.h"
-#include "platform/media/FfmpegHandles.h"
-#include "platform/media/FfmpegLog.h"
-#include "platform/media/MpegAudioStreamFacts.h"
-
-#include <QFile>
-#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 }
 
 namespace tagmoor::media {
 
 namespace {
-QString ffError(int code)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
-
 QString fourCCText(quint32 tag)
 {
     QString s;
@@ -52,78 +36,59 @@ int defaultFramesPerPacket(AVCodecID id)
     }
 }
 
-MediaTime streamTime(int64_t value, AVRational base)
+MediaTime streamTime(const ProbedStream &s)
 {
-    if (value == AV_NOPTS_VALUE || value < 0 || base.num <= 0 || base.den <= 0)
+    if (s.durationInTimeBase == ProbedStream::kUnknown || s.durationInTimeBase < 0 || s.timeBase.num <= 0
+        || s.timeBase.den <= 0)
         return MediaTime::invalid();
     // Rescale to a millisecond-or-finer timescale that fits.
-    const int64_t scaled = av_rescale_q(value, base, AVRational{1, 90000});
+    const int64_t scaled = av_rescale_q(s.durationInTimeBase, AVRational{s.timeBase.num, s.timeBase.den},
+                                        AVRational{1, 90000});
     return MediaTime{scaled, 90000};
 }
 
-// libavformat's demuxer of that name; the names the content hints give are
-// looked up once (the lookup walks the whole demuxer registry).
-const AVInputFormat *inputFormat(const char *name)
-{
-    static const AVInputFormat *const mp3 = av_find_input_format("mp3");
-    static const AVInputFormat *const flac = av_find_input_format("flac");
-    static const AVInputFormat *const ogg = av_find_input_format("ogg");
-    const QByteArrayView n(name);
-    return n == "mp3" ? mp3 : n == "flac" ? flac : n == "ogg" ? ogg : av_find_input_format(name);
-}
-
-MediaTrack trackOf(const AVFormatContext *ctx, const AVStream *st)
+MediaTrack trackOf(const ProbedSource &probe, const ProbedStream &s)
 {
     MediaTrack t;
-    const AVCodecParameters *par = st->codecpar;
     // Transport streams number tracks by PID; elsewhere the stream order is the ID.
-    const bool pids = QByteArray(ctx->iformat->name).contains("mpegts");
-    t.trackID = pids && st->id ? st->id : st->index + 1;
-    t.mediaType = par->codec_type == AVMEDIA_TYPE_VIDEO   ? MediaType::Video
-                  : par->codec_type == AVMEDIA_TYPE_AUDIO ? MediaType::Audio
-                                                          : MediaType::Other;
+    const bool pids = probe.formatName.contains(QLatin1String("mpegts"));
+    t.trackID = pids && s.id ? s.id : s.index + 1;
+    t.mediaType = s.type;
     FormatDescription fd;
-    fd.mediaSubType = mediaSubTypeForCodec(par->codec_id, par->profile, par->codec_tag);
+    fd.mediaSubType = mediaSubTypeForCodec(s.codecId, s.profile, s.codecTag);
     if (t.mediaType == MediaType::Video) {
-        t.naturalSize = QSizeF(par->width, par->height);
-        const AVRational fr = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+        t.naturalSize = QSizeF(s.width, s.height);
+        const Rational fr = s.averageFrameRate.num > 0 ? s.averageFrameRate : s.baseFrameRate;
         if (fr.num > 0 && fr.den > 0)
-            t.nominalFrameRate = float(av_q2d(fr));
-        fd.colorPrimaries = colorPrimariesName(par->color_primaries);
-        fd.transferFunction = transferFunctionName(par->color_trc);
-        fd.yCbCrMatrix = yCbCrMatrixName(par->color_space);
-        if (par->bits_per_raw_sample > 0)
-            fd.bitsPerComponent = par->bits_per_raw_sample;
-        size_t size = 0;
-        const uint8_t *side = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, &size);
-        if (side && size >= 9 * sizeof(int32_t)) {
-            const int32_t *m = reinterpret_cast<const int32_t *>(side);
-            auto fx = [](int32_t v) { return double(v) / 65536.0; };
-            t.preferredTransform = QTransform(fx(m[0]), fx(m[1]), fx(m[3]), fx(m[4]), fx(m[6]), fx(m[7]));
-        }
+            t.nominalFrameRate = float(av_q2d(AVRational{fr.num, fr.den}));
+        fd.colorPrimaries = colorPrimariesName(s.colorPrimaries);
+        fd.transferFunction = transferFunctionName(s.colorTransfer);
+        fd.yCbCrMatrix = yCbCrMatrixName(s.colorSpace);
+        if (s.bitsPerRawSample > 0)
+            fd.bitsPerComponent = s.bitsPerRawSample;
+        if (s.displayMatrix)
+            t.preferredTransform = *s.displayMatrix;
     } else if (t.mediaType == MediaType::Audio) {
-        fd.sampleRate = par->sample_rate;
-        fd.channelsPerFrame = par->ch_layout.nb_channels;
-        fd.framesPerPacket = par->frame_size > 0 ? par->frame_size : defaultFramesPerPacket(par->codec_id);
-        // FLAC: the maximum block size of STREAMINFO.
-        if (fd.framesPerPacket == 0 && par->codec_id == AV_CODEC_ID_FLAC && par->extradata_size >= 4)
-            fd.framesPerPacket = (par->extradata[2] << 8) | par->extradata[3];
-        fd.bitsPerChannel = par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample : par->bits_per_coded_sample;
+        fd.sampleRate = s.sampleRate;
+        fd.channelsPerFrame = s.channels;
+        fd.framesPerPacket = s.frameSize > 0 ? s.frameSize : defaultFramesPerPacket(AVCodecID(s.codecId));
+        if (fd.framesPerPacket == 0)
+            fd.framesPerPacket = s.flacMaxBlockSize;
+        fd.bitsPerChannel = s.bitsPerRawSample > 0 ? s.bitsPerRawSample : s.bitsPerCodedSample;
         if (fd.mediaSubType == QLatin1String("lpcm"))
             fd.framesPerPacket = 1;
     }
     t.formatDescriptions.append(fd);
-    t.estimatedDataRate = float(par->bit_rate);
+    t.estimatedDataRate = float(s.bitRate);
     // A single-stream file's rate is the container's.
-    if (t.estimatedDataRate <= 0 && ctx->nb_streams == 1 && ctx->bit_rate > 0)
-        t.estimatedDataRate = float(ctx->bit_rate);
-    MediaTime d = streamTime(st->duration, st->time_base);
-    if ((!d.isValid() || d.value == 0) && ctx->duration > 0)
-        d = MediaTime{av_rescale(ctx->duration, 90000, AV_TIME_BASE), 90000};
+    if (t.estimatedDataRate <= 0 && probe.streams.size() == 1 && probe.bitRate > 0)
+        t.estimatedDataRate = float(probe.bitRate);
+    MediaTime d = streamTime(s);
+    if ((!d.isValid() || d.value == 0) && probe.durationMicroseconds > 0)
+        d = MediaTime{av_rescale(probe.durationMicroseconds, 90000, AV_TIME_BASE), 90000};
     if (d.isValid())
         t.timeRange.duration = d;
-    if (const AVDictionaryEntry *lang = av_dict_get(st->metadata, "language", nullptr, 0))
-        t.languageCode = QString::fromUtf8(lang->value);
+    t.languageCode = s.language;
     return t;
 }
 } // namespace
@@ -200,50 +165,19 @@ QString mediaSubTypeForCodec(int codecId, int profile, quint32 codecTag)
 ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnalysis analysis,
                             const ByteSource *opened)
 {
+    const ProbedSource probe = probeMedia(path, analysis, demuxer, opened);
     ProbeResult r;
-    routeFfmpegLog();
-    // A file the caller holds open and whose demuxer its bytes name is read
-    // through the open file (one open a file, not two).
-    std::optional<ByteSourceAvio> io;
-    if (opened && demuxer)
-        io.emplace(*opened);
-    ffmpeg::FormatPtr format;
-    // Through the file protocol only: a name such as "concat:…" or "http:…" picks nothing else.
-    const QByteArray native = "file:" + encodePath(path);
-    const AVInputFormat *known = demuxer ? inputFormat(demuxer) : nullptr;
-    // The format probe's budget (a named format skips the probe; the stream
-    // analysis reads the context's own fields, set below).
-    AVDictionary *opts = nullptr;
-    if (!known) {
-        av_dict_set(&opts, "probesize", "1000000", 0);
-        av_dict_set(&opts, "analyzeduration", "1000000", 0);
-    }
-    const int rc = ffmpeg::openInput(format, native.constData(), &opts, known, io ? io->context() : nullptr);
-    av_dict_free(&opts);
-    if (rc < 0) {
-        r.error = ffError(rc);
+    r.ok = probe.ok;
+    r.error = probe.error;
+    if (!probe.ok)
         return r;
-    }
-    AVFormatContext *ctx = format.get();
-    ctx->probesize = 1000000;
-    ctx->max_analyze_duration = AV_TIME_BASE;
-    const bool fromHeaders = analysis == StreamAnalysis::HeadersWhereTheySuffice && known
-                             && fillMpegAudioStreamFacts(ctx);
-    if (const int si = fromHeaders ? 0 : avformat_find_stream_info(ctx, nullptr); si < 0) {
-        r.error = ffError(si);
-        return r;
-    }
-    r.ok = true;
-    r.formatName = QString::fromLatin1(ctx->iformat->name);
-    if (ctx->duration > 0)
-        r.duration = MediaTime{av_rescale(ctx->duration, 90000, AV_TIME_BASE), 90000};
-    r.bitRate = ctx->bit_rate;
-    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-        const AVStream *st = ctx->streams[i];
-        if (st->disposition & AV_DISPOSITION_ATTACHED_PIC)
-            continue;
-        r.tracks.append(trackOf(ctx, st));
-    }
+    r.formatName = probe.formatName;
+    if (probe.durationMicroseconds > 0)
+        r.duration = MediaTime{av_rescale(probe.durationMicroseconds, 90000, AV_TIME_BASE), 90000};
+    r.bitRate = probe.bitRate;
+    for (const ProbedStream &s : probe.streams)
+        if (!s.attachedPicture)
+            r.tracks.append(trackOf(probe, s));
     // Containers without per-stream rates (Matroska): the video gets what the others leave of the total.
     if (r.bitRate > 0) {
         double known = 0;
@@ -257,9 +191,7 @@ ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer, StreamAnal
                 if (t.mediaType == MediaType::Video && t.estimatedDataRate <= 0)
                     t.estimatedDataRate = float(double(r.bitRate) - known);
     }
-    const AVDictionaryEntry *e = nullptr;
-    while ((e = av_dict_get(ctx->metadata, "", e, AV_DICT_IGNORE_SUFFIX)))
-        r.tags.append({QString::fromUtf8(e->key), QString::fromUtf8(e->value)});
+    r.tags = probe.tags;
     return r;
 }
 

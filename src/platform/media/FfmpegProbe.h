@@ -1,12 +1,12 @@
 #pragma once
-// A libavformat probe of a file: container name, duration, bit rate, tracks
-// with their format descriptions, and the container's flat tag dictionary.
+// The asset reader's view of a libavformat probe (MediaProbe): container name,
+// duration, bit rate, tracks with their format descriptions, and the
+// container's flat tag dictionary.
 // Used for containers our own readers do not parse (Matroska, AVI, MPEG-TS,
 // MP3...), and by the metadata index.
 
-#include "platform/media/ByteSource.h"
+#include "platform/media/MediaProbe.h"
 #include "platform/media/MediaTime.h"
-#include "platform/media/MediaTrack.h"
 
 #include <QList>
 #include <QPair>
@@ -24,14 +24,7 @@ struct ProbeResult {
     QList<QPair<QString, QString>> tags;     // container tags in libavformat's order
 };
 
-enum class StreamAnalysis {
-    HeadersWhereTheySuffice,  // an MP3 whose frames all agree: values from its headers (the same values)
-    Full,                     // always parse and decode the first second
-};
-
-// Opens and probes path (packets of the first second at most; no full decode).
-// demuxer: libavformat's name for the format when the caller knows it (no probe), or null.
-// opened: the file, already open at the caller's; read through it where demuxer is named.
+// The probe of path (probeMedia) as tracks; attached pictures left out.
 ProbeResult probeWithFfmpeg(const QString &path, const char *demuxer = nullptr,
                             StreamAnalysis analysis = StreamAnalysis::HeadersWhereTheySuffice,
                             const ByteSource *opened = nullptr);
