@@ -1,12 +1,16 @@
 // Probes are remembered per file: a file replaced or rewritten under the same
-// path is probed again, never answered from what its old bytes said.
+// path is probed again, never answered from what its old bytes said, and a
+// failure is not remembered.
 
 #include "export/ExportFixtures.h"
 #include "platform/export/SourceProbe.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tagmoor::media;
 using namespace exporttest;
@@ -51,4 +55,26 @@ TEST(SourceProbe, AChangedFileIsProbedAgain)
     }
     QFile::remove(path);
     EXPECT_FALSE(probeSource(path).ok);
+}
+
+// A probe that failed for want of file descriptors is not the file's answer once some are free.
+TEST(SourceProbe, AFailureThatPassesIsNotRemembered)
+{
+    const QString tone = testsupport::makeTone(freshFolder("probe-failure") + "/tone.m4a", 1.0);
+    ASSERT_FALSE(tone.isEmpty());
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // The lowest free descriptor as the limit: no further file opens.
+    const int lowest = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit none = saved;
+    none.rlim_cur = rlim_t(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    const ProbedSource starved = probeSource(tone);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(starved.ok);
+    const ProbedSource probe = probeSource(tone);
+    EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+    EXPECT_EQ(probe.streamsOf(MediaType::Audio).size(), 1);
 }

@@ -241,8 +241,9 @@ ProbedSource probeMedia(const QString &path, StreamAnalysis analysis, const char
     if (std::optional<ProbedSource> known = ProbeCache::instance().find(*key))
         return *std::move(known);
     const ProbedSource probe = readMedia(path, analysis, demuxer, opened);
-    // A file that changed while it was read is not remembered under its old identity.
-    if (keyOf(path, analysis, demuxer) == key)
+    // A file that changed while it was read is not remembered under its old identity;
+    // a failure is not remembered at all (it may pass: descriptors or memory run out).
+    if (probe.ok && keyOf(path, analysis, demuxer) == key)
         ProbeCache::instance().insert(*key, probe);
     return probe;
 }
