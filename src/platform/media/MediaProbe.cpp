@@ -56,7 +56,9 @@ std::optional<ProbeKey> keyOf(const QString &path, StreamAnalysis analysis, cons
 }
 
 // Probes of unchanged files: one save asks about its source several times (its
-// format row, the plan, the output check), and each probe opens decoders.
+// format row, the plan, the output check), and each probe opens decoders. An
+// import reads a file once (in a save too: its analysis is not the export's),
+// so its probes are not kept: they would only cost memory per file.
 class ProbeCache
 {
 public:
@@ -235,7 +237,9 @@ QList<ProbedStream> ProbedSource::streamsOf(MediaType type) const
 
 ProbedSource probeMedia(const QString &path, StreamAnalysis analysis, const char *demuxer, const ByteSource *opened)
 {
-    const std::optional<ProbeKey> key = keyOf(path, analysis, demuxer);
+    const std::optional<ProbeKey> key = analysis == StreamAnalysis::LibraryDefaults
+                                             ? keyOf(path, analysis, demuxer)
+                                             : std::nullopt;
     if (!key)
         return readMedia(path, analysis, demuxer, opened);
     if (std::optional<ProbedSource> known = ProbeCache::instance().find(*key))

@@ -1,8 +1,8 @@
 #pragma once
 // One libavformat probe of a file: the container's facts and each stream's,
 // as libavformat gives them. The asset reader maps them onto MediaTracks, an
-// export reads its streams from them. A file probed before with the same
-// analysis and unchanged since gets the earlier answer.
+// export reads its streams from them. A file probed before with libavformat's
+// own budget and unchanged since gets the earlier answer.
 
 #include "platform/media/ByteSource.h"
 #include "platform/media/MediaTrack.h"
