@@ -1,5 +1,7 @@
 #include "gui/MediaPlayerView.h"
 
+#include "gui/VideoPoster.h"
+
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QStackedWidget>
 #include <QVideoWidget>
 
 namespace tagmoor::gui {
@@ -47,10 +50,15 @@ MediaPlayerView::MediaPlayerView(bool showVideo, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     if (showVideo) {
-        m_video = new QVideoWidget(this);
-        m_video->setMinimumSize(200, 120);
+        // The first picture stands in for the video until it plays.
+        m_screen = new QStackedWidget(this);
+        m_screen->setMinimumSize(200, 120);
+        m_poster = new VideoPoster(m_screen);
+        m_video = new QVideoWidget(m_screen);
         m_video->setStyleSheet(QStringLiteral("background: black;"));
-        column->addWidget(m_video, 1);
+        m_screen->addWidget(m_poster);
+        m_screen->addWidget(m_video);
+        column->addWidget(m_screen, 1);
     }
     auto *bar = new QHBoxLayout();
     bar->setSpacing(6);
@@ -101,6 +109,10 @@ void MediaPlayerView::setSource(const QString &path)
     m_position->setEnabled(false);
     m_position->setValue(0);
     m_time->setText(QStringLiteral("0:00 / 0:00"));
+    if (m_poster) {
+        m_poster->showFirstPictureOf(path);
+        m_screen->setCurrentWidget(m_poster);
+    }
     if (path.isEmpty())
         return;
     m_player = new QMediaPlayer(this);
@@ -121,6 +133,8 @@ void MediaPlayerView::setSource(const QString &path)
     });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
         m_play->setIcon(glyph(state == QMediaPlayer::PlayingState));
+        if (m_screen && state != QMediaPlayer::PausedState)
+            m_screen->setCurrentWidget(state == QMediaPlayer::PlayingState ? static_cast<QWidget *>(m_video) : m_poster);
     });
     // Paused once loaded, so that the first picture shows.
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {

@@ -9,10 +9,13 @@ class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
 class QSlider;
+class QStackedWidget;
 class QToolButton;
 class QVideoWidget;
 
 namespace tagmoor::gui {
+
+class VideoPoster;
 
 class MediaPlayerView : public QWidget
 {
@@ -26,12 +29,16 @@ public:
     // setSource(path) unless path is the file already shown.
     void showFile(const QString &path);
     QMediaPlayer *player() const { return m_player; }
+    // Video panes: the still shown until the video plays (null for audio).
+    VideoPoster *poster() const { return m_poster; }
 
 private:
     void updateTime();
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
+    QStackedWidget *m_screen = nullptr; // video panes: the poster, then the video
+    VideoPoster *m_poster = nullptr;
     QVideoWidget *m_video = nullptr;
     QToolButton *m_play;
     QSlider *m_position;

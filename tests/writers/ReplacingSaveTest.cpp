@@ -10,9 +10,12 @@
 #include "platform/export/TemporaryOutput.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace writertest;
 
@@ -94,10 +97,14 @@ TEST_F(ReplacingSave, TheEarlierOutputIsReplacedWholeOrKept)
 // during it, around the exchange of names and the removal of the replaced file.
 TEST_F(ReplacingSave, AKilledSaveLeavesOneWholeFileUnderTheName)
 {
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_EQ(testsupport::runCli(home, save(QStringLiteral("Earlier"))).code, 0);
+    // The moments follow this machine's and build's speed: 50 steps up to twice a whole save.
+    const int whole = int(std::max<qint64>(timer.elapsed(), 50));
     const QString earlier = testsupport::sha256(output);
     const QString sourceStreams = streamsOf(clip);
-    for (int ms = 20; ms <= 170; ms += 3) {
+    for (int ms = whole / 10; ms <= 2 * whole; ms += std::max(1, whole / 25)) {
         SCOPED_TRACE(ms);
         const QString before = testsupport::sha256(output);
         testsupport::runCliKilledAfter(home, ms, save(QStringLiteral("Later")));
