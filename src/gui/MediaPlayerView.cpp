@@ -99,6 +99,8 @@ MediaPlayerView::~MediaPlayerView()
 void MediaPlayerView::setSource(const QString &path)
 {
     if (m_player) {
+        // The old player's late signals (a status change on its way) must not reach this view.
+        disconnect(m_player, nullptr, this, nullptr);
         m_player->pause();
         m_player->deleteLater();
         m_audio->deleteLater();

@@ -3,6 +3,7 @@
 #include "library/VideoFrameGrabber.h"
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tagmoor::gui {
 
@@ -19,8 +20,27 @@ VideoPoster::VideoPoster(QWidget *parent)
 
 void VideoPoster::showFirstPictureOf(const QString &path)
 {
-    m_picture = path.isEmpty() ? QImage() : library::grabVideoFrame(path, kPosterSide);
+    // The decode under way keeps running to its end; its picture is dropped with its watcher.
+    delete m_decoding;
+    m_decoding = nullptr;
+    m_picture = QImage();
     update();
+    if (path.isEmpty())
+        return;
+    m_decoding = new QFutureWatcher<QImage>(this);
+    QFutureWatcher<QImage> *watcher = m_decoding;
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
+        m_picture = watcher->result();
+        m_decoding = nullptr;
+        watcher->deleteLater();
+        update();
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return library::grabVideoFrame(path, kPosterSide); }));
+}
+
+bool VideoPoster::isDecoding() const
+{
+    return m_decoding != nullptr;
 }
 
 void VideoPoster::paintEvent(QPaintEvent *)
